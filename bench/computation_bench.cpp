@@ -14,11 +14,11 @@
 #include <vector>
 
 #include "adjust/adjustment.h"
-#include "adjust/angles.h"
-#include "adjust/numbers.h"
-#include "app/driver.h"
-#include "app/network.h"
-#include "app/ui.h"
+#include "core/angles.h"
+#include "core/numbers.h"
+#include "compute/compute.h"
+#include "core/network.h"
+#include "core/ui.h"
 #include "coords/coords.h"
 #include "network_script.h"
 

@@ -15,9 +15,9 @@
 #include <string_view>
 #include <vector>
 
-#include "adjust/numbers.h"
-#include "app/driver.h"
-#include "app/ui.h"
+#include "core/numbers.h"
+#include "compute/compute.h"
+#include "core/ui.h"
 #include "entry/texts.h"
 
 namespace quorvel::fuzz {

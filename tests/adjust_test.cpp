@@ -2,9 +2,9 @@
 #include <cmath>
 
 #include "adjust/adjustment.h"
-#include "adjust/angles.h"
-#include "adjust/fault.h"
-#include "adjust/numbers.h"
+#include "core/angles.h"
+#include "core/fault.h"
+#include "core/numbers.h"
 #include "networks.h"
 #include "scripted_ui.h"
 

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/console_ui.h"
+#include "console/console_ui.h"
 #include "networks.h"
 #include "scripted_ui.h"
 

@@ -7,8 +7,8 @@
 #include <random>
 
 #include "adjust/adjustment.h"
-#include "adjust/angles.h"
-#include "adjust/numbers.h"
+#include "core/angles.h"
+#include "core/numbers.h"
 #include "coords/coords.h"
 #include "entry/texts.h"
 #include "networks.h"

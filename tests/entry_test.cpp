@@ -2,7 +2,7 @@
 // observation entry.
 #include <algorithm>
 
-#include "adjust/numbers.h"
+#include "core/numbers.h"
 #include "entry/entry.h"
 #include "entry/texts.h"
 #include "networks.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "adjust/numbers.h"
+#include "core/numbers.h"
 
 namespace quorvel::testing {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/driver.h"
-#include "app/ui.h"
+#include "compute/compute.h"
+#include "core/ui.h"
 
 namespace quorvel::testing {
 

@@ -2,8 +2,8 @@
 // The angle adjustment: figure misclosures and first-stage corrections as
 // each triangle comes in, then the central and pole conditions solved by
 // least squares, then the angle precision.
-#include "app/network.h"
-#include "app/ui.h"
+#include "core/network.h"
+#include "core/ui.h"
 
 namespace quorvel {
 

@@ -1,12 +1,12 @@
 #include "adjust/adjustment.h"
-#include "adjust/fault.h"
+#include "core/fault.h"
 
 namespace quorvel {
 
 void SecondStage(Network& net) {
   const auto& row1 = net.e1[1];
   const auto& row2 = net.e1[2];
-  const int columns = 3 * net.n;
+  const int columns = 3 * net.n();
   net.ncc = 0;
   net.ncp = 0;
   net.npp = 0;
@@ -17,11 +17,13 @@ void SecondStage(Network& net) {
   Finite(net.ncp, "法方程系数");
   net.aa1 = Finite(net.ncc * net.npp - net.ncp * net.ncp, "法方程行列式");
 
+  // Row 1 holds the central condition three times over (-1, -1, 2 instead of
+  // -1/3, -1/3, 2/3 after the figure conditions), so w1 enters three times too.
   const char* correlates = "联系数（法方程行列式为零：中心条件与极条件的系数成比例）";
   net.k1 = Div(net.ncp * net.w2 - net.w1 * (net.npp * 3), net.aa1, correlates);
   net.k2 = Div(net.w1 * (net.ncp * 3) - net.w2 * net.ncc, net.aa1, correlates);
 
-  for (int i = 1; i <= net.n; ++i) {
+  for (int i = 1; i <= net.n(); ++i) {
     for (int k = 3 * i - 2; k <= 3 * i; ++k) {
       net.vc[k] = Finite(net.k1 * row1[k] + net.k2 * row2[k], "第二次改正数");
     }

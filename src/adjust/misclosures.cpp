@@ -1,9 +1,9 @@
 #include <string>
 
 #include "adjust/adjustment.h"
-#include "adjust/angles.h"
-#include "adjust/fault.h"
-#include "adjust/numbers.h"
+#include "core/angles.h"
+#include "core/fault.h"
+#include "core/numbers.h"
 
 namespace quorvel {
 
@@ -12,7 +12,7 @@ void TriangleStep(Ui& ui, Network& net, int i) {
   const double w = Finite(net.a1[i] + net.b1[i] + net.c1[i] - 180, tri + " 的闭合差");
   net.wt[i] = w;
   ui.SetCaption(Label27, "W" + NumberText(i));
-  ui.SetText(Text20, RoundedText(Finite(3600 * w, tri + " 的闭合差"), kSeconds));
+  ui.SetText(Text20, net.shown.w[i] = RoundedText(Finite(3600 * w, tri + " 的闭合差"), kSeconds));
 
   net.a1[i] = net.a1[i] - w / 3;
   net.ra[i] = LogSinPerSec(net.a1[i], tri + " 改正后的求距角 A");
@@ -31,13 +31,13 @@ void TriangleStep(Ui& ui, Network& net, int i) {
 
 void CloseConditions(Ui& ui, Network& net) {
   net.w1 = Finite((net.sc - 360) * 3600, "中心条件闭合差 w1");
-  ui.SetText(Text10, RoundedText(net.w1, kSeconds));
+  ui.SetText(Text10, net.shown.w1 = RoundedText(net.w1, kSeconds));
   net.w2 = Finite((net.sla - net.slb) * 1000000, "极条件闭合差 w2");
-  ui.SetText(Text11, RoundedText(net.w2, kLogUnits));
+  ui.SetText(Text11, net.shown.w2 = RoundedText(net.w2, kLogUnits));
 
   auto& row1 = net.e1[1];
   auto& row2 = net.e1[2];
-  for (int i = 1; i <= net.n; ++i) {
+  for (int i = 1; i <= net.n(); ++i) {
     row1[3 * i - 2] = -1;
     row1[3 * i - 1] = -1;
     row1[3 * i] = 2;

@@ -1,6 +1,6 @@
 #include <cmath>
 
-#include "adjust/fault.h"
+#include "core/fault.h"
 #include "coords/coords.h"
 
 namespace quorvel {

@@ -6,49 +6,42 @@
 // A = Q0; triangle i has its distance angle A_i at Q(i-1), its forward angle
 // B_i at Q(i) and its interval angle C_i at O. X is north, Y east, azimuths
 // clockwise from +X in decimal degrees.
-#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
-#include "app/network.h"
-#include "app/ui.h"
+#include "core/network.h"
+#include "core/ui.h"
 
 namespace quorvel {
 
 enum class StartingSide { Outer, Central };  // the chain starts at A-B (or Ta, Qa, S1) / at A-C
 
-// Writes row 3 of e1 (the weight function of the weakest side), shows 1/P in
-// Text13 (rounded at `decimals`) and mlogS in Text14; returns mlogS.
-double WeakestSidePrecision(Ui& ui, ConditionTable& e1, const std::vector<double>& ra,
-                            const std::vector<double>& rb, const std::vector<double>& c1, double mb1,
-                            double aa1, int n, StartingSide side, int decimals);
+inline constexpr std::string_view PacingPrompt =
+    "需要显示待定点的座标，第一次请输入一个不等于零的任意数，以后只须点击确定键，或者点击键输入键";
+
+// Writes row 3 of e1 (the weight function of the weakest side) and solves it
+// against the adjustment's normal equations: 1/P into Text13 (rounded at
+// `decimals`), mlogS into Text14; both kept in the network.
+void WeakestSidePrecision(Ui& ui, Network& net, StartingSide side, int decimals);
 
 // S(1..N) from S(0) by the sine rule, for the outer or the central side case.
-void SideChain(std::vector<double>& s, const std::vector<double>& a1, const std::vector<double>& b1,
-               const std::vector<double>& c1, int n, double fa, StartingSide side);
+void SideChain(std::vector<double>& s, const Network& net, StartingSide side);
 
 // 1/m of the weakest side into Text15.
-void RelativeError(Ui& ui, double mlogs);
+void RelativeError(Ui& ui, Network& net);
 
 // (length, azimuth) of the direction with north difference dx, east dy.
 std::pair<double, double> AzimuthOf(double dx, double dy, double fa);
 
-// The paced traverse: before each of the L points a dialog, then the point.
-void ListPoints(Ui& ui, int l, double xp0, double yp0, const std::vector<double>& s,
-                const std::vector<double>& t, const std::vector<std::string>& na1, double fa);
+// The paced traverse of l legs from (xp0, yp0): before each point a dialog,
+// then the point, which is kept in net.listed.
+void ListPoints(Ui& ui, Network& net, int l, double xp0, double yp0, const std::vector<double>& s,
+                const std::vector<double>& t);
 
 // The three coordinate routines, one per starting case.
-void Cam1(Ui& ui, std::vector<std::string>& na1, ConditionTable& e1, std::vector<double>& ra,
-          std::vector<double>& rb, std::vector<double>& a1, std::vector<double>& b1,
-          std::vector<double>& c1, double& mb1, double& aa1, std::string& xa1, std::string& ya1,
-          std::string& xb1, std::string& yb1, std::string& n1, double& fa);
-void Cam2(Ui& ui, std::vector<std::string>& na1, ConditionTable& e1, std::vector<double>& ra,
-          std::vector<double>& rb, std::vector<double>& a1, std::vector<double>& b1,
-          std::vector<double>& c1, double& mb1, double& aa1, std::string& xa1, std::string& ya1,
-          std::string& xc1, std::string& yc1, std::string& n1, double& fa);
-void Cam3(Ui& ui, std::vector<std::string>& na1, ConditionTable& e1, std::vector<double>& ra,
-          std::vector<double>& rb, std::vector<double>& a1, std::vector<double>& b1,
-          std::vector<double>& c1, double& mb1, double& aa1, std::string& xa1, std::string& ya1,
-          std::string& ta1, std::string& qa1, std::string& sa1, std::string& n1, double& fa);
+void Cam1(Ui& ui, Network& net);  // from the outer side A-B
+void Cam2(Ui& ui, Network& net);  // from the central side A-C
+void Cam3(Ui& ui, Network& net);  // from Ta, Qa and S1 at A
 
 }  // namespace quorvel

@@ -1,11 +1,10 @@
 #include <algorithm>
 #include <tuple>
 
-#include "adjust/angles.h"
-#include "adjust/fault.h"
-#include "adjust/numbers.h"
+#include "core/angles.h"
+#include "core/fault.h"
+#include "core/names.h"
 #include "coords/coords.h"
-#include "entry/texts.h"
 
 namespace quorvel {
 
@@ -35,8 +34,6 @@ double TurnOutward(double t, double c) {
   return next;
 }
 
-int TriangleCount(const std::string& n1) { return static_cast<int>(NumberOf(n1, "三角形的个数 N")); }
-
 // Azimuths of the outer side case: T(0) is the direction A to B, legs run
 // B, Q2 .. Q(N-1), O, A. The azimuth case uses the same turns, one leg later.
 void OuterAzimuths(std::vector<double>& t, const std::vector<double>& a1, const std::vector<double>& b1,
@@ -46,57 +43,53 @@ void OuterAzimuths(std::vector<double>& t, const std::vector<double>& a1, const 
   t[n] = TurnOutward(t[n - 1], c1[n]);
 }
 
-// The known side from A to the second known point P (B or C), with the names
-// its coordinates go by in a fault report.
+// The known side from A to the second known point P (B or C).
 struct KnownSide {
   double xa, ya, xp, yp, length, azimuth;
 };
 
-struct PointNames {
-  std::string_view x, y, side;
+struct SecondPoint {
+  const TypedValue Network::*x;
+  const TypedValue Network::*y;
+  std::string_view x_name, y_name, side;
 };
 
-constexpr PointNames kPointB{texts::XbName, texts::YbName, "A-B"};
-constexpr PointNames kPointC{texts::XcName, texts::YcName, "A-C"};
+constexpr SecondPoint kPointB{&Network::xb1, &Network::yb1, names::Xb, names::Yb, "A-B"};
+constexpr SecondPoint kPointC{&Network::xc1, &Network::yc1, names::Xc, names::Yc, "A-C"};
 
-KnownSide SideFromA(const std::string& xa1, const std::string& ya1, const std::string& xp1,
-                    const std::string& yp1, const PointNames& p, double fa) {
+KnownSide SideFromA(const Network& net, const SecondPoint& p) {
   KnownSide k{};
-  k.xp = NumberOf(xp1, p.x);
-  k.xa = NumberOf(xa1, texts::XaName);
-  k.yp = NumberOf(yp1, p.y);
-  k.ya = NumberOf(ya1, texts::YaName);
+  k.xp = (net.*p.x).Value(p.x_name);
+  k.xa = net.xa1.Value(names::Xa);
+  k.yp = (net.*p.y).Value(p.y_name);
+  k.ya = net.ya1.Value(names::Ya);
   const std::string side(p.side);
-  std::tie(k.length, k.azimuth) =
-      AzimuthOf(Finite(k.xp - k.xa, side + " 的纵座标差"), Finite(k.yp - k.ya, side + " 的横座标差"), fa);
+  std::tie(k.length, k.azimuth) = AzimuthOf(Finite(k.xp - k.xa, side + " 的纵座标差"),
+                                            Finite(k.yp - k.ya, side + " 的横座标差"), net.fa);
   return k;
 }
 
 }  // namespace
 
-void Cam1(Ui& ui, std::vector<std::string>& na1, ConditionTable& e1, std::vector<double>& ra,
-          std::vector<double>& rb, std::vector<double>& a1, std::vector<double>& b1,
-          std::vector<double>& c1, double& mb1, double& aa1, std::string& xa1, std::string& ya1,
-          std::string& xb1, std::string& yb1, std::string& n1, double& fa) {
-  const int n = TriangleCount(n1);
-  const double mlogs = WeakestSidePrecision(ui, e1, ra, rb, c1, mb1, aa1, n, StartingSide::Outer, 6);
-  const KnownSide ab = SideFromA(xa1, ya1, xb1, yb1, kPointB, fa);
+void Cam1(Ui& ui, Network& net) {
+  const int n = net.n();
+  WeakestSidePrecision(ui, net, StartingSide::Outer, 6);
+  const KnownSide ab = SideFromA(net, kPointB);
   std::vector<double> s(n + 1), t(n + 1);
   s[0] = ab.length;
   t[0] = ab.azimuth;
-  OuterAzimuths(t, a1, b1, c1, n);
-  SideChain(s, a1, b1, c1, n, fa, StartingSide::Outer);
-  ListPoints(ui, n, ab.xp, ab.yp, s, t, na1, fa);
-  RelativeError(ui, mlogs);
+  OuterAzimuths(t, net.a1, net.b1, net.c1, n);
+  SideChain(s, net, StartingSide::Outer);
+  ListPoints(ui, net, n, ab.xp, ab.yp, s, t);
+  RelativeError(ui, net);
 }
 
-void Cam2(Ui& ui, std::vector<std::string>& na1, ConditionTable& e1, std::vector<double>& ra,
-          std::vector<double>& rb, std::vector<double>& a1, std::vector<double>& b1,
-          std::vector<double>& c1, double& mb1, double& aa1, std::string& xa1, std::string& ya1,
-          std::string& xc1, std::string& yc1, std::string& n1, double& fa) {
-  const int n = TriangleCount(n1);
-  const double mlogs = WeakestSidePrecision(ui, e1, ra, rb, c1, mb1, aa1, n, StartingSide::Central, 6);
-  const KnownSide ac = SideFromA(xa1, ya1, xc1, yc1, kPointC, fa);
+void Cam2(Ui& ui, Network& net) {
+  const int n = net.n();
+  const auto& a1 = net.a1;
+  const auto& b1 = net.b1;
+  WeakestSidePrecision(ui, net, StartingSide::Central, 6);
+  const KnownSide ac = SideFromA(net, kPointC);
   std::vector<double> s(n + 1), t(n + 1);
   s[0] = ac.length;
   t[0] = ac.azimuth;
@@ -105,34 +98,31 @@ void Cam2(Ui& ui, std::vector<std::string>& na1, ConditionTable& e1, std::vector
   if (t[1] < 0) t[1] = t[1] + 360;
   for (int i = 2; i <= n - 1; ++i) t[i] = TurnOnRim(t[i - 1], b1[i - 1], a1[i]);
   t[n] = TurnInward(t[n - 1], b1[n - 1]);
-  SideChain(s, a1, b1, c1, n, fa, StartingSide::Central);
-  ListPoints(ui, n, ac.xa, ac.ya, s, t, na1, fa);
-  RelativeError(ui, mlogs);
+  SideChain(s, net, StartingSide::Central);
+  ListPoints(ui, net, n, ac.xa, ac.ya, s, t);
+  RelativeError(ui, net);
 }
 
-void Cam3(Ui& ui, std::vector<std::string>& na1, ConditionTable& e1, std::vector<double>& ra,
-          std::vector<double>& rb, std::vector<double>& a1, std::vector<double>& b1,
-          std::vector<double>& c1, double& mb1, double& aa1, std::string& xa1, std::string& ya1,
-          std::string& ta1, std::string& qa1, std::string& sa1, std::string& n1, double& fa) {
-  const int n = TriangleCount(n1);
+void Cam3(Ui& ui, Network& net) {
+  const int n = net.n();
   // The starting side A-Q1 is leg 1 itself. Its chain is that of the outer
   // side case, whose tables are indexed one lower: leg j here is entry j-1 there.
   std::vector<double> s(n + 1), t(n + 1);
-  s[0] = NumberOf(sa1, texts::S1Name);
-  const double mlogs = WeakestSidePrecision(ui, e1, ra, rb, c1, mb1, aa1, n, StartingSide::Outer, 2);
-  const double ta = DmsToDeg(NumberOf(ta1, texts::TaName));
-  const double qa = DmsToDeg(NumberOf(qa1, texts::QaName));
+  s[0] = net.sa1.Value(names::S1);
+  WeakestSidePrecision(ui, net, StartingSide::Outer, 2);
+  const double ta = DmsToDeg(net.ta1.Value(names::Ta));
+  const double qa = DmsToDeg(net.qa1.Value(names::Qa));
   t[0] = Finite(ta + qa, "起算边的方位角 Ta + Qa");
   if (t[0] >= 360) t[0] = t[0] - 360;
-  OuterAzimuths(t, a1, b1, c1, n);
-  SideChain(s, a1, b1, c1, n, fa, StartingSide::Outer);
+  OuterAzimuths(t, net.a1, net.b1, net.c1, n);
+  SideChain(s, net, StartingSide::Outer);
   std::vector<double> legs_s(n + 2), legs_t(n + 2);
   std::copy(s.begin(), s.end(), legs_s.begin() + 1);
   std::copy(t.begin(), t.end(), legs_t.begin() + 1);
-  const double xa = NumberOf(xa1, texts::XaName);
-  const double ya = NumberOf(ya1, texts::YaName);
-  ListPoints(ui, n + 1, xa, ya, legs_s, legs_t, na1, fa);
-  RelativeError(ui, mlogs);
+  const double xa = net.xa1.Value(names::Xa);
+  const double ya = net.ya1.Value(names::Ya);
+  ListPoints(ui, net, n + 1, xa, ya, legs_s, legs_t);
+  RelativeError(ui, net);
 }
 
 }  // namespace quorvel

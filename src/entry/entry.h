@@ -1,11 +1,10 @@
 #pragma once
 // Data entry: the confirmed entry every value passes through, the starting
 // data with its starting case, the point names and the observed angles.
-#include <string>
 #include <string_view>
 
-#include "app/network.h"
-#include "app/ui.h"
+#include "core/network.h"
+#include "core/ui.h"
 
 namespace quorvel {
 
@@ -19,11 +18,11 @@ struct EntryTexts {
 
 // Ask, echo in `field`, confirm; on a confirmation that reads as zero blank
 // the field and ask again. `what` names the value in a fault report.
-void ConfirmedEntry(Ui& ui, Network& net, std::string& slot, int field, int decimals,
+void ConfirmedEntry(Ui& ui, Network& net, TypedValue& slot, Field field, int decimals,
                     const EntryTexts& texts, std::string_view blank, std::string_view what);
 
 // The confirmation half of the above, for a value already asked and echoed.
-void ConfirmValue(Ui& ui, Network& net, std::string& slot, int field, int decimals,
+void ConfirmValue(Ui& ui, Network& net, TypedValue& slot, Field field, int decimals,
                   const EntryTexts& texts, std::string_view blank, std::string_view what);
 
 // Xa, Ya, Xb, Yb, Xc, Yc; new-point texts; starting case; Ta, Qa, S1.
@@ -32,15 +31,12 @@ void EnterStartingData(Ui& ui, Network& net);
 // N+1 names when B and C are both new points, N otherwise.
 void EnterNames(Ui& ui, Network& net);
 
-// Triangle by triangle: angles A, B, C confirmed, converted, and the
-// triangle's misclosure step run before the next triangle is asked.
-void EnterTriangles(Ui& ui, Network& net);
-
-// Each coordinate read as a number and compared with zero.
-bool IsZero(std::string_view reply, std::string_view what);
+// The angles A, B, C of triangle i confirmed, then converted to decimal
+// degrees into a1, b1, c1.
+void EnterTriangle(Ui& ui, Network& net, int i);
 
 // B (or C) is a new point when both its coordinates read as zero, and known
-// when neither does; each call reads the replies again.
+// when neither does. A coordinate that is not a number is a fault here.
 bool BIsNew(const Network& net);
 bool CIsNew(const Network& net);
 bool BIsKnown(const Network& net);

@@ -80,18 +80,5 @@ inline constexpr EntryTexts AngleC{
 inline constexpr std::string_view NPrompt = "请输入三角形的个数 N ";
 inline constexpr std::string_view NamePrompt =
     "如果B点和C点等于零,请按待定点的顺序输入至第 N-1 点待定点的点名(不包括A点)，以后输入中心待定点的点名，最后输入至起始点 A 的点名. 如果 B 不等于零,请由B点开始按顺序输入待定点的点名(不包括B点), 最后输入起始点A的点名.如果C点不等于零,请由A点按顺序输入待定点的点名(不包括A点),最后输入起始点C点的点名";
-inline constexpr std::string_view PacingPrompt =
-    "需要显示待定点的座标，第一次请输入一个不等于零的任意数，以后只须点击确定键，或者点击键输入键";
-
-// How each value is named in a fault report.
-inline constexpr std::string_view XaName = "起始点 A 的纵座标 Xa";
-inline constexpr std::string_view YaName = "起始点 A 的横座标 Ya";
-inline constexpr std::string_view XbName = "起始点 B 的纵座标 Xb";
-inline constexpr std::string_view YbName = "起始点 B 的横座标 Yb";
-inline constexpr std::string_view XcName = "中心点 C 的纵座标 Xc";
-inline constexpr std::string_view YcName = "中心点 C 的横座标 Yc";
-inline constexpr std::string_view TaName = "外方位角 Ta";
-inline constexpr std::string_view QaName = "定向角 Qa";
-inline constexpr std::string_view S1Name = "起算边长 S1";
 
 }  // namespace quorvel::texts

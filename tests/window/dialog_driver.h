@@ -19,8 +19,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/window/caption.h"
-#include "app/window/form1.h"
+#include "window/caption.h"
+#include "window/form1.h"
 
 namespace quorvel::testing {
 

@@ -12,7 +12,7 @@
 #include <QtTest>
 #include <set>
 
-#include "app/window/layout.h"
+#include "window/layout.h"
 #include "dialog_driver.h"
 #include "replies.h"
 

@@ -1,4 +1,4 @@
-#include "app/window/caption.h"
+#include "window/caption.h"
 
 #include <QFontInfo>
 #include <QPainter>

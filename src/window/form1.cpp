@@ -1,4 +1,4 @@
-#include "app/window/form1.h"
+#include "window/form1.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -15,9 +15,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/driver.h"
-#include "app/window/caption.h"
-#include "app/window/layout.h"
+#include "compute/compute.h"
+#include "window/caption.h"
+#include "window/layout.h"
 
 namespace quorvel {
 namespace {
@@ -142,9 +142,9 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
   resize(Px(layout::kClientWidth), Px(layout::kClientHeight));
 }
 
-QLineEdit* Form1::Text(int n) const { return n >= 1 && n <= 25 ? text_[static_cast<std::size_t>(n)] : nullptr; }
+QLineEdit* Form1::FieldWidget(Field field) const { return text_[static_cast<std::size_t>(NumberOf(field))]; }
 
-Caption* Form1::Label(int n) const { return n >= 1 && n <= 96 ? label_[static_cast<std::size_t>(n)] : nullptr; }
+Caption* Form1::LabelWidget(Label label) const { return label_[static_cast<std::size_t>(NumberOf(label))]; }
 
 QPushButton* Form1::Command(int n) const { return n == 1 || n == 2 ? command_[static_cast<std::size_t>(n)] : nullptr; }
 
@@ -177,7 +177,7 @@ void Form1::paintEvent(QPaintEvent*) {
   }
 }
 
-std::string Form1::InputBox(std::string_view prompt) {
+std::string Form1::InputBox(std::string_view prompt, std::string_view suggested) {
   // The surveyor judges the echo written just before a confirmation dialog:
   // every write must be painted before the dialog takes over.
   repaint();
@@ -186,28 +186,28 @@ std::string Form1::InputBox(std::string_view prompt) {
   QInputDialog dialog(this);
   dialog.setInputMode(QInputDialog::TextInput);
   dialog.setLabelText(text);
-  dialog.setTextValue(QString());
+  dialog.setTextValue(Q(suggested));
   dialog.setAccessibleName(text);
   if (auto* label = dialog.findChild<QLabel*>()) {
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);  // the name prompt alone runs to some 200 characters
   }
-  if (auto* edit = dialog.findChild<QLineEdit*>()) edit->setAccessibleName(text);
+  if (auto* edit = dialog.findChild<QLineEdit*>()) {
+    edit->setAccessibleName(text);
+    edit->selectAll();  // typing replaces a suggested reply; Enter keeps it
+  }
   dialog.setMinimumWidth(460);
   const bool accepted = dialog.exec() == QDialog::Accepted;
   return accepted ? dialog.textValue().toStdString() : std::string();
 }
 
-void Form1::SetText(int field, std::string_view text) {
-  QLineEdit* edit = Text(field);
-  if (edit == nullptr) return;
+void Form1::SetText(Field field, std::string_view text) {
+  QLineEdit* edit = FieldWidget(field);
   edit->setText(Q(text));
   edit->setCursorPosition(0);  // a long text shows its beginning
 }
 
-void Form1::SetCaption(int label, std::string_view text) {
-  if (Caption* caption = Label(label)) caption->setText(Q(text));
-}
+void Form1::SetCaption(Label label, std::string_view text) { LabelWidget(label)->setText(Q(text)); }
 
 void Form1::ReportError(std::string_view message) {
   repaint();
@@ -217,7 +217,7 @@ void Form1::ReportError(std::string_view message) {
 }
 
 void Form1::Command1_Click() {
-  quorvel::Command1_Click(*this, net_);
+  results_ = quorvel::Command1_Click(*this, net_);
   // Not every window system hands the focus back when the last dialog
   // closes; the keyboard user carries on from the command just used.
   activateWindow();

@@ -1,10 +1,10 @@
-#include "app/console_ui.h"
+#include "console/console_ui.h"
 
 #include <unistd.h>
 
 #include <cerrno>
 
-#include "app/driver.h"
+#include "compute/compute.h"
 
 namespace quorvel {
 
@@ -72,18 +72,14 @@ std::optional<std::string> ConsoleUi::ReadLine() {
   return in_.Next([this] { Flush(); });
 }
 
-std::string ConsoleUi::InputBox(std::string_view prompt) {
+std::string ConsoleUi::InputBox(std::string_view prompt, std::string_view /*suggested*/) {
   Line("? ", prompt);
   return ReadLine().value_or(std::string());  // end of input answers as Cancel does
 }
 
-void ConsoleUi::SetText(int field, std::string_view text) {
-  Line("Text" + std::to_string(field), " = ", text);
-}
+void ConsoleUi::SetText(Field field, std::string_view text) { Line(NameOf(field), " = ", text); }
 
-void ConsoleUi::SetCaption(int label, std::string_view text) {
-  Line("Label" + std::to_string(label), " = ", text);
-}
+void ConsoleUi::SetCaption(Label label, std::string_view text) { Line(NameOf(label), " = ", text); }
 
 void ConsoleUi::ReportError(std::string_view message) {
   Line("! ", message);

@@ -1,4 +1,4 @@
-#include "app/window/layout.h"
+#include "window/layout.h"
 
 #include <array>
 #include <charconv>

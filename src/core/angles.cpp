@@ -1,11 +1,11 @@
-#include "adjust/angles.h"
+#include "core/angles.h"
 
 #include <charconv>
 #include <cmath>
 #include <string>
 #include <system_error>
 
-#include "adjust/fault.h"
+#include "core/fault.h"
 
 namespace quorvel {
 
@@ -60,14 +60,16 @@ std::string AngleContext(std::string_view what, double x, std::string_view detai
 
 double LogSin(double x, std::string_view what) {
   const double s = std::sin(x * kFa);
-  if (!(s > 0.0)) Ln(s, AngleContext(what, x, "，其正弦为零或负数"));
+  if (!(s > 0.0)) Stop(kLogOfNonPositive, AngleContext(what, x, "，其正弦为零或负数"));
   return Ln(s, what) / kLn10 + 10;
 }
 
 double LogSinPerSec(double x, std::string_view what) {
   const double t = std::tan(x * kFa);
-  if (t == 0.0 || !std::isfinite(2.1055 / t)) Div(2.1055, t, AngleContext(what, x, "，其正切为零"));
-  return 2.1055 / t;
+  const double r = 2.1055 / t;
+  if (t == 0.0) Stop(kDivisionByZero, AngleContext(what, x, "，其正切为零"));
+  if (!std::isfinite(r)) Stop(std::isnan(r) ? kInvalidOperation : kOverflow, AngleContext(what, x, "，其正切为零"));
+  return r;
 }
 
 }  // namespace quorvel

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/typed_value.h"
+
 namespace quorvel {
 
 // A reply read as a decimal number: blanks around it ignored; optional sign,
@@ -14,6 +16,10 @@ std::optional<double> ReadNumber(std::string_view text);
 
 // As ReadNumber, but a reply that cannot be read is a fault naming the value.
 double NumberOf(std::string_view text, std::string_view what);
+
+// The fault of a reply that cannot be read as a number: names the value and
+// quotes the reply.
+[[noreturn]] void NotANumber(std::string_view text, std::string_view what);
 
 // Shortest general decimal form with at most 15 significant digits (12,
 // 1.67, 0.5, -2.71, -1296000); never "-0".
@@ -32,7 +38,7 @@ inline constexpr int kAnglePattern = 5;       // "0.00000"
 
 // The echo of a reply: one blank and the value in its pattern; a reply that
 // cannot be read shows as one blank and the reply as typed.
-std::string Echo(std::string_view reply, int decimals);
+std::string Echo(const TypedValue& reply, int decimals);
 
 inline constexpr std::string_view kSeconds = " 秒";
 inline constexpr std::string_view kLogUnits = " 单位";

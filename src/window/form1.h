@@ -7,8 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "app/network.h"
-#include "app/ui.h"
+#include "compute/results.h"
+#include "core/network.h"
+#include "core/ui.h"
 
 class QApplication;
 class QLineEdit;
@@ -23,15 +24,19 @@ class Form1 final : public QWidget, public Ui {
  public:
   explicit Form1(QWidget* parent = nullptr);
 
-  // A modal one-line dialog with the prompt only; "" on Cancel or Esc.
-  std::string InputBox(std::string_view prompt) override;
-  void SetText(int field, std::string_view text) override;
-  void SetCaption(int label, std::string_view text) override;
+  // A modal one-line dialog: the prompt, and the suggested reply typed and
+  // selected in its edit box; "" on Cancel or Esc.
+  std::string InputBox(std::string_view prompt, std::string_view suggested = {}) override;
+  void SetText(Field field, std::string_view text) override;
+  void SetCaption(Label label, std::string_view text) override;
   void ReportError(std::string_view message) override;
 
-  QLineEdit* Text(int n) const;         // Text1..Text25
-  Caption* Label(int n) const;          // Label1..Label96
+  QLineEdit* FieldWidget(Field field) const;
+  Caption* LabelWidget(Label label) const;
   QPushButton* Command(int n) const;    // Command1, Command2
+
+  // What the last computation found (after a fault: how far it got).
+  const Results& LastResults() const { return results_; }
 
   // Shows the window at the size of the whole layout, wholly on the screen,
   // with the compute command focused.
@@ -46,6 +51,7 @@ class Form1 final : public QWidget, public Ui {
 
  private:
   Network net_;
+  Results results_;
   std::array<QLineEdit*, 26> text_{};
   std::array<Caption*, 97> label_{};
   std::array<QPushButton*, 3> command_{};

@@ -1,11 +1,11 @@
-#include "adjust/numbers.h"
+#include "core/numbers.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <system_error>
 
-#include "adjust/fault.h"
+#include "core/fault.h"
 
 namespace quorvel {
 
@@ -128,6 +128,10 @@ std::optional<double> ReadNumber(std::string_view text) {
 
 double NumberOf(std::string_view text, std::string_view what) {
   if (const auto value = ReadNumber(text)) return *value;
+  NotANumber(text, what);
+}
+
+void NotANumber(std::string_view text, std::string_view what) {
   std::string message = "计算中止：";
   message += what;
   // A name that ends in a Latin letter (Xa, 求距角 A) reads better spaced from the Chinese.
@@ -164,12 +168,12 @@ std::string FormatPattern(double v, int decimals) {
   return text;
 }
 
-std::string Echo(std::string_view reply, int decimals) {
+std::string Echo(const TypedValue& reply, int decimals) {
   std::string echo = " ";
-  if (const auto value = ReadNumber(reply)) {
+  if (const auto& value = reply.number()) {
     echo += FormatPattern(*value, decimals);
   } else {
-    echo += reply;
+    echo += reply.text();
   }
   return echo;
 }

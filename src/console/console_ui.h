@@ -13,7 +13,7 @@
 #include <optional>
 #include <string>
 
-#include "app/ui.h"
+#include "core/ui.h"
 
 namespace quorvel {
 
@@ -38,9 +38,10 @@ class ConsoleUi final : public Ui {
   ConsoleUi(int in_fd, int out_fd) : in_(in_fd), out_fd_(out_fd) {}
   ~ConsoleUi() override { Flush(); }
 
-  std::string InputBox(std::string_view prompt) override;
-  void SetText(int field, std::string_view text) override;
-  void SetCaption(int label, std::string_view text) override;
+  // The suggested reply has no place on a terminal line: it is not shown.
+  std::string InputBox(std::string_view prompt, std::string_view suggested = {}) override;
+  void SetText(Field field, std::string_view text) override;
+  void SetCaption(Label label, std::string_view text) override;
   void ReportError(std::string_view message) override;
 
   // Shows the waiting line and reads commands until one is given: true for

@@ -1,8 +1,9 @@
 #pragma once
 // The compute command: one whole computation of one central polygon, from
-// the N dialog to the last listed point.
-#include "app/network.h"
-#include "app/ui.h"
+// the N dialog to the last listed point, and the results record it leaves.
+#include "compute/results.h"
+#include "core/network.h"
+#include "core/ui.h"
 
 namespace quorvel {
 
@@ -11,6 +12,7 @@ inline constexpr int kMaxTriangles = 100000;
 
 // Runs one computation. A fault stops it at once and is reported through
 // ui.ReportError; the fields keep what was written and the program goes on.
-void Command1_Click(Ui& ui, Network& net);
+// The record says what was found, and after a fault how far it got.
+Results Command1_Click(Ui& ui, Network& net);
 
 }  // namespace quorvel
