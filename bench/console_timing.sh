@@ -28,7 +28,7 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVEL_BENCH=ON >/dev/null
 fi
 cmake --build "$build" -j2 --target quorvel-console quorvel-bench-script >/dev/null
-console=$build/src/quorvel-console
+console=$build/src/console/quorvel-console
 generator=$build/bench/quorvel-bench-script
 
 work=$(mktemp -d)

@@ -25,7 +25,7 @@ log=$(mktemp)
 # The program itself: a top-level window titled Form1 must come up. (Read
 # through libX11 from Python where Python is at hand.)
 if command -v python3 >/dev/null; then
-  "$build/src/app/window/quorvel" & pid=$!
+  "$build/src/window/quorvel" & pid=$!
   found=no
   for _ in $(seq 1 50); do
     if python3 - <<'PY'
