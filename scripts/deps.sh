@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev libgl-dev fonts-noto-cjk
+  qt6-base-dev qt6-translations-l10n libgl-dev fonts-noto-cjk
   clang libclang-rt-14-dev
   xvfb xauth imagemagick desktop-file-utils dpkg-dev file
   time x11-utils libxdamage-dev
