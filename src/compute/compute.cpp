@@ -104,7 +104,6 @@ struct Progress {
 };
 
 void Compute(Ui& ui, Network& net, Results& r, Progress& at) {
-  net.fa = kFa;
   net.n1 = ui.InputBox(texts::NPrompt);
   r.n_text = net.n1;
   ui.SetText(Text9, "中心多边形有" + net.n1 + "个三角形");

@@ -1,10 +1,13 @@
 #include "core/network.h"
 
+#include "core/angles.h"
+
 namespace quorvel {
 
 void SizeNetwork(Network& net, int n) {
   const auto size = static_cast<std::size_t>(n);
   net.n_ = n;
+  net.fa = kFa;
   net.na1.assign(size + 2, std::string());
   net.ta.assign(size + 1, TypedValue());
   net.tb.assign(size + 1, TypedValue());

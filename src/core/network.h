@@ -26,10 +26,10 @@ struct Network {
   std::string n1;                            // N as typed
   TypedValue xa1, ya1, xb1, yb1, xc1, yc1;   // starting coordinates
   TypedValue ta1, qa1, sa1;                  // azimuth case only: Ta, Qa (ddd.mmss) and S1
-  double fa = 0.0;                           // degrees to radians, with the ten-decimal pi
   std::string confirmation;                  // the last confirmation reply
 
-  // Sized by SizeNetwork: N triangles, N + 2 names, 3N angles.
+  // Set by SizeNetwork: N triangles, N + 2 names, 3N angles, and fa.
+  double fa = 0.0;                           // degrees to radians, with the ten-decimal pi
   std::vector<std::string> na1;              // point names, 1..N+1
   std::vector<TypedValue> ta, tb, tc;        // angles of triangle i as typed
   std::vector<double> a1, b1, c1;            // angles of triangle i, decimal degrees
@@ -70,7 +70,8 @@ struct Network {
 };
 
 // Sizes every array for n triangles and empties them; every result and sum
-// back to zero. The starting data and N's text are left as they are.
+// back to zero; fa to the computation's degrees-to-radians factor. The
+// starting data and N's text are left as they are.
 void SizeNetwork(Network& net, int n);
 
 }  // namespace quorvel
