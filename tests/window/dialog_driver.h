@@ -24,13 +24,21 @@
 
 namespace quorvel::testing {
 
+// The field and the label of a number, for loops over all of them.
+inline Field FieldOf(int n) { return static_cast<Field>(n); }
+inline Label LabelOf(int n) { return static_cast<Label>(n); }
+
 // The texts of the 25 fields and the seven run-time labels, by name.
 using WindowState = std::map<QString, QString>;
 
 inline WindowState StateOf(const Form1& form) {
   WindowState state;
-  for (int n = 1; n <= 25; ++n) state[QString("Text%1").arg(n)] = form.Text(n)->text();
-  for (int n : {9, 10, 11, 27, 35, 36, 37}) state[QString("Label%1").arg(n)] = form.Label(n)->text();
+  for (int n = 1; n <= kFieldCount; ++n) {
+    state[QString::fromStdString(NameOf(FieldOf(n)))] = form.FieldWidget(FieldOf(n))->text();
+  }
+  for (Label label : {Label9, Label10, Label11, Label27, Label35, Label36, Label37}) {
+    state[QString::fromStdString(NameOf(label))] = form.LabelWidget(label)->text();
+  }
   return state;
 }
 

@@ -9,14 +9,14 @@
 #include <cstdio>
 
 #include "dialog_driver.h"
-#include "replies.h"
+#include "scenarios.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   quorvel::SetUpApplication(app);
   quorvel::Form1 form;
   form.ShowAtStart();
-  QStringList replies = quorvel::testing::OuterSideReplies();
+  QStringList replies = quorvel::testing::ToQt(quorvel::testing::Replies(quorvel::testing::OuterSide()));
   const bool stop_early = argc > 1;
   if (stop_early) replies = replies.mid(0, QString(argv[1]).toInt());
   quorvel::testing::DialogDriver driver(form, replies);

@@ -6,22 +6,26 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QImage>
-#include <QProcess>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QtTest>
 #include <set>
 
-#include "window/layout.h"
 #include "dialog_driver.h"
-#include "replies.h"
+#include "scenarios.h"
+#include "support/console_runner.h"
+#include "window/layout.h"
 
 using quorvel::Caption;
 using quorvel::Form1;
 using quorvel::testing::DialogDriver;
+using quorvel::testing::FieldOf;
+using quorvel::testing::LabelOf;
 using quorvel::testing::SeenDialog;
 using quorvel::testing::StateOf;
 using quorvel::testing::WindowState;
+using enum quorvel::Field;
+using enum quorvel::Label;
 
 namespace {
 
@@ -39,18 +43,18 @@ struct Expected {
   QStringList errors;
 };
 
+// The replies of a whole computation, for the dialog driver.
+QStringList RepliesOf(const quorvel::testing::Entry& e) {
+  return quorvel::testing::ToQt(quorvel::testing::Replies(e));
+}
+
 Expected RunConsole(const QStringList& replies, WindowState state) {
-  QProcess console;
-  console.start(QStringLiteral(QUORVEL_CONSOLE), QStringList());
+  std::vector<std::string> typed;
+  for (const QString& reply : replies) typed.push_back(reply.toStdString());
+  const quorvel::testing::ConsoleRun run = quorvel::testing::RunConsole(quorvel::testing::ComputeOnce(typed));
   Expected expected;
-  if (!console.waitForStarted()) return expected;
-  QByteArray input = "1\n";
-  for (const QString& reply : replies) input += reply.toUtf8() + "\n";
-  input += "2\n";
-  console.write(input);
-  console.closeWriteChannel();
-  console.waitForFinished(60000);
-  const QStringList lines = QString::fromUtf8(console.readAllStandardOutput()).split('\n');
+  if (run.status != 0) return expected;
+  const QStringList lines = QString::fromStdString(run.out).split('\n');
   for (const QString& line : lines) {
     if (line.startsWith("? ")) {
       expected.dialogs.emplace_back(line.mid(2), state);
@@ -70,8 +74,8 @@ Expected RunConsole(const QStringList& replies, WindowState state) {
 class PaintWatcher final : public QObject {
  public:
   explicit PaintWatcher(Form1& form) : form_(form) {
-    for (int n = 1; n <= 25; ++n) form.Text(n)->installEventFilter(this);
-    for (int n = 1; n <= 96; ++n) form.Label(n)->installEventFilter(this);
+    for (int n = 1; n <= 25; ++n) form.FieldWidget(FieldOf(n))->installEventFilter(this);
+    for (int n = 1; n <= 96; ++n) form.LabelWidget(LabelOf(n))->installEventFilter(this);
     qApp->installEventFilter(this);
   }
   ~PaintWatcher() override { qApp->removeEventFilter(this); }
@@ -97,8 +101,8 @@ class PaintWatcher final : public QObject {
       const auto it = painted_.find(control);
       if (it == painted_.end() ? !text.isEmpty() : it->second != text) names << control->objectName();
     };
-    for (int n = 1; n <= 25; ++n) check(form_.Text(n), form_.Text(n)->text());
-    for (int n = 1; n <= 96; ++n) check(form_.Label(n), form_.Label(n)->text());
+    for (int n = 1; n <= 25; ++n) check(form_.FieldWidget(FieldOf(n)), form_.FieldWidget(FieldOf(n))->text());
+    for (int n = 1; n <= 96; ++n) check(form_.LabelWidget(LabelOf(n)), form_.LabelWidget(LabelOf(n))->text());
     return names;
   }
 
@@ -221,14 +225,14 @@ class WindowTest final : public QObject {
     QCOMPARE(form.findChildren<Caption*>().size(), 96);
     QCOMPARE(form.findChildren<QPushButton*>().size(), 2);
     for (int n = 1; n <= 25; ++n) {
-      QCOMPARE(form.Text(n)->text(), QString());
-      QVERIFY(!form.Text(n)->isReadOnly());  // the user may type into a field
+      QCOMPARE(form.FieldWidget(FieldOf(n))->text(), QString());
+      QVERIFY(!form.FieldWidget(FieldOf(n))->isReadOnly());  // the user may type into a field
     }
-    QCOMPARE(form.Label(27)->text(), QString(" wb"));
-    for (int n : {9, 10, 11, 35, 36, 37}) QCOMPARE(form.Label(n)->text(), QString());
-    QCOMPARE(form.Label(1)->text(), QString("Quorvel"));
-    QCOMPARE(form.Label(15)->text(), QString("   极条件    闭合差 w2"));
-    QCOMPARE(form.Label(41)->text(), QString(" N"));
+    QCOMPARE(form.LabelWidget(Label27)->text(), QString(" wb"));
+    for (int n : {9, 10, 11, 35, 36, 37}) QCOMPARE(form.LabelWidget(LabelOf(n))->text(), QString());
+    QCOMPARE(form.LabelWidget(Label1)->text(), QString("Quorvel"));
+    QCOMPARE(form.LabelWidget(Label15)->text(), QString("   极条件    闭合差 w2"));
+    QCOMPARE(form.LabelWidget(Label41)->text(), QString(" N"));
     QCOMPARE(form.Command(1)->text(), QString("计 算"));
     QCOMPARE(form.Command(2)->text(), QString("结 束"));
 
@@ -237,18 +241,18 @@ class WindowTest final : public QObject {
     int overlaps = 0;
     for (int t = 1; t <= 25; ++t) {
       for (int l = 1; l <= 96; ++l) {
-        if (!form.Text(t)->geometry().intersects(form.Label(l)->geometry())) continue;
+        if (!form.FieldWidget(FieldOf(t))->geometry().intersects(form.LabelWidget(LabelOf(l))->geometry())) continue;
         ++overlaps;
-        QVERIFY2(stacking.indexOf(form.Text(t)) > stacking.indexOf(form.Label(l)),
-                 qPrintable(form.Text(t)->objectName() + " under " + form.Label(l)->objectName()));
+        QVERIFY2(stacking.indexOf(form.FieldWidget(FieldOf(t))) > stacking.indexOf(form.LabelWidget(LabelOf(l))),
+                 qPrintable(form.FieldWidget(FieldOf(t))->objectName() + " under " + form.LabelWidget(LabelOf(l))->objectName()));
       }
     }
     QVERIFY(overlaps > 0);  // Label35 reaches under Text17, for one
 
     // Typing into a field is allowed and changes nothing else.
     const WindowState before = StateOf(form);
-    QTest::keyClicks(form.Text(13), "12");
-    QCOMPARE(form.Text(13)->text(), QString("12"));
+    QTest::keyClicks(form.FieldWidget(Text13), "12");
+    QCOMPARE(form.FieldWidget(Text13)->text(), QString("12"));
     WindowState after = StateOf(form);
     after["Text13"] = QString();
     QCOMPARE(after, before);
@@ -260,7 +264,7 @@ class WindowTest final : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(&form));
 
     std::vector<SeenDialog> seen;
-    Compute(form, quorvel::testing::OuterSideReplies(), DialogDriver::Keys::Mouse, &seen);
+    Compute(form, RepliesOf(quorvel::testing::OuterSide()), DialogDriver::Keys::Mouse, &seen);
     if (QTest::currentTestFailed()) return;
 
     const QStringList prompts = Prompts(seen);
@@ -272,40 +276,55 @@ class WindowTest final : public QObject {
     QCOMPARE(prompts.count(kPacePrompt), 5);
     QCOMPARE(prompts.last(), kPacePrompt);
 
-    QCOMPARE(form.Text(9)->text(), QString("中心多边形有5个三角形"));
-    QCOMPARE(form.Text(25)->text(), QString("由 A--B 的外侧边为起算起始边"));
-    QCOMPARE(form.Text(3)->text(), QString("没有外方位角"));
-    QCOMPARE(form.Text(4)->text(), QString("没有定向角"));
-    QCOMPARE(form.Text(21)->text(), QString("由A-B边起算"));
-    QCOMPARE(form.Text(23)->text(), QString("C点为待定点"));
-    QCOMPARE(form.Text(5)->text(), QString(" 5"));
-    QCOMPARE(form.Label(9)->text(), QString("A5"));
-    QCOMPARE(form.Label(10)->text(), QString("B5"));
-    QCOMPARE(form.Label(11)->text(), QString("C5"));
-    QCOMPARE(form.Label(27)->text(), QString("W5"));
-    QCOMPARE(form.Text(20)->text(), QString("1 秒"));
-    QCOMPARE(form.Text(10)->text(), QString("1.67 秒"));
-    QCOMPARE(form.Text(11)->text(), QString("-2.71 单位"));
-    QCOMPARE(form.Label(35)->text(), QString("D$5"));
-    QCOMPARE(form.Text(17)->text(), QString("  A"));
-    QCOMPARE(form.Text(18)->text(), QString("1100.000"));  // A again, around the polygon
-    QCOMPARE(form.Text(19)->text(), QString("2000.000"));
-    QVERIFY(form.Text(15)->text().startsWith("1/"));
+    QCOMPARE(form.FieldWidget(Text9)->text(), QString("中心多边形有5个三角形"));
+    QCOMPARE(form.FieldWidget(Text25)->text(), QString("由 A--B 的外侧边为起算起始边"));
+    QCOMPARE(form.FieldWidget(Text3)->text(), QString("没有外方位角"));
+    QCOMPARE(form.FieldWidget(Text4)->text(), QString("没有定向角"));
+    QCOMPARE(form.FieldWidget(Text21)->text(), QString("由A-B边起算"));
+    QCOMPARE(form.FieldWidget(Text23)->text(), QString("C点为待定点"));
+    QCOMPARE(form.FieldWidget(Text5)->text(), QString(" 5"));
+    QCOMPARE(form.LabelWidget(Label9)->text(), QString("A5"));
+    QCOMPARE(form.LabelWidget(Label10)->text(), QString("B5"));
+    QCOMPARE(form.LabelWidget(Label11)->text(), QString("C5"));
+    QCOMPARE(form.LabelWidget(Label27)->text(), QString("W5"));
+    QCOMPARE(form.FieldWidget(Text20)->text(), QString("1 秒"));
+    QCOMPARE(form.FieldWidget(Text10)->text(), QString("1.67 秒"));
+    QCOMPARE(form.FieldWidget(Text11)->text(), QString("-2.71 单位"));
+    QCOMPARE(form.LabelWidget(Label35)->text(), QString("D$5"));
+    QCOMPARE(form.FieldWidget(Text17)->text(), QString("  A"));
+    QCOMPARE(form.FieldWidget(Text18)->text(), QString("1100.000"));  // A again, around the polygon
+    QCOMPARE(form.FieldWidget(Text19)->text(), QString("2000.000"));
+    QVERIFY(form.FieldWidget(Text15)->text().startsWith("1/"));
     // A long text shows its beginning.
-    QCOMPARE(form.Text(25)->cursorPosition(), 0);
+    QCOMPARE(form.FieldWidget(Text25)->cursorPosition(), 0);
+
+    // The window keeps the computation's results record, as the fields show it.
+    {
+      const quorvel::Results& results = form.LastResults();
+      QVERIFY(results.complete);
+      QCOMPARE(QString::fromStdString(results.xa.text()), QString("1100"));
+      QCOMPARE(QString::fromStdString(results.w1_text), form.FieldWidget(Text10)->text());
+      QCOMPARE(QString::fromStdString(results.m_text), form.FieldWidget(Text15)->text());
+      QCOMPARE(results.points.size(), std::size_t{5});
+      QCOMPARE(QString::fromStdString("  " + results.points.back().name), form.FieldWidget(Text17)->text());
+      QCOMPARE(QString::fromStdString(results.points.back().x_text), form.FieldWidget(Text18)->text());
+    }
 
     // Another case: B half given, so no starting case and no coordinate
     // routine. What it does not write stays as the first computation left it.
     const WindowState first = StateOf(form);
-    Compute(form, quorvel::testing::NoStartingCaseReplies());
+    Compute(form, RepliesOf(quorvel::testing::NoStartingCase()));
     if (QTest::currentTestFailed()) return;
     for (const char* kept : {"Text3", "Text4", "Text21", "Text25", "Text13", "Text14", "Text15", "Text17",
                              "Text18", "Text19", "Label35", "Label36", "Label37"}) {
       QCOMPARE(StateOf(form)[kept], first.at(kept));
     }
-    QCOMPARE(form.Text(16)->text(), QString(" 1050.000"));
-    QCOMPARE(form.Text(22)->text(), QString(" 0.000"));
+    QCOMPARE(form.FieldWidget(Text16)->text(), QString(" 1050.000"));
+    QCOMPARE(form.FieldWidget(Text22)->text(), QString(" 0.000"));
     QVERIFY(form.isVisible());
+    QVERIFY(form.LastResults().complete);
+    QVERIFY(form.LastResults().points.empty());  // a record of its own, not the first one's
+    QCOMPARE(QString::fromStdString(form.LastResults().mb_text), form.FieldWidget(Text12)->text());
   }
 
   void geometryFontsAndColours_data() {
@@ -383,14 +402,14 @@ class WindowTest final : public QObject {
     // The commands are light cyan, the fields white.
     const QImage button = form.Command(1)->grab().toImage();
     QCOMPARE(PixelAt(button, 5, 5), QColor(192, 255, 255));
-    const QImage field = form.Text(13)->grab().toImage();
+    const QImage field = form.FieldWidget(Text13)->grab().toImage();
     QCOMPARE(PixelAt(field, field.width() - 6, field.height() / 2), QColor(255, 255, 255));
   }
 
   void captionsWrapAtTheirBlanks() {
     Form1 form;
     auto lines = [&](int n) {
-      Caption* label = form.Label(n);
+      Caption* label = form.LabelWidget(LabelOf(n));
       return quorvel::WrapCaption(label->text(), QFontMetricsF(label->font()), label->width());
     };
     QCOMPARE(lines(14), QStringList({" 中心条件", "闭合差 w1"}));
@@ -406,7 +425,7 @@ class WindowTest final : public QObject {
       QCOMPARE(wrapped.size(), c.height == 375 && c.width < 2000 ? 2 : 1);
       if (wrapped.size() == 2) {
         for (const QString& line : wrapped) {
-          QVERIFY2(QFontMetricsF(form.Label(n)->font()).horizontalAdvance(line) <= form.Label(n)->width(),
+          QVERIFY2(QFontMetricsF(form.LabelWidget(LabelOf(n))->font()).horizontalAdvance(line) <= form.LabelWidget(LabelOf(n))->width(),
                    qPrintable(line));
         }
       }
@@ -414,7 +433,7 @@ class WindowTest final : public QObject {
     // Both lines are painted: ink in the upper and in the lower half.
     form.ShowAtStart();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    const QImage label = form.Label(18)->grab().toImage();
+    const QImage label = form.LabelWidget(Label18)->grab().toImage();
     auto ink = [&](int from, int to) {
       int dark = 0;
       for (int y = from; y < to; ++y)
@@ -436,7 +455,7 @@ class WindowTest final : public QObject {
                                "Text15", "Text1",  "Text2",  "Text16", "Text22", "Text23", "Text24",
                                "Text5",  "Text20", "Text3",  "Text6",  "Text7",  "Text8",  "Text21",
                                "Text17", "Text18", "Text19", "Text4",  "Command1", "Command2", "Text9"};
-    form.Text(9)->setFocus();
+    form.FieldWidget(Text9)->setFocus();
     QStringList walked{QApplication::focusWidget()->objectName()};
     for (int i = 1; i < order.size(); ++i) {
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -450,18 +469,18 @@ class WindowTest final : public QObject {
     // A whole computation of the azimuth case by keys alone: Space on the
     // focused command, each reply typed and confirmed with Enter, every
     // empty reply given by Esc.
-    Compute(form, quorvel::testing::AzimuthReplies(), DialogDriver::Keys::Keyboard);
+    Compute(form, RepliesOf(quorvel::testing::AzimuthSide()), DialogDriver::Keys::Keyboard);
     if (QTest::currentTestFailed()) return;
     QTRY_COMPARE(QApplication::focusWidget(), form.Command(1));  // back on the window
-    QCOMPARE(form.Text(25)->text(), QString("由 A 点为起始点，A 点的外方位角和定向角 Qa 起算"));
-    QCOMPARE(form.Text(3)->text(), QString(" 123.45300"));
-    QCOMPARE(form.Text(4)->text(), QString(" 60.00000"));
-    QCOMPARE(form.Text(21)->text(), QString(" 250.5000"));
-    QCOMPARE(form.Text(16)->text(), QString("B点为待定点"));
-    QCOMPARE(form.Label(35)->text(), QString("D$6"));
-    QCOMPARE(form.Text(17)->text(), QString("  A"));
-    QCOMPARE(form.Text(18)->text(), QString("500.000"));
-    QCOMPARE(form.Text(19)->text(), QString("600.000"));
+    QCOMPARE(form.FieldWidget(Text25)->text(), QString("由 A 点为起始点，A 点的外方位角和定向角 Qa 起算"));
+    QCOMPARE(form.FieldWidget(Text3)->text(), QString(" 123.45300"));
+    QCOMPARE(form.FieldWidget(Text4)->text(), QString(" 60.00000"));
+    QCOMPARE(form.FieldWidget(Text21)->text(), QString(" 250.5000"));
+    QCOMPARE(form.FieldWidget(Text16)->text(), QString("B点为待定点"));
+    QCOMPARE(form.LabelWidget(Label35)->text(), QString("D$6"));
+    QCOMPARE(form.FieldWidget(Text17)->text(), QString("  A"));
+    QCOMPARE(form.FieldWidget(Text18)->text(), QString("500.000"));
+    QCOMPARE(form.FieldWidget(Text19)->text(), QString("600.000"));
 
     // Enter on the focused command runs it as well; the fault report is
     // closed with Enter.
@@ -472,17 +491,18 @@ class WindowTest final : public QObject {
     QTRY_COMPARE(QApplication::focusWidget(), form.Command(1));
 
     // What a screen reader hears.
-    const std::pair<int, const char*> names[] = {
-        {10, "中心条件 闭合差 w1"}, {11, "极条件 闭合差 w2"}, {12, "测角中误差 mb"},
-        {13, "最弱边 边长权倒数 1/P"}, {1, "已知点 A 纵座标 Xa"}, {3, "已知点 A 外方位角 Ta"},
-        {9, "三角形个数说明"}, {5, "三角形号"}, {6, "求 距 角 A"}, {17, "待定点点名 d$"}, {4, "定向角 Q"}};
-    for (const auto& [field, name] : names) QCOMPARE(AccessibleName(form.Text(field)), QString(name));
+    const std::pair<quorvel::Field, const char*> names[] = {
+        {Text10, "中心条件 闭合差 w1"}, {Text11, "极条件 闭合差 w2"}, {Text12, "测角中误差 mb"},
+        {Text13, "最弱边 边长权倒数 1/P"}, {Text1, "已知点 A 纵座标 Xa"}, {Text3, "已知点 A 外方位角 Ta"},
+        {Text9, "三角形个数说明"}, {Text5, "三角形号"}, {Text6, "求 距 角 A"}, {Text17, "待定点点名 d$"},
+        {Text4, "定向角 Q"}};
+    for (const auto& [field, name] : names) QCOMPARE(AccessibleName(form.FieldWidget(field)), QString(name));
     QCOMPARE(AccessibleName(form.Command(1)), QString("计 算"));
     QCOMPARE(AccessibleName(form.Command(2)), QString("结 束"));
     std::set<QString> distinct;
     for (int n = 1; n <= 25; ++n) {
-      const QString name = AccessibleName(form.Text(n));
-      QVERIFY2(!name.isEmpty() && name == name.simplified(), qPrintable(form.Text(n)->objectName()));
+      const QString name = AccessibleName(form.FieldWidget(FieldOf(n)));
+      QVERIFY2(!name.isEmpty() && name == name.simplified(), qPrintable(form.FieldWidget(FieldOf(n))->objectName()));
       distinct.insert(name);
     }
     QCOMPARE(distinct.size(), std::size_t{25});
@@ -502,7 +522,7 @@ class WindowTest final : public QObject {
       QCOMPARE(driver.messages.size(), std::size_t{1});
       QCOMPARE(driver.messages[0].icon, QMessageBox::Critical);
     }
-    QCOMPARE(form.Text(9)->text(), QString("中心多边形有个三角形"));
+    QCOMPARE(form.FieldWidget(Text9)->text(), QString("中心多边形有个三角形"));
 
     // N that is not a number: the N sentence is written, then the report.
     {
@@ -514,11 +534,11 @@ class WindowTest final : public QObject {
       QVERIFY(driver.messages[0].text.contains("计算中止"));
     }
     QVERIFY(form.isVisible());
-    QCOMPARE(form.Text(9)->text(), QString("中心多边形有abc个三角形"));
+    QCOMPARE(form.FieldWidget(Text9)->text(), QString("中心多边形有abc个三角形"));
 
     // An angle that is not a number stops the computation after its
     // triangle is entered; what was written stays.
-    QStringList replies = quorvel::testing::OuterSideReplies().mid(0, 20);
+    QStringList replies = RepliesOf(quorvel::testing::OuterSide()).mid(0, 20);
     replies << "57.4146" << "" << "47.1815" << "" << "x" << "";
     const Expected expected = RunConsole(replies, StateOf(form));
     QCOMPARE(expected.errors.size(), 1);
@@ -530,10 +550,10 @@ class WindowTest final : public QObject {
       QCOMPARE(driver.messages[0].text, expected.errors[0]);
     }
     QCOMPARE(StateOf(form), expected.final_state);
-    QCOMPARE(form.Text(8)->text(), QString(" x"));
+    QCOMPARE(form.FieldWidget(Text8)->text(), QString(" x"));
 
     // And the next computation runs whole.
-    Compute(form, quorvel::testing::OuterSideReplies());
+    Compute(form, RepliesOf(quorvel::testing::OuterSide()));
   }
 
   // Last: both ways of ending leave the event loop, which ends the program.
