@@ -31,8 +31,8 @@ namespace {
 class LeanUi final : public Ui {
  public:
   struct Op {
-    char kind;  // '?' dialog, 'T' field, 'L' label, '!' error
-    int control;
+    char kind;    // '?' dialog, 'T' field, 'L' label, '!' error
+    int control;  // the field's or the label's number
     std::size_t offset, length;
   };
 
@@ -45,7 +45,7 @@ class LeanUi final : public Ui {
     arena_.clear();
   }
 
-  std::string InputBox(std::string_view prompt) override {
+  std::string InputBox(std::string_view prompt, std::string_view /*suggested*/ = {}) override {
     Record('?', 0, prompt);
     if (next_ >= replies_->size()) {
       overrun_ = true;
@@ -53,8 +53,8 @@ class LeanUi final : public Ui {
     }
     return (*replies_)[next_++];
   }
-  void SetText(int field, std::string_view text) override { Record('T', field, text); }
-  void SetCaption(int label, std::string_view text) override { Record('L', label, text); }
+  void SetText(Field field, std::string_view text) override { Record('T', NumberOf(field), text); }
+  void SetCaption(Label label, std::string_view text) override { Record('L', NumberOf(label), text); }
   void ReportError(std::string_view message) override { Record('!', 0, message); }
 
   std::string_view Text(const Op& op) const { return std::string_view(arena_).substr(op.offset, op.length); }
@@ -83,7 +83,7 @@ std::string CheckRun(const LeanUi& ui, int n, Starting starting) {
     if (op.kind == '!') return "fault reported: " + std::string(ui.Text(op));
     const auto text = ui.Text(op);
     if (op.kind == 'T' && (text.find("inf") != std::string_view::npos || text.find("nan") != std::string_view::npos))
-      return "field " + std::to_string(op.control) + " shows \"" + std::string(text) + "\"";
+      return NameOf(static_cast<Field>(op.control)) + " shows \"" + std::string(text) + "\"";
   }
   if (ui.Overrun()) return "the computation asked for more replies than the script has";
   if (ui.Unused() != 0) return std::to_string(ui.Unused()) + " replies left over";
@@ -92,9 +92,9 @@ std::string CheckRun(const LeanUi& ui, int n, Starting starting) {
   // The traverse B, Q2 .. Q(N-1), O, A must land on O and then back on A.
   std::vector<double> x, y;
   for (const auto& op : ui.Ops()) {
-    if (op.kind != 'T' || (op.control != Text18 && op.control != Text19)) continue;
+    if (op.kind != 'T' || (op.control != NumberOf(Text18) && op.control != NumberOf(Text19))) continue;
     const double v = std::strtod(std::string(ui.Text(op)).c_str(), nullptr);
-    (op.control == Text18 ? x : y).push_back(v);
+    (op.control == NumberOf(Text18) ? x : y).push_back(v);
   }
   if (x.size() != static_cast<std::size_t>(n) || y.size() != x.size())
     return "listed " + std::to_string(x.size()) + " points, expected " + std::to_string(n);
@@ -167,12 +167,12 @@ void BM_EntryAndAdjustment(benchmark::State& state) { RunCommand(state, Starting
 struct Prepared {
   Network net;
   std::vector<double> a, b, c;
+  std::vector<std::string> names;  // na1 as the entry leaves it
 };
 
 Prepared Prepare(int n) {
   Prepared p;
   SizeNetwork(p.net, n);
-  p.net.fa = kFa;
   const auto replies = Replies(n);
   const std::size_t first_angle = 13 + static_cast<std::size_t>(n);  // N, six values confirmed, N names
   p.a.assign(p.net.a1.size(), 0.0);
@@ -184,18 +184,19 @@ Prepared Prepare(int n) {
     p.c[i] = DmsToDeg(std::strtod(replies[at + 4].c_str(), nullptr));
   }
   p.net.n1 = replies[0];
-  p.net.xa1 = replies[1];
-  p.net.ya1 = replies[3];
-  p.net.xb1 = replies[5];
-  p.net.yb1 = replies[7];
-  p.net.xc1 = replies[9];
-  p.net.yc1 = replies[11];
-  for (int j = 1; j <= n; ++j) p.net.na1[j] = replies[first_angle - static_cast<std::size_t>(n) + static_cast<std::size_t>(j - 1)];
+  p.net.xa1.Set(replies[1]);
+  p.net.ya1.Set(replies[3]);
+  p.net.xb1.Set(replies[5]);
+  p.net.yb1.Set(replies[7]);
+  p.net.xc1.Set(replies[9]);
+  p.net.yc1.Set(replies[11]);
+  p.names = p.net.na1;
+  for (int j = 1; j <= n; ++j) p.names[j] = replies[first_angle - static_cast<std::size_t>(n) + static_cast<std::size_t>(j - 1)];
   return p;
 }
 
 void Adjust(Ui& ui, Prepared& p, int n) {
-  SizeNetwork(p.net, n);  // back to zero sums: O(N), and what the driver does too
+  SizeNetwork(p.net, n);  // back to zero sums and empty names: O(N), and what the driver does too
   p.net.a1 = p.a;
   p.net.b1 = p.b;
   p.net.c1 = p.c;
@@ -229,10 +230,11 @@ void BM_Coordinates(benchmark::State& state) {
   LeanUi ui(pacing);
   Adjust(ui, p, n);
   auto& net = p.net;
+  net.na1 = p.names;
   for (auto _ : state) {
     ui.Reset();
-    Cam1(ui, net.na1, net.e1, net.ra, net.rb, net.a1, net.b1, net.c1, net.mb, net.aa1, net.xa1, net.ya1,
-         net.xb1, net.yb1, net.n1, net.fa);
+    net.listed.clear();  // each run lists the points afresh; the capacity stays
+    Cam1(ui, net);
     benchmark::DoNotOptimize(ui.Ops().data());
   }
   if (ui.Unused() != 0 || ui.Overrun()) state.SkipWithError("the listing did not take one pacing reply per point");

@@ -10,13 +10,16 @@
 // but the central misclosure stays small however large N is.
 //
 // Angles are written in ddd.mmss: degrees, two digits of minutes, two of
-// seconds, then four digits of fractions of a second.
+// seconds, then four digits of fractions of a second. The replies are
+// assembled by the tests' reply-script builder, as every test's are.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <numbers>
 #include <string>
 #include <vector>
+
+#include "support/replies.h"
 
 namespace quorvel::bench {
 
@@ -61,38 +64,24 @@ inline double QY(int j, int n) { return kYo + kRadius * std::sin(2 * std::number
 // Every reply of one computation, from N to the last pacing dialog (without
 // the console's compute and end commands).
 inline std::vector<std::string> Replies(int n, Starting starting = Starting::OuterSide) {
-  std::vector<std::string> r;
-  r.reserve(static_cast<std::size_t>(8 * n + 16));
-  r.push_back(std::to_string(n));
-  const auto value = [&r](std::string text) {
-    r.push_back(std::move(text));
-    r.emplace_back();  // the empty confirmation accepts
-  };
-  value(Coordinate(QX(0, n)));
-  value(Coordinate(QY(0, n)));
-  if (starting == Starting::OuterSide) {
-    value(Coordinate(QX(1, n)));
-    value(Coordinate(QY(1, n)));
-  } else {
-    value(Coordinate(QX(1, n)));
-    value("0");
-  }
-  value("0");
-  value("0");
+  testing::Entry e;
+  e.n = std::to_string(n);
+  e.xa = Coordinate(QX(0, n));
+  e.ya = Coordinate(QY(0, n));
+  e.xb = Coordinate(QX(1, n));
+  e.yb = starting == Starting::OuterSide ? Coordinate(QY(1, n)) : "0";
+  e.xc = "0";
+  e.yc = "0";
   // The listing runs B -> Q2 .. Q(N-1), O, A: one name per listed point.
-  for (int j = 2; j <= n - 1; ++j) r.push_back("Q" + std::to_string(j));
-  r.push_back("O");
-  r.push_back("A");
+  for (int j = 2; j <= n - 1; ++j) e.names.push_back("Q" + std::to_string(j));
+  e.names.push_back("O");
+  e.names.push_back("A");
   const double c = 1296000.0 / n;  // seconds
   const double ab = (648000.0 - c) / 2;
-  for (int i = 1; i <= n; ++i) {
-    value(Dms(ab + Noise(i, 3)));
-    value(Dms(ab + Noise(i, 5)));
-    value(Dms(c + Noise(i, 2)));
-  }
-  if (starting == Starting::OuterSide)
-    for (int i = 1; i <= n; ++i) r.emplace_back();  // pacing dialogs
-  return r;
+  e.triangles.reserve(static_cast<std::size_t>(n));
+  for (int i = 1; i <= n; ++i) e.triangles.push_back({Dms(ab + Noise(i, 3)), Dms(ab + Noise(i, 5)), Dms(c + Noise(i, 2))});
+  if (starting == Starting::OuterSide) e.pacing = testing::Blanks(n);
+  return testing::Replies(e);
 }
 
 }  // namespace quorvel::bench

@@ -2,8 +2,9 @@
 // at '\n', are the replies in order; once they run out every dialog gets the
 // empty reply, as Cancel gives. Every text the computation writes is checked
 // as it is written, and the run must either finish or stop with exactly one
-// report; a clean computation then follows in the same Network and must be
-// exactly what a fresh Network gives.
+// report; a clean computation (the worked example) then follows in the same
+// Network and must be exactly what a fresh Network gives. The replies and
+// the log are the tests' scripted Ui; the example is theirs too.
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -15,10 +16,13 @@
 #include <string_view>
 #include <vector>
 
-#include "core/numbers.h"
 #include "compute/compute.h"
+#include "core/numbers.h"
 #include "core/ui.h"
 #include "entry/texts.h"
+#include "support/networks.h"
+#include "support/replies.h"
+#include "support/scripted_ui.h"
 
 namespace quorvel::fuzz {
 namespace {
@@ -140,8 +144,8 @@ struct EchoField {
   std::vector<std::string_view> literals;  // texts written in place of an echo
 };
 
-const std::map<int, EchoField>& EchoFields() {
-  static const std::map<int, EchoField> fields{
+const std::map<Field, EchoField>& EchoFields() {
+  static const std::map<Field, EchoField> fields{
       {Text1, {&texts::Xa, kCoordinatePattern, "", {}}},
       {Text2, {&texts::Ya, kCoordinatePattern, "", {}}},
       {Text16, {&texts::Xb, kCoordinatePattern, "", {"B点为待定点"}}},
@@ -158,17 +162,19 @@ const std::map<int, EchoField>& EchoFields() {
   return fields;
 }
 
-// Plays the replies and checks every write against what its field may show.
+// Plays the replies through the scripted Ui (the empty reply once they run
+// out) and checks every write against what its field may show.
 class CheckingUi final : public Ui {
  public:
-  explicit CheckingUi(std::vector<std::string> replies) : replies_(std::move(replies)) {
-    for (const auto& r : replies_) utf8_input_ = utf8_input_ && ValidUtf8(r);
+  explicit CheckingUi(const std::vector<std::string>& replies)
+      : script_(replies, testing::ScriptedUi::WhenOut::Cancel) {
+    for (const auto& r : replies) utf8_input_ = utf8_input_ && ValidUtf8(r);
   }
 
-  std::string InputBox(std::string_view prompt) override {
+  std::string InputBox(std::string_view prompt, std::string_view suggested = {}) override {
     if (++dialogs_ > kMaxDialogs) throw TooManyDialogs();
-    log.push_back("? " + std::string(prompt));
-    std::string reply = next_ < replies_.size() ? replies_[next_++] : std::string();
+    std::string reply = script_.InputBox(prompt, suggested);
+    if (!suggested.empty()) Fail("a dialog suggests a reply", std::string(suggested));
     if (prompt == texts::NPrompt) n1_ = reply;
     if (prompt == texts::NamePrompt) names_.insert(reply);
     for (const auto& [field, echo] : EchoFields())
@@ -176,37 +182,37 @@ class CheckingUi final : public Ui {
     return reply;
   }
 
-  void SetText(int field, std::string_view text) override {
+  void SetText(Field field, std::string_view text) override {
+    script_.SetText(field, text);
     const std::string t(text);
-    log.push_back("Text" + std::to_string(field) + " = " + t);
-    if (utf8_input_ && !ValidUtf8(text)) Fail("Text" + std::to_string(field) + " is not UTF-8", t);
-    if (!FieldTextOk(field, text)) Fail("Text" + std::to_string(field) + " is not well formed", t);
+    if (utf8_input_ && !ValidUtf8(text)) Fail(NameOf(field) + " is not UTF-8", t);
+    if (!FieldTextOk(field, text)) Fail(NameOf(field) + " is not well formed", t);
   }
 
-  void SetCaption(int label, std::string_view text) override {
+  void SetCaption(Label label, std::string_view text) override {
+    script_.SetCaption(label, text);
     const std::string t(text);
-    log.push_back("Label" + std::to_string(label) + " = " + t);
-    static const std::map<int, std::string_view> prefixes{{Label9, "A"},   {Label10, "B"}, {Label11, "C"},
-                                                          {Label27, "W"},  {Label35, "D$"}, {Label36, "X"},
-                                                          {Label37, "Y"}};
+    static const std::map<Label, std::string_view> prefixes{{Label9, "A"},   {Label10, "B"}, {Label11, "C"},
+                                                            {Label27, "W"},  {Label35, "D$"}, {Label36, "X"},
+                                                            {Label37, "Y"}};
     const auto p = prefixes.find(label);
     if (p == prefixes.end()) Fail("caption of a label the computation does not write", t);
     if (!StartsWith(text, p->second) || !IsWholeNumber(text.substr(p->second.size())))
-      Fail("Label" + std::to_string(label) + " is not well formed", t);
+      Fail(NameOf(label) + " is not well formed", t);
   }
 
   void ReportError(std::string_view message) override {
-    log.push_back("! " + std::string(message));
-    ++errors;
+    script_.ReportError(message);
     if (message.empty() || message.find('\n') != std::string_view::npos) Fail("report not one line", std::string(message));
     if (utf8_input_ && !ValidUtf8(message)) Fail("report is not UTF-8", std::string(message));
   }
 
-  std::vector<std::string> log;
-  int errors = 0;
+  const std::vector<testing::Op>& log() const { return script_.log; }
+  std::size_t errors() const { return script_.errors.size(); }
+  std::string Last() const { return script_.log.empty() ? std::string() : testing::ProtocolLine(script_.log.back()); }
 
  private:
-  bool FieldTextOk(int field, std::string_view text) const {
+  bool FieldTextOk(Field field, std::string_view text) const {
     if (const auto echo = EchoFields().find(field); echo != EchoFields().end()) {
       const EchoField& e = echo->second;
       if (text == e.blank) return true;
@@ -250,46 +256,30 @@ class CheckingUi final : public Ui {
     }
   }
 
-  std::vector<std::string> replies_;
-  std::size_t next_ = 0;
+  testing::ScriptedUi script_;
   int dialogs_ = 0;
   bool utf8_input_ = true;
   std::string n1_;
   std::set<std::string> names_;
-  std::map<int, std::string> slots_;
+  std::map<Field, std::string> slots_;
 };
 
 // The worked example of five triangles from the outer side A-B.
-std::vector<std::string> CleanReplies() {
-  std::vector<std::string> r{"5", "1000", "", "1000", "", "1100", "", "1050", "", "0", "", "0", ""};
-  for (const char* name : {"P1", "P2", "P3", "P4", "P5"}) r.emplace_back(name);
-  const char* angles[5][3] = {{"57.4146", "47.1815", "75.0001"},
-                              {"46.3339", "58.2619", "75.0003"},
-                              {"66.5142", "48.0825", "64.5959"},
-                              {"47.3440", "57.2516", "75.0004"},
-                              {"52.3707", "57.2256", "69.5958"}};
-  for (const auto& triangle : angles)
-    for (const char* a : triangle) {
-      r.emplace_back(a);
-      r.emplace_back();
-    }
-  for (int k = 0; k < 5; ++k) r.emplace_back();
-  return r;
-}
+std::vector<std::string> CleanReplies() { return testing::Replies(testing::WorkedExample(StartingCase::OuterSide)); }
 
-const std::vector<std::string>& CleanLog() {
-  static const std::vector<std::string> log = [] {
+const std::vector<testing::Op>& CleanLog() {
+  static const std::vector<testing::Op> log = [] {
     CheckingUi ui(CleanReplies());
     Network net;
     Command1_Click(ui, net);
-    if (ui.errors != 0) Fail("the clean computation failed on a fresh Network", ui.log.back());
-    return ui.log;
+    if (ui.errors() != 0) Fail("the clean computation failed on a fresh Network", ui.Last());
+    return ui.log();
   }();
   return log;
 }
 
 void CheckOneComputation(const std::vector<std::string>& replies) {
-  const std::vector<std::string>& clean = CleanLog();
+  const std::vector<testing::Op>& clean = CleanLog();
   Network net;
   CheckingUi ui(replies);
   bool bounded = false;
@@ -299,22 +289,23 @@ void CheckOneComputation(const std::vector<std::string>& replies) {
     bounded = true;
   }
   if (!bounded) {
-    if (ui.errors > 1) Fail("more than one report", ui.log.back());
-    if (ui.errors == 1 && ui.log.back()[0] != '!') Fail("written after the report", ui.log.back());
+    if (ui.errors() > 1) Fail("more than one report", ui.Last());
+    if (ui.errors() == 1 && ui.log().back().kind != '!') Fail("written after the report", ui.Last());
     // A computation that finishes ends with mb when no coordinate routine
     // runs, or with the relative error of the weakest side when one does.
-    if (ui.errors == 0 && !StartsWith(ui.log.back(), "Text12 = ") && !StartsWith(ui.log.back(), "Text15 = "))
-      Fail("finished without its last result", ui.log.back());
+    if (ui.errors() == 0 && !ui.log().back().Writes(Text12) && !ui.log().back().Writes(Text15))
+      Fail("finished without its last result", ui.Last());
   }
 
   // The next computation in the same Network carries nothing of this one.
   CheckingUi next(CleanReplies());
   Command1_Click(next, net);
-  if (next.log != clean) {
+  if (next.log() != clean) {
+    const auto& log = next.log();
     std::size_t k = 0;
-    while (k < next.log.size() && k < clean.size() && next.log[k] == clean[k]) ++k;
+    while (k < log.size() && k < clean.size() && log[k] == clean[k]) ++k;
     Fail("the computation after differs from a fresh one at op " + std::to_string(k),
-         k < next.log.size() ? next.log[k] : "(ends early)");
+         k < log.size() ? testing::ProtocolLine(log[k]) : "(ends early)");
   }
 }
 
