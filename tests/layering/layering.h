@@ -1,0 +1,21 @@
+#pragma once
+// The layering rule of src/, read from the #include lines themselves:
+//
+//   core/                      includes nothing of the project outside core/
+//   entry/, adjust/, coords/   include core/ and themselves only
+//   compute/                   includes core/, entry/, adjust/, coords/ and itself
+//
+// and none of them includes a front end (console/, window/), the layers above
+// compute (record/, report/) or any Qt header.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace quorvel::layering {
+
+// Every breach of the rule in the tree at `src`, one line each ("core/network.h:5:
+// includes console/console_ui.h, outside core/"); a layer folder that is
+// missing is a breach too.
+std::vector<std::string> Violations(const std::filesystem::path& src);
+
+}  // namespace quorvel::layering

@@ -1,0 +1,140 @@
+// The layers of src/ point down: core/ includes nothing of the project outside
+// itself; entry/, adjust/ and coords/ include core/ and themselves; compute/
+// includes those; none of them a front end, record/, report/ or Qt. The
+// check runs on the real tree, and on copies with one bad include each to
+// show that it would catch it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "layering.h"
+
+namespace quorvel::layering {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const auto& line : lines) text += "\n  " + line;
+  return text;
+}
+
+TEST(Layering, EveryIncludeOfTheComputationPointsDown) {
+  const auto found = Violations(QUORVEL_SRC_DIR);
+  EXPECT_TRUE(found.empty()) << "src/ breaks the layering:" << Joined(found);
+}
+
+// A scratch copy of src/ in the test's temporary folder.
+class Copy : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    root_ = fs::path(::testing::TempDir()) / ("quorvel_layering_" + std::string(info->name()));
+    fs::remove_all(root_);
+    fs::create_directories(root_);
+    fs::copy(QUORVEL_SRC_DIR, root_ / "src", fs::copy_options::recursive);
+  }
+  void TearDown() override { fs::remove_all(root_); }
+
+  fs::path src() const { return root_ / "src"; }
+
+  // Adds a line at the top of src/<file>.
+  void Prepend(const std::string& file, const std::string& line) {
+    const fs::path path = src() / file;
+    std::string text;
+    {
+      std::ifstream in(path);
+      ASSERT_TRUE(in) << path;
+      text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    std::ofstream(path) << line << "\n" << text;
+  }
+
+  // The copy breaks the rule at exactly one place, at the added line.
+  void ExpectOneBreach(const std::string& file, const std::string& words) {
+    const auto found = Violations(src());
+    ASSERT_EQ(found.size(), 1u) << Joined(found);
+    EXPECT_TRUE(found[0].starts_with(file + ":1: ")) << found[0];
+    EXPECT_NE(found[0].find(words), std::string::npos) << found[0];
+  }
+
+ private:
+  fs::path root_;
+};
+
+TEST_F(Copy, AsItIsKeepsTheRule) { EXPECT_TRUE(Violations(src()).empty()) << Joined(Violations(src())); }
+
+TEST_F(Copy, CoreIncludingAFrontEndIsCaught) {
+  Prepend("core/network.h", "#include \"console/console_ui.h\"");
+  ExpectOneBreach("core/network.h", "console/");
+}
+
+TEST_F(Copy, CoreIncludingALayerAboveIsCaught) {
+  Prepend("core/numbers.cpp", "#include \"entry/entry.h\"");
+  ExpectOneBreach("core/numbers.cpp", "entry/");
+}
+
+TEST_F(Copy, CoreIncludingTheTestsIsCaught) {
+  Prepend("core/fault.cpp", "#include \"../../tests/support/scripted_ui.h\"");
+  ExpectOneBreach("core/fault.cpp", "outside src/");
+}
+
+TEST_F(Copy, EntryIncludingTheAdjustmentIsCaught) {
+  Prepend("entry/entry.h", "#include \"adjust/adjustment.h\"");
+  ExpectOneBreach("entry/entry.h", "adjust/");
+}
+
+TEST_F(Copy, CoordsIncludingEntryIsCaught) {
+  Prepend("coords/routines.cpp", "#include <entry/texts.h>");
+  ExpectOneBreach("coords/routines.cpp", "entry/");
+}
+
+TEST_F(Copy, AdjustIncludingQtIsCaught) {
+  Prepend("adjust/corrections.cpp", "#include <QString>");
+  ExpectOneBreach("adjust/corrections.cpp", "Qt");
+}
+
+TEST_F(Copy, ComputeIncludingTheWindowIsCaught) {
+  Prepend("compute/compute.cpp", "#include \"window/form1.h\"");
+  ExpectOneBreach("compute/compute.cpp", "window/");
+}
+
+// record/ and report/ sit above compute, whether or not they are there yet.
+TEST_F(Copy, ComputeIncludingRecordOrReportIsCaught) {
+  Prepend("compute/results.h", "#include \"record/replies_file.h\"");
+  ExpectOneBreach("compute/results.h", "record/");
+}
+
+TEST_F(Copy, ComputeIncludingReportIsCaught) {
+  Prepend("compute/compute.h", "#  include \"report/report.h\"");
+  ExpectOneBreach("compute/compute.h", "report/");
+}
+
+TEST_F(Copy, ALowerCaseQtHeaderIsCaught) {
+  Prepend("coords/coords.h", "#include <qglobal.h>");
+  ExpectOneBreach("coords/coords.h", "Qt");
+}
+
+TEST_F(Copy, AMissingLayerFolderIsCaught) {
+  fs::remove_all(src() / "adjust");
+  const auto found = Violations(src());
+  ASSERT_EQ(found.size(), 1u) << Joined(found);
+  EXPECT_EQ(found[0], "adjust/: the folder is missing");
+}
+
+// What the rule allows: a layer's own files by a relative name, the layers
+// below, the standard library, and a comment that mentions a front end.
+TEST_F(Copy, AllowedIncludesPass) {
+  Prepend("core/network.h", "#include \"typed_value.h\"");
+  Prepend("entry/texts.h", "#include \"entry/entry.h\"");
+  Prepend("coords/side_chain.cpp", "#include <cmath>");
+  Prepend("compute/compute.cpp", "#include \"coords/coords.h\"\n#include \"entry/texts.h\"\n#include \"adjust/adjustment.h\"");
+  Prepend("compute/results.h", "// #include \"console/console_ui.h\" would break the layering");
+  EXPECT_TRUE(Violations(src()).empty()) << Joined(Violations(src()));
+}
+
+}  // namespace
+}  // namespace quorvel::layering
