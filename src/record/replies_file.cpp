@@ -121,9 +121,11 @@ RepliesOrError ParseReplies(std::string_view bytes, std::string_view file_name) 
 
     if (line.find('\0') != std::string_view::npos)
       return RefuseLine(file_name, line_number, "含有空字符（NUL）：这是二进制文件，不是回答文件");
-    if (!ValidUtf8(line)) return RefuseLine(file_name, line_number, "不是 UTF-8 文本");
+    // A file cut off in the middle of a character is incomplete before it is
+    // anything else.
     if (!has_newline)
       return RefuseLine(file_name, line_number, "没有以换行结尾：文件不完整，可能在写入时被中断");
+    if (!ValidUtf8(line)) return RefuseLine(file_name, line_number, "不是 UTF-8 文本");
     if (line.ends_with('\r')) line.remove_suffix(1);
 
     if (line_number == 1) {
