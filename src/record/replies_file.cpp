@@ -126,7 +126,9 @@ RepliesOrError ParseReplies(std::string_view bytes, std::string_view file_name) 
     if (!has_newline)
       return RefuseLine(file_name, line_number, "没有以换行结尾：文件不完整，可能在写入时被中断");
     if (!ValidUtf8(line)) return RefuseLine(file_name, line_number, "不是 UTF-8 文本");
-    if (line.ends_with('\r')) line.remove_suffix(1);
+    // CRs before the newline are the line end of another system (twice over
+    // when a file was converted twice); no text can end in one.
+    while (line.ends_with('\r')) line.remove_suffix(1);
 
     if (line_number == 1) {
       if (const std::string complaint = CheckHeader(line); !complaint.empty())

@@ -12,8 +12,9 @@
 // The first line names the format and its version. Then, for every dialog in
 // order, "? " + the prompt exactly as asked and "= " + the reply exactly as
 // typed; "=" alone is the empty reply ("?" alone the empty prompt). A CR
-// before a line's newline is dropped, and so is a UTF-8 byte order mark
-// before the first line (some editors add one).
+// before a line's newline is dropped (every CR there: a file whose line ends
+// were converted twice has two), and so is a UTF-8 byte order mark before
+// the first line (some editors add one).
 //
 // What the format cannot hold: a newline inside a prompt or a reply, a CR at
 // its end, a NUL byte, or bytes that are not UTF-8. Keepable() says whether a

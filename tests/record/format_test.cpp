@@ -98,7 +98,8 @@ TEST(RepliesReader, ReadsWhatAPersonMayWriteByHand) {
       {"'= ' and '=' both the empty reply, '? ' and '?' the empty prompt", "quorvel-replies 1\n? \n= \n?\n=\n",
        {{"", ""}, {"", ""}}},
       {"only the header", "quorvel-replies 1\n", {}},
-      {"only one CR dropped", "quorvel-replies 1\n? a\r\r\n= b\r\r\n", {{"a\r", "b\r"}}},
+      {"line ends converted twice", "quorvel-replies 1\r\r\n? a\r\r\n= b \r\r\r\n? c\rd\r\n=\r\r\n",
+       {{"a", "b "}, {"c\rd", ""}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
