@@ -1,0 +1,61 @@
+#pragma once
+// Replaying the replies of an earlier computation.
+//
+// The rule: the recorded reply is offered while the recorded prompt equals
+// the prompt being asked; from the first difference on nothing more is
+// offered, even where a later prompt happens to match again (the sequence
+// has gone its own way: a changed N, a rejected confirmation).
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/ui.h"
+#include "record/replies_file.h"
+
+namespace quorvel {
+
+class ReplyQueue {
+ public:
+  ReplyQueue() = default;
+  explicit ReplyQueue(std::vector<RecordedReply> replies) : replies_(std::move(replies)) {}
+
+  // The next recorded reply when its prompt is `prompt` (the empty reply is
+  // offered as ""), and the queue moves on; otherwise nothing, now and for
+  // every later call.
+  std::optional<std::string> Offer(std::string_view prompt);
+
+  // Nothing more will be offered: every reply was, or the prompts parted.
+  bool Exhausted() const { return parted_ || next_ == replies_.size(); }
+  // How many replies have been offered.
+  std::size_t Offered() const { return next_; }
+
+ private:
+  std::vector<RecordedReply> replies_;
+  std::size_t next_ = 0;
+  bool parted_ = false;
+};
+
+// Shows the replies of an earlier computation in the dialogs: each dialog
+// gets the offered reply as its suggestion (the window shows it typed and
+// selected), or the caller's suggestion when nothing is offered. The reply
+// is whatever the inner dialog returns. Every other operation is forwarded
+// unchanged.
+class SuggestingUi final : public Ui {
+ public:
+  SuggestingUi(Ui& inner, ReplyQueue queue) : inner_(inner), queue_(std::move(queue)) {}
+
+  std::string InputBox(std::string_view prompt, std::string_view suggested = {}) override;
+  void SetText(Field field, std::string_view text) override { inner_.SetText(field, text); }
+  void SetCaption(Label label, std::string_view text) override { inner_.SetCaption(label, text); }
+  void ReportError(std::string_view message) override { inner_.ReportError(message); }
+
+  const ReplyQueue& Queue() const { return queue_; }
+
+ private:
+  Ui& inner_;
+  ReplyQueue queue_;
+};
+
+}  // namespace quorvel

@@ -1,0 +1,22 @@
+#pragma once
+// Text checks and message pieces shared by the reader and the journal. Not
+// part of the public interface.
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+namespace quorvel::record_detail {
+
+// Well-formed UTF-8: no overlong forms, no surrogates, nothing past U+10FFFF.
+bool ValidUtf8(std::string_view text);
+
+// `text` made fit for a one-line message: bytes that are not UTF-8 and
+// control characters become U+FFFD; past `max_chars` characters it is cut
+// and ends in "…".
+std::string Shown(std::string_view text, std::size_t max_chars = std::string_view::npos);
+
+// What went wrong with a file, in the surveyor's words.
+std::string Describe(std::error_code error);
+
+}  // namespace quorvel::record_detail
