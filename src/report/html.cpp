@@ -97,7 +97,7 @@ svg.plot .bar-light { fill: #fff; stroke: #111; stroke-width: 0.2; }
 footer { margin-top: 20px; color: #666; font-size: 12px; }
 @page { size: A4; margin: 11mm 11mm 12mm; }
 @media print {
-  body { font-size: 8pt; line-height: 1.3; max-width: none; padding: 0; }
+  body { font-size: 8pt; line-height: 1.22; max-width: none; padding: 0; }
   h1 { font-size: 12.5pt; margin-bottom: 2pt; }
   h2 { font-size: 9.5pt; margin: 7pt 0 3pt; border-bottom-width: 1pt; break-after: avoid; }
   h3 { font-size: 8.5pt; margin: 5pt 0 2pt; break-after: avoid; }
@@ -109,6 +109,8 @@ footer { margin-top: 20px; color: #666; font-size: 12px; }
   tr { break-inside: avoid; }
   svg.plot { width: 180mm; max-width: 100%; max-height: 190mm; margin: 0 auto; }
   .verdict { font-size: 9pt; }
+  .grades { font-size: 7.5pt; }
+  .grades td.num { white-space: nowrap; }
   footer { margin-top: 6pt; font-size: 7pt; }
 }
 )";
@@ -393,9 +395,9 @@ void Tolerances(std::string& h, const Results& r, const ToleranceCheck& check, s
     }
     h += "</tr>\n";
   };
-  row("check-w1", "中心条件闭合差 w1 <small>≤ 2mβ√N</small>", r.w1_text, &GradeCheck::w1, 2, "″");
-  row("check-w2", "极条件闭合差 w2 <small>≤ 2mβ√Σδ²</small>", r.w2_text, &GradeCheck::w2, 2, "");
-  row("check-mb", "测角中误差 mb <small>≤ mβ</small>", r.mb_text, &GradeCheck::mb, 1, "″");
+  row("check-w1", "中心条件闭合差 w1", r.w1_text, &GradeCheck::w1, 2, "″");
+  row("check-w2", "极条件闭合差 w2", r.w2_text, &GradeCheck::w2, 2, "");
+  row("check-mb", "测角中误差 mb", r.mb_text, &GradeCheck::mb, 1, "″");
 
   h += "<tr id=\"check-side\">" + Th("最弱边边长相对中误差") + Td(Html(r.m_text), "num");
   for (const Grade g : order) {
@@ -447,9 +449,9 @@ void Tolerances(std::string& h, const Results& r, const ToleranceCheck& check, s
     verdict = highest + "二级的超限项：" + failures(Grade::Class2) + "。";
   }
   h += "<p class=\"verdict " + std::string(good ? "good" : "bad") + "\" id=\"verdict\">结论：" + verdict + "</p>";
-  h += "<p class=\"note\">Σδ² = " + Fixed(check.sum_delta_squared, 2, "Σδ²") +
-       "，δ 为极条件中各求距角 A、前进角 B 的正弦对数每秒之变化（以对数第六位小数为单位）；N = " +
-       std::to_string(r.n) + "。</p></section>\n";
+  h += "<p class=\"note\">限差：三角形闭合差与最弱边边长相对中误差按表列；w1 ≤ 2·mβ·√N（N = " + std::to_string(r.n) +
+       "）；w2 ≤ 2·mβ·√Σδ²（Σδ² = " + Fixed(check.sum_delta_squared, 2, "Σδ²") +
+       "，δ 为极条件中各求距角 A、前进角 B 的正弦对数每秒之变化，以对数第六位小数为单位）；mb ≤ mβ。</p></section>\n";
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // (the drawing is 180 mm wide), so it prints at its own size and fonts keep
 // one size whatever the extent of the network or the size of its numbers.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -16,9 +17,8 @@ namespace quorvel::report {
 namespace {
 
 constexpr double kWidth = 180;         // the drawing, mm
-constexpr double kMaxHeight = 110;     // of the network itself, mm
+constexpr double kMaxHeight = 100;     // the network with its labels, mm
 constexpr double kGap = 1.6;           // from a point to its label, mm
-constexpr double kMaxLabel = 40;       // longest label, mm; longer names are cut, the full name in the tooltip
 constexpr double kStrip = 15;          // the strip under the drawing: scale bar and legend, mm
 constexpr double kNorthWidth = 12, kNorthHeight = 17;
 
@@ -34,6 +34,12 @@ struct Box {
   bool Contains(Pt p) const { return p.x >= x0 && p.x <= x1 && p.y >= y0 && p.y <= y1; }
 };
 
+// A stretch of text along a line: from a to b, h either side.
+struct Segment {
+  Pt a, b;
+  double h = 0;
+};
+
 struct Label {
   std::string shown;  // as drawn, perhaps cut
   std::string full;   // as typed
@@ -42,6 +48,7 @@ struct Label {
   const char* anchor = "start";
   double rotate = 0;  // degrees, about `at`
   Box box{};          // unrotated extent, or the box around the rotated one
+  Segment corners{};  // a label along a spoke: the line it covers
 };
 
 std::string N(double v) { return Fixed(v, 2, "网图的座标"); }
@@ -98,11 +105,12 @@ Box Rotated(const Box& b, Pt at, double degrees) {
 }
 
 // A label beside point p, pushed out along the unit direction u: anchored so
-// the text runs away from the point.
-Label Beside(Pt p, Pt u, const std::string& name, double fs) {
+// the text runs away from the point. A name wider than `cap` mm is cut (the
+// whole name stays in its tooltip).
+Label Beside(Pt p, Pt u, const std::string& name, double fs, double cap) {
   Label l;
   l.full = name;
-  l.shown = Cut(name, kMaxLabel / fs);
+  l.shown = Cut(name, cap / fs);
   l.width = WidthInEms(l.shown) * fs;
   l.at = {p.x + kGap * u.x * 1.2, p.y + kGap * u.y * 1.2};
   double left = l.at.x;
@@ -127,26 +135,66 @@ Label Beside(Pt p, Pt u, const std::string& name, double fs) {
   return l;
 }
 
-// A label along the spoke from the centre through p, read left to right.
-Label Radial(Pt p, Pt u, const std::string& name, double fs) {
+// A label along the direction `angle` (radians, screen) from p, read left
+// to right, centred on that line.
+Label Radial(Pt p, double angle, const std::string& name, const std::string& shown, double fs) {
   Label l;
   l.full = name;
-  l.shown = Cut(name, kMaxLabel / fs);
+  l.shown = shown;
   l.width = WidthInEms(l.shown) * fs;
-  const double angle = std::atan2(u.y, u.x) * 180 / std::numbers::pi;
-  l.at = {p.x + kGap * u.x * 1.3, p.y + kGap * u.y * 1.3};
+  const Pt d{std::cos(angle), std::sin(angle)};
+  const Pt start{p.x + kGap * d.x * 1.3, p.y + kGap * d.y * 1.3};
+  const double degrees = angle * 180 / std::numbers::pi;
   Box flat{};
-  if (u.x >= 0) {
+  if (d.x >= 0) {
     l.anchor = "start";
-    l.rotate = angle;
-    flat = {l.at.x, l.at.y - 0.45 * fs, l.at.x + l.width, l.at.y + 0.45 * fs};
+    l.rotate = degrees;
+    flat = {start.x, start.y - 0.45 * fs, start.x + l.width, start.y + 0.45 * fs};
   } else {
     l.anchor = "end";
-    l.rotate = angle + 180;
-    flat = {l.at.x - l.width, l.at.y - 0.45 * fs, l.at.x, l.at.y + 0.45 * fs};
+    l.rotate = degrees + 180;
+    flat = {start.x - l.width, start.y - 0.45 * fs, start.x, start.y + 0.45 * fs};
   }
-  l.box = Rotated(flat, l.at, l.rotate);
+  l.box = Rotated(flat, start, l.rotate);
+  // The text stands on its baseline, a third of its height below the line.
+  const double r = l.rotate * std::numbers::pi / 180;
+  l.at = {start.x - 0.35 * fs * std::sin(r), start.y + 0.35 * fs * std::cos(r)};
+  l.corners = {start, Pt{start.x + l.width * d.x, start.y + l.width * d.y}, 0.45 * fs};
   return l;
+}
+
+Label Radial(Pt p, double angle, const std::string& name, double fs, double cap) {
+  return Radial(p, angle, name, Cut(name, cap / fs), fs);
+}
+
+// Whether two labels along lines cover each other: each is the band of half
+// height h around a segment; they meet when no axis of either separates them.
+bool Cross(const Segment& a, const Segment& b, double pad) {
+  const auto corners = [](const Segment& s) {
+    const double dx = s.b.x - s.a.x, dy = s.b.y - s.a.y;
+    const double len = std::max(std::hypot(dx, dy), 1e-9);
+    const Pt n{-dy / len * s.h, dx / len * s.h};
+    return std::array<Pt, 4>{Pt{s.a.x + n.x, s.a.y + n.y}, Pt{s.a.x - n.x, s.a.y - n.y}, Pt{s.b.x - n.x, s.b.y - n.y},
+                             Pt{s.b.x + n.x, s.b.y + n.y}};
+  };
+  const auto ca = corners(a), cb = corners(b);
+  for (const auto* c : {&ca, &cb}) {
+    for (int e = 0; e < 2; ++e) {
+      const Pt axis{(*c)[e + 1].y - (*c)[e].y, (*c)[e].x - (*c)[e + 1].x};
+      const double len = std::max(std::hypot(axis.x, axis.y), 1e-12);
+      double a0 = 1e300, a1 = -1e300, b0 = 1e300, b1 = -1e300;
+      for (const Pt& p : ca) {
+        const double v = (p.x * axis.x + p.y * axis.y) / len;
+        a0 = std::min(a0, v), a1 = std::max(a1, v);
+      }
+      for (const Pt& p : cb) {
+        const double v = (p.x * axis.x + p.y * axis.y) / len;
+        b0 = std::min(b0, v), b1 = std::max(b1, v);
+      }
+      if (a1 + pad < b0 || b1 + pad < a0) return false;
+    }
+  }
+  return true;
 }
 
 // The direction (unit, screen) of the widest opening between the spokes at
@@ -200,68 +248,197 @@ void Symbol(std::string& svg, Pt p, bool known) {
 
 }  // namespace
 
+namespace {
+
+// What must fit on the drawing for one point: the point's place relative to
+// the middle of the network (east, south; network units) and what is drawn
+// around it (mm, relative to the point).
+struct Reach {
+  Pt offset;
+  Box around;
+};
+
+// The largest scale (mm per network unit) at which everything fits into
+// width by height with the network centred; 0 when nothing would.
+double FitScale(const std::vector<Reach>& reaches, double width, double height) {
+  double scale = 1e300;
+  const auto bound = [&](double offset, double low, double high, double size) {
+    // size/2 + offset·scale + low >= 0  and  size/2 + offset·scale + high <= size
+    if (size / 2 + low < 0 || size / 2 - high < 0) {
+      scale = 0;
+    } else if (offset > 0) {
+      scale = std::min(scale, (size / 2 - high) / offset);
+    } else if (offset < 0) {
+      scale = std::min(scale, (size / 2 + low) / -offset);
+    }
+  };
+  for (const Reach& r : reaches) {
+    bound(r.offset.x, r.around.x0, r.around.x1, width);
+    bound(r.offset.y, r.around.y0, r.around.y1, height);
+  }
+  return scale;
+}
+
+Box Shifted(const Box& b, Pt by) { return {b.x0 + by.x, b.y0 + by.y, b.x1 + by.x, b.y1 + by.y}; }
+
+}  // namespace
+
 std::string PlotSvg(const Results& r, const NetworkShape& shape, const std::vector<bool>& marked) {
   const std::size_t n = shape.rim.size();
   const double fs = n <= 12 ? 2.9 : n <= 24 ? 2.6 : 2.3;  // label size, mm
 
-  // Extent of the network, in its own units.
+  // The middle of the network, and each point's place from it (east, south).
   double min_x = shape.center.x, max_x = shape.center.x, min_y = shape.center.y, max_y = shape.center.y;
   for (const ShapePoint& q : shape.rim) {
     min_x = std::min(min_x, q.x), max_x = std::max(max_x, q.x);
     min_y = std::min(min_y, q.y), max_y = std::max(max_y, q.y);
   }
-  const double span_x = std::max(Checked(max_x - min_x, "网的范围"), 1e-9);  // north
-  const double span_y = std::max(Checked(max_y - min_y, "网的范围"), 1e-9);  // east
+  Checked(max_x - min_x, "网的范围");
+  Checked(max_y - min_y, "网的范围");
+  const double mid_x = min_x + (max_x - min_x) / 2, mid_y = min_y + (max_y - min_y) / 2;
+  const double span = std::max({max_x - min_x, max_y - min_y, 1e-9});
+  const auto offset = [&](const ShapePoint& q) { return Pt{q.y - mid_y, mid_x - q.x}; };
+  std::vector<Pt> at(n);
+  for (std::size_t k = 0; k < n; ++k) at[k] = offset(shape.rim[k]);
+  const Pt at_centre = offset(shape.center);
 
-  double longest = 0;
-  for (const ShapePoint& q : shape.rim) longest = std::max(longest, WidthInEms(Cut(q.name, kMaxLabel / fs)) * fs);
-  longest = std::max(longest, WidthInEms(Cut(shape.center.name, kMaxLabel / fs)) * fs);
+  // The directions labels leave their points by, the same at any scale.
+  std::vector<Pt> away(n);
+  for (std::size_t k = 0; k < n; ++k) {
+    Pt u{at[k].x - at_centre.x, at[k].y - at_centre.y};
+    const double length = std::hypot(u.x, u.y);
+    away[k] = length > 0 ? Pt{u.x / length, u.y / length} : Pt{0, -1};
+  }
+  const Pt centre_away = WidestGap(at_centre, at);
 
-  double scale = 0, left = 0, top = 0;
-  std::vector<Pt> rim(n);
-  Pt centre;
+  // The starting data of the azimuth case reach out from A as well.
+  const bool azimuth = r.starting == StartingCase::Azimuth && r.ta.number() && r.qa.number();
+  const double ta = azimuth ? DmsToDeg(*r.ta.number()) * std::numbers::pi / 180 : 0;
+  const double qa = azimuth ? DmsToDeg(*r.qa.number()) * std::numbers::pi / 180 : 0;
+  const double arrow = 16;
+  const Box symbol{-2, -2, 2, 2};
+
+  // Horizontal labels first; where they would cover each other, labels along
+  // the spokes. Long names are cut only as far as the network needs room.
+  double scale = 0;
   std::vector<Label> labels;
-  bool radial = false;
-  for (int attempt = 0; attempt < 2; ++attempt) {
-    radial = attempt == 1;
-    const double side = kGap * 1.3 + longest + 1.5;
-    const double margin_x = side;
-    const double margin_y = radial ? side : kGap + fs + 1.5;
-    scale = std::min((kWidth - 2 * margin_x) / span_y, (kMaxHeight - 2 * margin_y) / span_x);
-    left = (kWidth - span_y * scale) / 2;
-    top = margin_y;
-    const auto screen = [&](const ShapePoint& q) {
-      return Pt{left + (q.y - min_y) * scale, top + (max_x - q.x) * scale};
-    };
-    for (std::size_t k = 0; k < n; ++k) rim[k] = screen(shape.rim[k]);
-    centre = screen(shape.center);
-
-    labels.clear();
-    bool clash = false;
-    for (std::size_t k = 0; k < n; ++k) {
-      Pt u{rim[k].x - centre.x, rim[k].y - centre.y};
-      const double length = std::hypot(u.x, u.y);
-      u = length > 0 ? Pt{u.x / length, u.y / length} : Pt{0, -1};
-      labels.push_back(radial ? Radial(rim[k], u, shape.rim[k].name, fs) : Beside(rim[k], u, shape.rim[k].name, fs));
+  bool along_spokes = false;
+  for (const bool radial : {false, true}) {
+    along_spokes = radial;
+    for (const double cap : {80.0, 55.0, 40.0, 28.0}) {
+      labels.clear();
+      std::vector<Reach> reaches;
+      for (std::size_t k = 0; k < n; ++k) {
+        labels.push_back(radial ? Radial(Pt{}, std::atan2(away[k].y, away[k].x), shape.rim[k].name, fs, cap)
+                                : Beside(Pt{}, away[k], shape.rim[k].name, fs, cap));
+        reaches.push_back({at[k], labels.back().box});
+        reaches.push_back({at[k], symbol});
+      }
+      labels.push_back(Beside(Pt{}, centre_away, shape.center.name, fs, cap));
+      reaches.push_back({at_centre, labels.back().box});
+      if (azimuth) {
+        const Pt tip{arrow * std::sin(ta), -arrow * std::cos(ta)};
+        reaches.push_back({at[0], Box{tip.x - 3, tip.y - 4, tip.x + 6, tip.y + 3}});
+      }
+      scale = FitScale(reaches, kWidth - 2, kMaxHeight - 2);
+      if (scale * span >= 70) break;
     }
-    labels.push_back(Beside(centre, WidestGap(centre, rim), shape.center.name, fs));
-    // Labels must not cover each other nor another point.
+    // Horizontal labels must not cover each other nor another point.
+    bool clash = false;
     for (std::size_t i = 0; i < labels.size() && !clash; ++i) {
-      for (std::size_t j = i + 1; j < labels.size() && !clash; ++j) clash = labels[i].box.Overlaps(labels[j].box, 0.3);
+      const Pt pi = i < n ? at[i] : at_centre;
+      const Box a = Shifted(labels[i].box, Pt{pi.x * scale, pi.y * scale});
+      for (std::size_t j = i + 1; j < labels.size() && !clash; ++j) {
+        const Pt pj = j < n ? at[j] : at_centre;
+        clash = a.Overlaps(Shifted(labels[j].box, Pt{pj.x * scale, pj.y * scale}), 0.3);
+      }
       for (std::size_t k = 0; k < n && !clash; ++k) {
-        if (k != i) clash = labels[i].box.Overlaps(Box{rim[k].x - 1.2, rim[k].y - 1.2, rim[k].x + 1.2, rim[k].y + 1.2});
+        if (k != i) clash = a.Overlaps(Shifted(Box{-1.2, -1.2, 1.2, 1.2}, Pt{at[k].x * scale, at[k].y * scale}));
       }
     }
-    if (!clash || radial) break;
+    if (!clash) break;
   }
 
-  // What the drawing covers, labels included.
-  Box extent{0, 0, kWidth, 0};
-  for (const Pt& p : rim) extent.y1 = std::max(extent.y1, p.y + 2);
-  for (const Label& l : labels) {
-    extent = {std::min(extent.x0, l.box.x0 - 1), std::min(extent.y0, l.box.y0 - 1), std::max(extent.x1, l.box.x1 + 1),
-              std::max(extent.y1, l.box.y1 + 1)};
+  // Labels along the spokes of points close in direction are fanned out a
+  // little, as far as they need to clear each other (at most 25°).
+  if (along_spokes) {
+    std::vector<double> angle(n), base(n);
+    for (std::size_t k = 0; k < n; ++k) angle[k] = base[k] = std::atan2(away[k].y, away[k].x);
+    std::vector<std::size_t> order(n);
+    for (std::size_t k = 0; k < n; ++k) order[k] = k;
+    std::sort(order.begin(), order.end(), [&](std::size_t i, std::size_t j) { return angle[i] < angle[j]; });
+    const auto segment = [&](std::size_t k) {
+      const Segment& s0 = labels[k].corners;
+      return Segment{Pt{s0.a.x + at[k].x * scale, s0.a.y + at[k].y * scale},
+                     Pt{s0.b.x + at[k].x * scale, s0.b.y + at[k].y * scale}, s0.h};
+    };
+    const double step = 0.5 * std::numbers::pi / 180, limit = 25 * std::numbers::pi / 180;
+    for (int round = 0; round < 120; ++round) {
+      bool moved = false;
+      for (std::size_t i = 0; i < n; ++i) {
+        const std::size_t k = order[i], next = order[(i + 1) % n];
+        if (k == next || !Cross(segment(k), segment(next), 0.25)) continue;
+        if (angle[k] - base[k] > -limit) angle[k] -= step;
+        if (angle[next] - base[next] < limit) angle[next] += step;
+        labels[k] = Radial(Pt{}, angle[k], labels[k].full, labels[k].shown, fs);
+        labels[next] = Radial(Pt{}, angle[next], labels[next].full, labels[next].shown, fs);
+        moved = true;
+      }
+      if (!moved) break;
+    }
   }
+
+  // The centre's own label lies among the spokes: cut shorter while it would
+  // cover a label along a spoke.
+  if (along_spokes) {
+    const auto band = [&](const Label& l, Pt p) {
+      const double mid = (l.box.y0 + l.box.y1) / 2 + p.y * scale;
+      return Segment{Pt{l.box.x0 + p.x * scale, mid}, Pt{l.box.x1 + p.x * scale, mid}, (l.box.y1 - l.box.y0) / 2};
+    };
+    for (const double cap : {20.0, 12.0, 6.0}) {
+      bool clear = true;
+      for (std::size_t k = 0; k < n && clear; ++k) {
+        const Segment& s0 = labels[k].corners;
+        clear = !Cross(band(labels[n], at_centre),
+                       Segment{Pt{s0.a.x + at[k].x * scale, s0.a.y + at[k].y * scale},
+                               Pt{s0.b.x + at[k].x * scale, s0.b.y + at[k].y * scale}, s0.h},
+                       0.25);
+      }
+      if (clear) break;
+      labels[n] = Beside(Pt{}, centre_away, shape.center.name, fs, cap);
+    }
+  }
+
+  // On the page: centred across the width; the top where the highest thing drawn reaches.
+  std::vector<Pt> rim(n);
+  const auto place = [&](Pt p) { return Pt{kWidth / 2 + p.x * scale, p.y * scale}; };
+  for (std::size_t k = 0; k < n; ++k) rim[k] = place(at[k]);
+  Pt centre = place(at_centre);
+  for (std::size_t i = 0; i < labels.size(); ++i) {
+    const Pt p = i < n ? rim[i] : centre;
+    labels[i].at = {labels[i].at.x + p.x, labels[i].at.y + p.y};
+    labels[i].box = Shifted(labels[i].box, p);
+  }
+  Box extent{0, 1e300, kWidth, -1e300};
+  const auto cover = [&](const Box& b) {
+    extent = {std::min(extent.x0, b.x0), std::min(extent.y0, b.y0), std::max(extent.x1, b.x1), std::max(extent.y1, b.y1)};
+  };
+  for (const Pt& p : rim) cover(Shifted(symbol, p));
+  cover(Shifted(symbol, centre));
+  for (const Label& l : labels) cover(l.box);
+  if (azimuth) {
+    const Pt tip{rim[0].x + arrow * std::sin(ta), rim[0].y - arrow * std::cos(ta)};
+    cover(Box{tip.x - 3, tip.y - 4, tip.x + 6, tip.y + 3});
+  }
+  // Everything down so the drawing starts 2 mm below the frame's top.
+  const double down = 2 - extent.y0;
+  for (Pt& p : rim) p.y += down;
+  centre.y += down;
+  for (Label& l : labels) {
+    l.at.y += down;
+    l.box = Shifted(l.box, Pt{0, down});
+  }
+  extent = {std::min(extent.x0, 0.0), 0, std::max(extent.x1, kWidth), extent.y1 + down + 2};
 
   std::string body;
   // Triangles beyond the limit, shaded under everything else.
@@ -285,12 +462,10 @@ std::string PlotSvg(const Results& r, const NetworkShape& shape, const std::vect
   } else {
     Line(body, rim[0], rim[1], "start");
   }
-  if (r.starting == StartingCase::Azimuth && r.ta.number() && r.qa.number()) {
+  if (azimuth) {
     // The outer direction Ta at A, and the orientation angle Qa from it to the starting side.
-    const double ta = DmsToDeg(*r.ta.number()) * std::numbers::pi / 180;
-    const double qa = DmsToDeg(*r.qa.number()) * std::numbers::pi / 180;
     const Pt a = rim[0];
-    const Pt tip{a.x + 16 * std::sin(ta), a.y - 16 * std::cos(ta)};
+    const Pt tip{a.x + arrow * std::sin(ta), a.y - arrow * std::cos(ta)};
     Line(body, a, tip, "azimuth");
     const double head = 2.2;
     for (const double side : {-0.45, 0.45}) {
@@ -299,17 +474,15 @@ std::string PlotSvg(const Results& r, const NetworkShape& shape, const std::vect
     const double radius = 7;
     const Pt from{a.x + radius * std::sin(ta), a.y - radius * std::cos(ta)};
     const Pt to{a.x + radius * std::sin(ta + qa), a.y - radius * std::cos(ta + qa)};
-    const double sweep = std::fmod(std::fmod(qa, 2 * std::numbers::pi) + 2 * std::numbers::pi, 2 * std::numbers::pi);
+    // Qa runs clockwise from Ta; beyond half a turn the arc goes the short way round.
+    double sweep = std::fmod(std::fmod(qa, 2 * std::numbers::pi) + 2 * std::numbers::pi, 2 * std::numbers::pi);
+    if (sweep > std::numbers::pi) sweep -= 2 * std::numbers::pi;
     body += "<path class=\"orientation\" d=\"M" + N(from.x) + " " + N(from.y) + "A" + N(radius) + " " + N(radius) +
-            " 0 " + (sweep > std::numbers::pi ? "1" : "0") + " 1 " + N(to.x) + " " + N(to.y) + "\"/>";
+            " 0 0 " + (sweep >= 0 ? "1" : "0") + " " + N(to.x) + " " + N(to.y) + "\"/>";
     Text(body, Pt{tip.x + 1.2, tip.y}, "tag azimuth-text", "start", "Ta");
     const double mid = ta + sweep / 2;
     Text(body, Pt{a.x + (radius + 2.5) * std::sin(mid), a.y - (radius + 2.5) * std::cos(mid) + 1}, "tag qa-text",
          "middle", "Qa");
-    for (const Pt p : {tip, Pt{a.x + (radius + 4) * std::sin(mid), a.y - (radius + 4) * std::cos(mid)}}) {
-      extent = {std::min(extent.x0, p.x - 4), std::min(extent.y0, p.y - 4), std::max(extent.x1, p.x + 6),
-                std::max(extent.y1, p.y + 4)};
-    }
   }
   // Triangle numbers, where each triangle is widest.
   for (std::size_t i = 0; i < n; ++i) {
