@@ -17,7 +17,7 @@ namespace quorvel::report {
 namespace {
 
 constexpr double kWidth = 180;         // the drawing, mm
-constexpr double kMaxHeight = 100;     // the network with its labels, mm
+constexpr double kMaxHeight = 100;     // the network with its labels, mm (more for many triangles)
 constexpr double kGap = 1.6;           // from a point to its label, mm
 constexpr double kStrip = 15;          // the strip under the drawing: scale bar and legend, mm
 constexpr double kNorthWidth = 12, kNorthHeight = 17;
@@ -107,10 +107,10 @@ Box Rotated(const Box& b, Pt at, double degrees) {
 // A label beside point p, pushed out along the unit direction u: anchored so
 // the text runs away from the point. A name wider than `cap` mm is cut (the
 // whole name stays in its tooltip).
-Label Beside(Pt p, Pt u, const std::string& name, double fs, double cap) {
+Label Beside(Pt p, Pt u, const std::string& name, const std::string& shown, double fs) {
   Label l;
   l.full = name;
-  l.shown = Cut(name, cap / fs);
+  l.shown = shown;
   l.width = WidthInEms(l.shown) * fs;
   l.at = {p.x + kGap * u.x * 1.2, p.y + kGap * u.y * 1.2};
   double left = l.at.x;
@@ -133,6 +133,10 @@ Label Beside(Pt p, Pt u, const std::string& name, double fs, double cap) {
   }
   l.box = {left, l.at.y - 0.8 * fs, left + l.width, l.at.y + 0.2 * fs};
   return l;
+}
+
+Label Beside(Pt p, Pt u, const std::string& name, double fs, double cap) {
+  return Beside(p, u, name, Cut(name, cap / fs), fs);
 }
 
 // A label along the direction `angle` (radians, screen) from p, read left
@@ -340,20 +344,37 @@ std::string PlotSvg(const Results& r, const NetworkShape& shape, const std::vect
         const Pt tip{arrow * std::sin(ta), -arrow * std::cos(ta)};
         reaches.push_back({at[0], Box{tip.x - 3, tip.y - 4, tip.x + 6, tip.y + 3}});
       }
-      scale = FitScale(reaches, kWidth - 2, kMaxHeight - 2);
+      scale = FitScale(reaches, kWidth - 2, (n <= 16 ? kMaxHeight : 1.5 * kMaxHeight) - 2);
       if (scale * span >= 70) break;
     }
-    // Horizontal labels must not cover each other nor another point.
+    if (radial) break;
+    // Horizontal labels must not cover each other nor another point: each
+    // takes the first of a few directions around its own that is free.
     bool clash = false;
+    std::vector<Box> taken;
+    for (std::size_t k = 0; k <= n; ++k) {
+      const Pt p = k < n ? at[k] : at_centre;
+      taken.push_back(Shifted(Box{-1.2, -1.2, 1.2, 1.2}, Pt{p.x * scale, p.y * scale}));
+    }
     for (std::size_t i = 0; i < labels.size() && !clash; ++i) {
-      const Pt pi = i < n ? at[i] : at_centre;
-      const Box a = Shifted(labels[i].box, Pt{pi.x * scale, pi.y * scale});
-      for (std::size_t j = i + 1; j < labels.size() && !clash; ++j) {
-        const Pt pj = j < n ? at[j] : at_centre;
-        clash = a.Overlaps(Shifted(labels[j].box, Pt{pj.x * scale, pj.y * scale}), 0.3);
-      }
-      for (std::size_t k = 0; k < n && !clash; ++k) {
-        if (k != i) clash = a.Overlaps(Shifted(Box{-1.2, -1.2, 1.2, 1.2}, Pt{at[k].x * scale, at[k].y * scale}));
+      const Pt p{(i < n ? at[i] : at_centre).x * scale, (i < n ? at[i] : at_centre).y * scale};
+      const Pt u = i < n ? away[i] : centre_away;
+      clash = true;
+      for (const double turn : {0.0, 25.0, -25.0, 50.0, -50.0, 75.0, -75.0}) {
+        const double t = turn * std::numbers::pi / 180;
+        const Pt v{u.x * std::cos(t) - u.y * std::sin(t), u.x * std::sin(t) + u.y * std::cos(t)};
+        const Label l = Beside(Pt{}, v, labels[i].full, labels[i].shown, fs);
+        const Box box = Shifted(l.box, p);
+        bool free = true;
+        for (std::size_t j = 0; j < taken.size() && free; ++j) {
+          free = j == (i < n ? i : n) ? true : !box.Overlaps(taken[j], 0.3);
+        }
+        if (free) {
+          labels[i] = l;
+          taken.push_back(box);
+          clash = false;
+          break;
+        }
       }
     }
     if (!clash) break;
