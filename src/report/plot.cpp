@@ -328,6 +328,9 @@ std::string PlotSvg(const Results& r, const NetworkShape& shape, const std::vect
   std::vector<Label> labels;
   bool along_spokes = false;
   for (const bool radial : {false, true}) {
+    // Beyond a few hundred points horizontal labels cannot be free of each
+    // other anyway, and trying costs the square of their number.
+    if (!radial && n > 300) continue;
     along_spokes = radial;
     for (const double cap : {80.0, 55.0, 40.0, 28.0}) {
       labels.clear();
