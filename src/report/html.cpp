@@ -71,7 +71,6 @@ tr.start td { color: #c62828; }
 .verdict { font-size: 15px; font-weight: 700; margin-top: 10px; }
 .verdict.bad { color: #b71c1c; }
 .verdict.good { color: #1b5e20; }
-.columns { display: flex; flex-wrap: wrap; gap: 8px 28px; align-items: flex-start; }
 table.start td, table.start th { text-align: right; }
 table.start tbody th { text-align: left; }
 svg.plot { display: block; width: 100%; height: auto; margin: 4px 0; }
@@ -133,8 +132,6 @@ std::string Td(const std::string& html, std::string_view cls = {}, std::string_v
 std::string Th(const std::string& html, std::string_view cls = {}) {
   return cls.empty() ? "<th>" + html + "</th>" : "<th class=\"" + std::string(cls) + "\">" + html + "</th>";
 }
-
-std::string Seconds(double v) { return NumberText(v) + "″"; }
 
 // The grade the marks of the triangles refer to: the chosen one, else the
 // strictest grade whose checks other than the triangles' pass.
@@ -215,7 +212,7 @@ void Triangles(std::string& h, const Results& r, const NetworkShape& s, const st
        "第二次改正数由中心条件和极条件的平差得出；改正数以秒为单位；平差角 = 观测角 + 第一次改正数 + 第二次改正数。</p>";
   if (std::find(marked.begin(), marked.end(), true) != marked.end()) {
     h += "<p class=\"over-text\">红框标出的三角形，其闭合差超出" + std::string(reference.name) + "的限差 " +
-         Seconds(reference.triangle_misclosure) + "。</p>";
+         Fixed(reference.triangle_misclosure, 1, "限差") + "″。</p>";
   }
   h += "<div class=\"tri-grid\">\n";
   const std::size_t n = s.rim.size();

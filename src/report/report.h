@@ -131,7 +131,8 @@ std::string ReportHtml(const Results& results, std::optional<Grade> chosen, std:
 // left out; X and Y with three decimals; 类型 已知 or 待定. A name that a
 // spreadsheet would take as a formula (first non-blank character = + - @,
 // or a tab or CR first) is quoted with an apostrophe put before it inside
-// the quotes, which spreadsheets take as "text" and do not show; a name with
+// the quotes, which spreadsheets take as "text" and do not show (a name that
+// begins with an apostrophe gets one more, so it keeps its own); a name with
 // a comma, quote or line break is quoted, quotes doubled.
 // Precondition and errors as ReportHtml.
 std::string PointsCsv(const Results& results);
