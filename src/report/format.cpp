@@ -1,0 +1,216 @@
+#include "report/format.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <stdexcept>
+
+#include "core/fault.h"
+#include "core/numbers.h"
+
+namespace quorvel::report {
+
+namespace {
+
+constexpr char32_t kReplacement = 0xFFFD;
+
+// The code points of `text`; a byte outside a well-formed UTF-8 sequence
+// (overlong forms, surrogates and values beyond U+10FFFF included) comes as
+// U+FFFD on its own.
+template <class F>
+void ForEachCodePoint(std::string_view text, F&& f) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  for (std::size_t i = 0; i < text.size();) {
+    const unsigned char c = byte(i);
+    std::size_t length = 0;
+    char32_t cp = 0;
+    char32_t min = 0;
+    if (c < 0x80) {
+      length = 1, cp = c;
+    } else if (c >= 0xC2 && c <= 0xDF) {
+      length = 2, cp = c & 0x1Fu, min = 0x80;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      length = 3, cp = c & 0x0Fu, min = 0x800;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      length = 4, cp = c & 0x07u, min = 0x10000;
+    }
+    bool ok = length > 0 && i + length <= text.size();
+    for (std::size_t k = 1; ok && k < length; ++k) {
+      const unsigned char next = byte(i + k);
+      if ((next & 0xC0) != 0x80) {
+        ok = false;
+      } else {
+        cp = (cp << 6) | (next & 0x3Fu);
+      }
+    }
+    if (ok && length > 1 && (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))) ok = false;
+    if (!ok) {
+      f(kReplacement, std::string_view());
+      ++i;
+      continue;
+    }
+    f(cp, text.substr(i, length));
+    i += length;
+  }
+}
+
+void AppendUtf8(std::string& out, char32_t cp) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+bool IsWide(char32_t cp) {
+  return (cp >= 0x1100 && cp <= 0x115F) || (cp >= 0x2E80 && cp <= 0xA4CF) || (cp >= 0xAC00 && cp <= 0xD7A3) ||
+         (cp >= 0xF900 && cp <= 0xFAFF) || (cp >= 0xFE30 && cp <= 0xFE4F) || (cp >= 0xFF00 && cp <= 0xFF60) ||
+         (cp >= 0xFFE0 && cp <= 0xFFE6) || (cp >= 0x1F300 && cp <= 0x1FAFF) || (cp >= 0x20000 && cp <= 0x3FFFD);
+}
+
+std::string Pattern(double v, int decimals, std::string_view what) {
+  Checked(v, what);
+  return FormatPattern(v, decimals);
+}
+
+}  // namespace
+
+void Refuse(std::string_view why) {
+  std::string message = "报告无法生成：";
+  message += why;
+  throw std::invalid_argument(message);
+}
+
+double Checked(double v, std::string_view what) {
+  if (!std::isfinite(v)) {
+    std::string why(what);
+    why += " 不是有限的数值。";
+    Refuse(why);
+  }
+  return v;
+}
+
+std::string Fixed(double v, int decimals, std::string_view what) { return Pattern(v, decimals, what); }
+
+std::string Signed(double v, int decimals, std::string_view what) {
+  std::string text = Pattern(v, decimals, what);
+  if (text.front() != '-' && text.find_first_not_of("0.") != std::string::npos) text.insert(0, 1, '+');
+  return text;
+}
+
+double Shown(double v, int decimals, std::string_view what) {
+  const std::string text = Pattern(v, decimals, what);
+  double shown = 0.0;
+  std::from_chars(text.data(), text.data() + text.size(), shown);
+  return shown;
+}
+
+std::string Dms(double degrees, int decimals, std::string_view what) {
+  Checked(degrees, what);
+  double scale = 1;
+  for (int k = 0; k < decimals; ++k) scale *= 10;
+  const double magnitude = std::fabs(degrees);
+  double d = std::floor(magnitude);
+  // Units of the last decimal of the second within the degree: at most
+  // 3600 * 10^decimals, exact in a double.
+  double units = std::nearbyint((magnitude - d) * 3600 * scale);
+  if (units >= 3600 * scale) {
+    d += 1;
+    units -= 3600 * scale;
+  }
+  const auto u = static_cast<std::int64_t>(units);
+  const auto per_minute = static_cast<std::int64_t>(60 * scale);
+  const std::int64_t minutes = u / per_minute;
+  const double seconds = static_cast<double>(u % per_minute) / scale;
+
+  std::string text;
+  if (std::signbit(degrees) && (d > 0 || u > 0)) text += '-';
+  text += FormatPattern(d, 0);
+  text += "°";
+  if (minutes < 10) text += '0';
+  text += std::to_string(minutes);
+  text += "′";
+  std::string s = FormatPattern(seconds, decimals);
+  if (seconds < 10) s.insert(0, 1, '0');
+  text += s;
+  text += "″";
+  return text;
+}
+
+std::string Html(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  ForEachCodePoint(text, [&](char32_t cp, std::string_view bytes) {
+    switch (cp) {
+      case '&': out += "&amp;"; return;
+      case '<': out += "&lt;"; return;
+      case '>': out += "&gt;"; return;
+      case '"': out += "&quot;"; return;
+      case '\'': out += "&#39;"; return;
+      default: break;
+    }
+    if (cp < 0x20) {
+      AppendUtf8(out, 0x2400 + cp);  // the control pictures: ␀ … ␟
+    } else if (cp == 0x7F) {
+      AppendUtf8(out, 0x2421);  // ␡
+    } else if (bytes.empty()) {
+      AppendUtf8(out, kReplacement);
+    } else {
+      out += bytes;
+    }
+  });
+  return out;
+}
+
+std::string ValidUtf8(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  ForEachCodePoint(text, [&](char32_t cp, std::string_view bytes) {
+    if (bytes.empty()) {
+      AppendUtf8(out, cp);
+    } else {
+      out += bytes;
+    }
+  });
+  return out;
+}
+
+std::string CsvText(std::string_view text) {
+  std::string cell = ValidUtf8(text);
+  // A spreadsheet takes a cell as a formula when it begins with = + - @ (also
+  // after blanks) or with a tab or CR; a leading apostrophe it takes as the
+  // mark of text and does not show, so a name that begins with one keeps it
+  // only when guarded as well.
+  const std::size_t first = cell.find_first_not_of(' ');
+  const bool guard = !cell.empty() && (cell.front() == '\t' || cell.front() == '\r' || cell.front() == '\'' ||
+                                       (first != std::string::npos && std::string_view("=+-@").find(cell[first]) !=
+                                                                          std::string_view::npos));
+  const bool quote = guard || cell.find_first_of(",\"\r\n") != std::string::npos;
+  if (!quote) return cell;
+  std::string out = "\"";
+  if (guard) out += '\'';
+  for (const char c : cell) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  out += '"';
+  return out;
+}
+
+double WidthInEms(std::string_view text) {
+  double width = 0;
+  ForEachCodePoint(text, [&](char32_t cp, std::string_view) { width += IsWide(cp) ? 1.0 : 0.6; });
+  return width;
+}
+
+}  // namespace quorvel::report

@@ -1,0 +1,484 @@
+#include <algorithm>
+#include <cmath>
+#include <ctime>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "core/angles.h"
+#include "core/names.h"
+#include "core/numbers.h"
+#include "report/format.h"
+#include "report/report.h"
+
+namespace quorvel {
+
+namespace {
+
+using report::Dms;
+using report::Fixed;
+using report::Html;
+using report::NetworkShape;
+using report::ShapePoint;
+using report::Signed;
+
+// Screen and print. Fonts: the CJK faces of Linux, macOS and Windows in turn;
+// nothing is fetched.
+constexpr std::string_view kStyle = R"(
+:root { color-scheme: light; }
+body { font-family: "Noto Sans CJK SC", "Source Han Sans SC", "PingFang SC", "Hiragino Sans GB",
+  "Microsoft YaHei", "微软雅黑", "WenQuanYi Micro Hei", "SimSun", "宋体", sans-serif;
+  font-size: 14px; line-height: 1.45; color: #111; background: #fff; max-width: 980px; margin: 0 auto; padding: 18px 24px 32px; }
+h1 { font-size: 21px; margin: 0 0 6px; }
+h2 { font-size: 16px; margin: 22px 0 8px; padding-bottom: 2px; border-bottom: 2px solid #2b3a4a; }
+h3 { font-size: 14px; margin: 14px 0 6px; }
+p { margin: 6px 0; }
+.meta { display: flex; flex-wrap: wrap; gap: 2px 28px; color: #222; }
+.meta b { font-weight: 600; color: #555; margin-right: 6px; }
+table { border-collapse: collapse; }
+th, td { border: 1px solid #a9b3bd; padding: 2px 7px; vertical-align: top; }
+th { background: #edf1f5; font-weight: 600; text-align: left; }
+td.num, th.num { text-align: right; font-variant-numeric: tabular-nums; white-space: nowrap; }
+.name { overflow-wrap: anywhere; }
+.note { color: #444; font-size: 12.5px; }
+.tri-grid { display: grid; grid-template-columns: repeat(auto-fill, minmax(400px, 1fr)); gap: 10px 18px; }
+table.tri { width: 100%; table-layout: fixed; }
+table.tri col.c-angle { width: 2.2em; }
+table.tri col.c-v { width: 19%; }
+table.tri col.c-at { width: 13%; }
+table.tri td.num { padding-left: 3px; padding-right: 5px; }
+table.tri th { padding-left: 2px; padding-right: 2px; white-space: nowrap; }
+table.tri caption { text-align: left; padding: 0 0 2px; caption-side: top; }
+table.tri caption .w { float: right; }
+table.tri th { text-align: center; }
+table.tri.over { outline: 2px solid #c62828; outline-offset: 1px; }
+.over-text, .fail { color: #b71c1c; font-weight: 700; }
+td.fail { background: #fde7e7; }
+td.pass { color: #1b5e20; }
+.figures th { white-space: nowrap; }
+.figures td { min-width: 7em; }
+table.points tr.known td { background: #f6f8fa; }
+table.points tbody.closure td { color: #333; font-style: italic; border-top: 2px solid #a9b3bd; }
+tr.start td { color: #c62828; }
+.grades th.chosen, .grades td.chosen { background: #fff4cc; }
+.grades td.fail.chosen { background: #fbd3d3; }
+.grades small { font-weight: 400; color: #555; }
+.grades { width: 100%; font-size: 13px; }
+.grades th { white-space: nowrap; }
+.grades td.num { white-space: normal; }
+.grades .limit { white-space: nowrap; }
+.grades .result { white-space: nowrap; margin-left: 0.5em; }
+.verdict { font-size: 15px; font-weight: 700; margin-top: 10px; }
+.verdict.bad { color: #b71c1c; }
+.verdict.good { color: #1b5e20; }
+table.start td, table.start th { text-align: right; }
+table.start tbody th { text-align: left; }
+svg.plot { display: block; width: 100%; height: auto; margin: 4px 0; }
+svg.plot .frame { fill: none; stroke: #c5ccd3; stroke-width: 0.3; }
+svg.plot .side { stroke: #2b3a4a; stroke-width: 0.3; }
+svg.plot .start { stroke: #e00000; stroke-width: 0.9; }
+svg.plot .azimuth { stroke: #e00000; stroke-width: 0.5; stroke-dasharray: 1.6 0.8; }
+svg.plot .orientation { fill: none; stroke: #00a000; stroke-width: 0.45; }
+svg.plot .over { fill: #f8c9c9; stroke: none; }
+svg.plot .known { fill: #111; stroke: #fff; stroke-width: 0.25; }
+svg.plot .new { fill: #fff; stroke: #111; stroke-width: 0.35; }
+svg.plot text { paint-order: stroke; stroke: #fff; stroke-width: 0.55; stroke-linejoin: round; }
+svg.plot .name { fill: #000; }
+svg.plot .number { fill: #7a8691; font-size: 0.8em; }
+svg.plot .number-over { fill: #b71c1c; font-weight: 700; }
+svg.plot .tag { fill: #222; font-size: 2.6px; }
+svg.plot .azimuth-text { fill: #e00000; }
+svg.plot .qa-text { fill: #00a000; }
+svg.plot .north path { fill: #111; stroke: #111; stroke-width: 0.25; }
+svg.plot .north path.north-open { fill: #fff; }
+svg.plot .bar-dark { fill: #111; stroke: #111; stroke-width: 0.2; }
+svg.plot .bar-light { fill: #fff; stroke: #111; stroke-width: 0.2; }
+footer { margin-top: 20px; color: #666; font-size: 12px; }
+@page { size: A4; margin: 11mm 11mm 12mm; }
+@media print {
+  body { font-size: 8pt; line-height: 1.22; max-width: none; padding: 0; }
+  h1 { font-size: 12.5pt; margin-bottom: 2pt; }
+  h2 { font-size: 9.5pt; margin: 7pt 0 3pt; border-bottom-width: 1pt; break-after: avoid; }
+  h3 { font-size: 8.5pt; margin: 5pt 0 2pt; break-after: avoid; }
+  th, td { padding: 0.3pt 3pt; border-color: #888; }
+  .note { font-size: 7pt; }
+  .tri-grid { grid-template-columns: 1fr 1fr; gap: 3pt 10pt; }
+  table, svg.plot, .verdict { break-inside: avoid; }
+  table.points, table.sides { break-inside: auto; }
+  tr { break-inside: avoid; }
+  svg.plot { width: 180mm; max-width: 100%; max-height: 190mm; margin: 0 auto; }
+  .verdict { font-size: 9pt; }
+  .grades { font-size: 7.5pt; }
+  .grades td.num { white-space: nowrap; }
+  footer { margin-top: 6pt; font-size: 7pt; }
+}
+)";
+
+std::string LocalTime(std::time_t t) {
+  std::tm tm{};
+  if (!localtime_r(&t, &tm)) return "（时间无法显示）";
+  char buffer[64];
+  if (std::strftime(buffer, sizeof buffer, "%Y-%m-%d %H:%M:%S", &tm) == 0) return "（时间无法显示）";
+  return buffer;
+}
+
+std::string Td(const std::string& html, std::string_view cls = {}, std::string_view id = {}) {
+  std::string out = "<td";
+  if (!cls.empty()) out += " class=\"" + std::string(cls) + "\"";
+  if (!id.empty()) out += " id=\"" + std::string(id) + "\"";
+  return out + ">" + html + "</td>";
+}
+
+std::string Th(const std::string& html, std::string_view cls = {}) {
+  return cls.empty() ? "<th>" + html + "</th>" : "<th class=\"" + std::string(cls) + "\">" + html + "</th>";
+}
+
+// The grade the marks of the triangles refer to: the chosen one, else the
+// strictest grade whose checks other than the triangles' pass.
+Grade MarkingGrade(const ToleranceCheck& check, std::optional<Grade> chosen) {
+  if (chosen) return *chosen;
+  for (const GradeCheck& g : check.grades) {
+    if (g.w1.pass && g.w2.pass && g.mb.pass && g.weakest_side.pass) return g.grade;
+  }
+  return Grade::Class2;
+}
+
+// ---------------------------------------------------------------------------
+
+void Header(std::string& h, const Results& r, std::string_view version) {
+  h += "<header><h1>中心多边形三角网平差计算报告</h1><div class=\"meta\">";
+  h += "<span><b>程序</b>Quorvel " + Html(version) + "</span>";
+  h += "<span><b>计算时间</b><span id=\"started\">" + LocalTime(r.started) + "</span></span>";
+  h += "<span><b>三角形个数</b>N = <span id=\"n\">" + std::to_string(r.n) + "</span>（" +
+       Html("中心多边形有" + r.n_text + "个三角形") + "）</span>";
+  h += "<span><b>起算方式</b><span id=\"case\">" + Html(r.case_text) + "</span></span>";
+  h += "</div></header>\n";
+}
+
+void StartingData(std::string& h, const Results& r) {
+  enum Kind { Coordinate, Angle, Side };
+  struct Column {
+    const char* symbol;
+    const char* words;
+    const TypedValue* value;
+    Kind kind;
+    std::string_view what;
+    const char* id;
+  };
+  std::vector<Column> columns{{"Xa", "A 纵座标", &r.xa, Coordinate, names::Xa, "xa"},
+                              {"Ya", "A 横座标", &r.ya, Coordinate, names::Ya, "ya"},
+                              {"Xb", "B 纵座标", &r.xb, Coordinate, names::Xb, "xb"},
+                              {"Yb", "B 横座标", &r.yb, Coordinate, names::Yb, "yb"},
+                              {"Xc", "C 纵座标", &r.xc, Coordinate, names::Xc, "xc"},
+                              {"Yc", "C 横座标", &r.yc, Coordinate, names::Yc, "yc"}};
+  if (r.starting == StartingCase::Azimuth) {
+    columns.push_back({"Ta", "外方位角", &r.ta, Angle, names::Ta, "ta"});
+    columns.push_back({"Qa", "定向角", &r.qa, Angle, names::Qa, "qa"});
+    columns.push_back({"S1", "起算边长", &r.s1, Side, names::S1, "s1"});
+  }
+  h += "<section id=\"start-data\"><h2>起算数据</h2><table class=\"start\"><thead><tr>" + Th("");
+  for (const Column& c : columns) h += Th(std::string(c.symbol) + "<br><small>" + c.words + "</small>", "num");
+  h += "</tr></thead><tbody><tr>" + Th("输入（原样）");
+  for (const Column& c : columns) h += Td(Html(c.value->text()), "num name", std::string(c.id) + "-typed");
+  h += "</tr><tr>" + Th("读作");
+  for (const Column& c : columns) {
+    std::string read = "不能读作数值";
+    if (const auto& number = c.value->number()) {
+      switch (c.kind) {
+        case Coordinate: read = Fixed(*number, kCoordinatePattern, c.what); break;
+        case Side: read = Fixed(*number, kSidePattern, c.what); break;
+        case Angle:
+          read = Fixed(*number, kAnglePattern, c.what) + "<br><span class=\"note\">（" +
+                 Dms(DmsToDeg(*number), 1, c.what) + "）</span>";
+          break;
+      }
+    }
+    h += Td(read, "num", std::string(c.id) + "-read");
+  }
+  h += "</tr></tbody></table>";
+  switch (r.starting) {
+    case StartingCase::OuterSide: h += "<p class=\"note\">C 的座标输入为零：C 为待定点。</p>"; break;
+    case StartingCase::CentralSide: h += "<p class=\"note\">B 的座标输入为零：B 为待定点。</p>"; break;
+    case StartingCase::Azimuth: h += "<p class=\"note\">B、C 的座标输入为零：B、C 为待定点。</p>"; break;
+    case StartingCase::None: break;
+  }
+  h += "</section>\n";
+}
+
+void Triangles(std::string& h, const Results& r, const NetworkShape& s, const std::vector<bool>& marked,
+               const GradeLimits& reference) {
+  h += "<section id=\"triangles\"><h2>三角形的观测角、改正数与平差角</h2>";
+  h += "<p class=\"note\">观测角为输入的角度；第一次改正数为各三角形闭合差的三分之一，反号；"
+       "第二次改正数由中心条件和极条件的平差得出；改正数以秒为单位；平差角 = 观测角 + 第一次改正数 + 第二次改正数。</p>";
+  if (std::find(marked.begin(), marked.end(), true) != marked.end()) {
+    h += "<p class=\"over-text\">红框标出的三角形，其闭合差超出" + std::string(reference.name) + "的限差 " +
+         Fixed(reference.triangle_misclosure, 1, "限差") + "″。</p>";
+  }
+  h += "<div class=\"tri-grid\">\n";
+  const std::size_t n = s.rim.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const TriangleResult& t = r.triangles[i];
+    const std::string k = std::to_string(i + 1);
+    const bool over = marked[i];
+    const std::string what = "三角形 " + k + " 的";
+    h += "<table class=\"tri" + std::string(over ? " over" : "") + "\" id=\"tri-" + k + "\"><caption><b>三角形 " + k +
+         "</b><span class=\"w" + std::string(over ? " over-text" : "") +
+         "\">W = <span id=\"w-" + k + "\">" + Html(t.w_text) + "</span>" + (over ? "（超限）" : "") +
+         "</span></caption>";
+    h += "<colgroup><col class=\"c-angle\"><col class=\"c-at\"><col class=\"c-dms\"><col class=\"c-v\">"
+         "<col class=\"c-v\"><col class=\"c-dms\"></colgroup>";
+    h += "<thead><tr>" + Th("角") + Th("测站") + Th("观测值") + Th("第一次改正") + Th("第二次改正") + Th("平差值") +
+         "</tr></thead><tbody>";
+    // A at Q(i-1), B at Q(i), C at the centre.
+    const struct {
+      const char* letter;
+      const std::string& at;
+      double observed, second, adjusted;
+    } angles[3] = {{"A", s.rim[i].name, t.a, t.va, t.adjusted_a},
+                   {"B", s.rim[(i + 1) % n].name, t.b, t.vb, t.adjusted_b},
+                   {"C", s.center.name, t.c, t.vc, t.adjusted_c}};
+    for (const auto& a : angles) {
+      const std::string id = "tri-" + k + "-" + a.letter;
+      h += "<tr id=\"" + id + "\">" + Th(a.letter) + Td(Html(a.at), "name") + Td(Dms(a.observed, 1, what + "观测角"), "num") +
+           Td(Signed(t.v1, 2, what + "第一次改正数"), "num") + Td(Signed(a.second, 2, what + "第二次改正数"), "num") +
+           Td(Dms(a.adjusted, 2, what + "平差角"), "num") + "</tr>";
+    }
+    h += "</tbody></table>\n";
+  }
+  h += "</div></section>\n";
+}
+
+void Figures(std::string& h, const Results& r) {
+  h += "<section id=\"figures\"><h2>条件闭合差与精度</h2><table class=\"figures\"><tbody>";
+  h += "<tr>" + Th("中心条件闭合差 w1") + Td(Html(r.w1_text), "num", "w1") + Th("最弱边边长权倒数 1/P") +
+       Td(Html(r.inv_p_text), "num", "inv-p") + "</tr>";
+  h += "<tr>" + Th("极条件闭合差 w2") + Td(Html(r.w2_text), "num", "w2") + Th("最弱边边长对数中误差 mlogS") +
+       Td(Html(r.mlogs_text), "num", "mlogs") + "</tr>";
+  h += "<tr>" + Th("测角中误差 mb") + Td(Html(r.mb_text), "num", "mb") + Th("最弱边边长相对中误差 1/m") +
+       Td(Html(r.m_text), "num", "m") + "</tr>";
+  h += "</tbody></table><p class=\"note\">w2 与 mlogS 以常用对数第六位小数为单位；各值与窗口显示的相同。</p></section>\n";
+}
+
+std::string RoleOf(const ShapePoint& p) {
+  switch (p.role) {
+    case 'A': return "起始点 A";
+    case 'B': return "起始点 B";
+    case 'C': return "中心点 C";
+    default: break;
+  }
+  return p.centre ? "中心点" : "外围点";
+}
+
+struct Bearing {
+  std::string length, azimuth;
+};
+
+Bearing Between(const ShapePoint& a, const ShapePoint& b) {
+  const double dx = b.x - a.x, dy = b.y - a.y;
+  const double length = std::hypot(dx, dy);
+  double azimuth = std::atan2(dy, dx) * 180 / std::numbers::pi;
+  if (azimuth < 0) azimuth += 360;
+  if (std::nearbyint(azimuth * 36000) >= 360 * 36000) azimuth = 0;  // shows as 360°00′00.0″ otherwise
+  return {Fixed(length, 3, "边长"), Dms(azimuth, 1, "方位角")};
+}
+
+void Points(std::string& h, const Results& r, const NetworkShape& s) {
+  h += "<section id=\"points\"><h2>点的座标</h2>";
+  h += "<table class=\"points\"><thead><tr>" + Th("点名") + Th("点位") + Th("类型") + Th("X（纵座标）", "num") +
+       Th("Y（横座标）", "num") + "</tr></thead><tbody>\n";
+  for (std::size_t i = 0; i < s.listed.size(); ++i) {
+    const ShapePoint& p = s.listed[i];
+    h += "<tr id=\"pt-" + std::to_string(i + 1) + "\"" + (p.known ? " class=\"known\"" : "") + ">" +
+         Td(Html(p.name), "name") + Td(RoleOf(p)) + Td(p.known ? "已知" : "待定") + Td(p.x_text, "num") +
+         Td(p.y_text, "num") + "</tr>\n";
+  }
+  // The closing point: the last point listed lands on a known point again;
+  // it is not a new point, only the closure of the chain.
+  const ShapePoint& c = s.closing;
+  const ShapePoint& k = s.closing_known;
+  h += "</tbody><tbody class=\"closure\" id=\"closure\"><tr>" + Td(Html(c.name), "name") +
+       Td("最后推算（闭合）") + Td("") + Td(c.x_text, "num", "closing-x") + Td(c.y_text, "num", "closing-y") + "</tr>";
+  h += "<tr>" + Td("") + Td("闭合差：推算 − 已知 " + Html(k.name)) + Td("") +
+       Td(Signed(c.x - k.x, 3, "闭合差"), "num", "closure-x") + Td(Signed(c.y - k.y, 3, "闭合差"), "num", "closure-y") +
+       "</tr>";
+  h += "</tbody></table>\n";
+
+  // Sides and spokes, each triangle's outer side with the spoke it starts from.
+  const std::size_t n = s.rim.size();
+  const bool central = r.starting == StartingCase::CentralSide;
+  h += "<h3>边长与方位角 <small class=\"note\">由上表的座标反算；方位角自北（+X）顺时针量；红色为起算边</small></h3>";
+  h += "<table class=\"sides\"><thead><tr>" + Th("三角形") + Th("外围边") + Th("边长", "num") + Th("方位角", "num") +
+       Th("中心边") + Th("边长", "num") + Th("方位角", "num") + "</tr></thead><tbody>\n";
+  for (std::size_t i = 0; i < n; ++i) {
+    const ShapePoint& a = s.rim[i];
+    const ShapePoint& b = s.rim[(i + 1) % n];
+    const Bearing outer = Between(a, b);
+    const Bearing spoke = Between(s.center, a);
+    const bool outer_start = i == 0 && !central;
+    const bool spoke_start = i == 0 && central;
+    const auto cells = [](const std::string& from, const std::string& to, const Bearing& bearing, bool start) {
+      const char* cls = start ? "num start" : "num";
+      return Td(Html(from) + " — " + Html(to), start ? "name start" : "name") + Td(bearing.length, cls) +
+             Td(bearing.azimuth, cls);
+    };
+    h += "<tr id=\"side-" + std::to_string(i + 1) + "\"" + ((outer_start || spoke_start) ? " class=\"start\"" : "") +
+         ">" + Td(std::to_string(i + 1), "num") + cells(a.name, b.name, outer, outer_start) +
+         cells(s.center.name, a.name, spoke, spoke_start) + "</tr>\n";
+  }
+  h += "</tbody></table></section>\n";
+}
+
+void Plot(std::string& h, const Results& r, const NetworkShape& s, const std::vector<bool>& marked) {
+  h += "<section id=\"plot\"><h2>网图 <small class=\"note\">按比例绘制，上方为北（+X），三角形编号在各三角形内</small></h2>";
+  h += report::PlotSvg(r, s, marked);
+  h += "</section>\n";
+}
+
+std::string Limit(double v, int decimals, std::string_view unit) {
+  return "<span class=\"limit\">≤ " + Fixed(v, decimals, "限差") + std::string(unit) + "</span>";
+}
+
+void Tolerances(std::string& h, const Results& r, const ToleranceCheck& check, std::optional<Grade> chosen) {
+  std::vector<Grade> order;
+  if (chosen) order.push_back(*chosen);
+  for (const GradeLimits& l : kGradeLimits) {
+    if (!chosen || l.grade != *chosen) order.push_back(l.grade);
+  }
+  const auto cls = [&](Grade g, bool pass) {
+    std::string c = pass ? "num pass" : "num fail";
+    if (chosen && g == *chosen) c += " chosen";
+    return c;
+  };
+  const auto mark = [](bool pass) {
+    return std::string("<span class=\"result\">") + (pass ? "合格" : "超限") + "</span>";
+  };
+
+  h += "<section id=\"tolerance\"><h2>限差检核</h2>";
+  h += "<p class=\"note\">限差依据 " + std::string(kGradeSource) +
+       "。各值按窗口显示的数值（两位小数）与限差比较；w1、w2 的限差亦取两位小数。</p>";
+  h += "<table class=\"grades\"><thead><tr>" + Th("检核项") + Th("本网", "num");
+  for (const Grade g : order) {
+    const GradeLimits& l = LimitsOf(g);
+    h += "<th class=\"num" + std::string(chosen && g == *chosen ? " chosen" : "") + "\" id=\"grade-" +
+         std::to_string(static_cast<int>(g)) + "\">" + std::string(l.name) + (chosen && g == *chosen ? "（所选）" : "") +
+         " <small>mβ " + Fixed(l.m_beta, 1, "限差") + "″</small></th>";
+  }
+  h += "</tr></thead><tbody>\n";
+
+  const TriangleResult& worst = r.triangles[static_cast<std::size_t>(check.worst_triangle - 1)];
+  h += "<tr id=\"check-triangle\">" + Th("三角形最大闭合差") +
+       Td(Html(worst.w_text) + "<small>（三角形 " + std::to_string(check.worst_triangle) + "）</small>", "num");
+  for (const Grade g : order) {
+    const GradeCheck& c = check.Of(g);
+    std::string cell = Limit(c.triangle.limit, 1, "″") + mark(c.triangle.pass);
+    if (!c.triangles_over.empty()) {
+      cell += "<br><small>超限的三角形：";
+      for (std::size_t i = 0; i < c.triangles_over.size(); ++i) {
+        if (i > 0) cell += "、";
+        cell += std::to_string(c.triangles_over[i]);
+      }
+      cell += "</small>";
+    }
+    h += Td(cell, cls(g, c.triangle.pass));
+  }
+  h += "</tr>\n";
+
+  const auto row = [&](std::string_view id, const std::string& head, const std::string& value, auto member,
+                       int decimals, std::string_view unit) {
+    h += "<tr id=\"" + std::string(id) + "\">" + Th(head) + Td(Html(value), "num");
+    for (const Grade g : order) {
+      const CheckedValue& c = check.Of(g).*member;
+      h += Td(Limit(c.limit, decimals, unit) + mark(c.pass), cls(g, c.pass));
+    }
+    h += "</tr>\n";
+  };
+  row("check-w1", "中心条件闭合差 w1", r.w1_text, &GradeCheck::w1, 2, "″");
+  row("check-w2", "极条件闭合差 w2", r.w2_text, &GradeCheck::w2, 2, "");
+  row("check-mb", "测角中误差 mb", r.mb_text, &GradeCheck::mb, 1, "″");
+
+  h += "<tr id=\"check-side\">" + Th("最弱边边长相对中误差") + Td(Html(r.m_text), "num");
+  for (const Grade g : order) {
+    const CheckedValue& c = check.Of(g).weakest_side;
+    h += Td("<span class=\"limit\">≤ 1/" + NumberText(c.limit) + "</span>" + mark(c.pass), cls(g, c.pass));
+  }
+  h += "</tr>\n<tr id=\"check-all\">" + Th("结果") + Td("");
+  for (const Grade g : order) {
+    const bool pass = check.Of(g).pass;
+    h += Td(pass ? "全部合格" : "不合格", cls(g, pass));
+  }
+  h += "</tr>\n</tbody></table>\n";
+
+  const auto failures = [&](Grade g) {
+    const GradeCheck& c = check.Of(g);
+    std::vector<std::string> items;
+    if (!c.triangle.pass) {
+      std::string t = "三角形闭合差（三角形 ";
+      for (std::size_t i = 0; i < c.triangles_over.size(); ++i) {
+        if (i > 0) t += "、";
+        t += std::to_string(c.triangles_over[i]);
+      }
+      items.push_back(t + "）");
+    }
+    if (!c.w1.pass) items.push_back("中心条件闭合差 w1");
+    if (!c.w2.pass) items.push_back("极条件闭合差 w2");
+    if (!c.mb.pass) items.push_back("测角中误差 mb");
+    if (!c.weakest_side.pass) items.push_back("最弱边边长相对中误差");
+    std::string text;
+    for (std::size_t i = 0; i < items.size(); ++i) text += (i > 0 ? "、" : "") + items[i];
+    return text;
+  };
+  const std::string highest =
+      check.highest ? "本网满足的最高等级：" + std::string(NameOf(*check.highest)) + "。" : "本网不满足任何等级的全部限差。";
+  std::string verdict;
+  bool good = false;
+  if (chosen) {
+    good = check.Of(*chosen).pass;
+    verdict = "按" + std::string(NameOf(*chosen)) + "检核：" +
+              (good ? std::string("全部合格。") : "不合格，超限项：" + failures(*chosen) + "。") + highest;
+  } else if (check.highest) {
+    good = true;
+    verdict = highest;
+    if (*check.highest != Grade::Order2) {
+      const auto stricter = static_cast<Grade>(static_cast<int>(*check.highest) - 1);
+      verdict += "未达" + std::string(NameOf(stricter)) + "：" + failures(stricter) + "超限。";
+    }
+  } else {
+    verdict = highest + "二级的超限项：" + failures(Grade::Class2) + "。";
+  }
+  h += "<p class=\"verdict " + std::string(good ? "good" : "bad") + "\" id=\"verdict\">结论：" + verdict + "</p>";
+  h += "<p class=\"note\">限差：三角形闭合差与最弱边边长相对中误差按表列；w1 ≤ 2·mβ·√N（N = " + std::to_string(r.n) +
+       "）；w2 ≤ 2·mβ·√Σδ²（Σδ² = " + Fixed(check.sum_delta_squared, 2, "Σδ²") +
+       "，δ 为极条件中各求距角 A、前进角 B 的正弦对数每秒之变化，以对数第六位小数为单位）；mb ≤ mβ。</p></section>\n";
+}
+
+}  // namespace
+
+std::string ReportHtml(const Results& results, std::optional<Grade> chosen, std::string_view version) {
+  const NetworkShape shape = report::ShapeOf(results);
+  const ToleranceCheck check = CheckTolerances(results);
+  const Grade reference = MarkingGrade(check, chosen);
+  std::vector<bool> marked(shape.rim.size(), false);
+  for (const int i : check.Of(reference).triangles_over) marked[static_cast<std::size_t>(i - 1)] = true;
+
+  std::string h;
+  h.reserve(64 * 1024);
+  h += "<!DOCTYPE html>\n<html lang=\"zh-CN\">\n<head>\n<meta charset=\"utf-8\">\n";
+  // Nothing may be fetched and nothing run, whatever the names hold.
+  h += "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; style-src 'unsafe-inline'\">\n";
+  h += "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
+  h += "<meta name=\"generator\" content=\"Quorvel " + Html(version) + "\">\n";
+  h += "<title>平差计算报告 " + LocalTime(results.started) + "</title>\n<style>";
+  h += kStyle;
+  h += "</style>\n</head>\n<body>\n";
+  Header(h, results, version);
+  StartingData(h, results);
+  Triangles(h, results, shape, marked, LimitsOf(reference));
+  Figures(h, results);
+  Points(h, results, shape);
+  Plot(h, results, shape, marked);
+  Tolerances(h, results, check, chosen);
+  h += "<footer>由 Quorvel " + Html(version) + " 生成。</footer>\n</body>\n</html>\n";
+  return h;
+}
+
+}  // namespace quorvel

@@ -1,0 +1,151 @@
+#pragma once
+// The results report: one self-contained HTML file (styles and the plot of
+// the network inline, nothing fetched, no script), the points as CSV, the
+// tolerance check against the survey grades of triangulation networks, and
+// writing a file so that an existing one is replaced only by a whole new one.
+//
+// The input is the record a computation leaves (`Command1_Click`). Every
+// value the window showed is taken from the record's texts as written, never
+// rounded again. Standard library only; the front ends call it after a
+// completed computation:
+//
+//   if (results.complete) {
+//     if (auto error = WriteFileReplacing(path, ReportHtml(results, grade, version)))
+//       ui.ReportError(*error);
+//   }
+#include <array>
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "compute/results.h"
+
+namespace quorvel {
+
+// ---------------------------------------------------------------------------
+// Survey grades
+
+// The grades of triangulation networks, strictest first.
+enum class Grade {
+  Order2,  // 二等
+  Order3,  // 三等
+  Order4,  // 四等
+  Class1,  // 一级
+  Class2,  // 二级
+};
+
+inline constexpr int kGradeCount = 5;
+
+// The limits of one grade.
+struct GradeLimits {
+  Grade grade;
+  std::string_view name;            // 二等 三等 四等 一级 二级
+  double m_beta;                    // angle error mβ, seconds
+  double triangle_misclosure;       // largest figure misclosure of a triangle, seconds
+  double weakest_side_denominator;  // the weakest side's relative error may be at most 1/this
+};
+
+// Where the limits come from, as the report names it.
+inline constexpr std::string_view kGradeSource =
+    "GB 50026-2007《工程测量规范》表 3.4.1 三角形网测量的主要技术要求";
+
+// The limits, strictest grade first; the only place they are written.
+inline constexpr std::array<GradeLimits, kGradeCount> kGradeLimits{{
+    {Grade::Order2, "二等", 1.0, 3.5, 120000},
+    {Grade::Order3, "三等", 1.8, 7.0, 70000},
+    {Grade::Order4, "四等", 2.5, 9.0, 40000},
+    {Grade::Class1, "一级", 5.0, 15.0, 20000},
+    {Grade::Class2, "二级", 10.0, 30.0, 10000},
+}};
+
+const GradeLimits& LimitsOf(Grade grade);
+
+// The grade of a name exactly as written above (二等 … 二级); nullopt for
+// anything else, blanks included.
+std::optional<Grade> GradeFromName(std::string_view name);
+std::string_view NameOf(Grade grade);
+
+// ---------------------------------------------------------------------------
+// Tolerance check
+
+// One value against one limit. Values and limits are compared as the report
+// shows them: misclosures and mb rounded half to even at two decimals (as
+// the window shows them), their absolute values, the computed limits rounded
+// likewise; so a reader can check every verdict from the printed figures.
+struct CheckedValue {
+  double value = 0.0;
+  double limit = 0.0;
+  bool pass = false;
+};
+
+struct GradeCheck {
+  Grade grade = Grade::Order2;
+  CheckedValue triangle;             // the largest |W| of all triangles
+  std::vector<int> triangles_over;   // triangles (numbered from 1) whose |W| is beyond the limit
+  CheckedValue w1;                   // |w1| against 2·mβ·√N, seconds
+  CheckedValue w2;                   // |w2| against 2·mβ·√Σδ², sixth-decimal units
+  CheckedValue mb;                   // mb against mβ, seconds
+  CheckedValue weakest_side;         // value m and limit the grade's denominator: passes when m >= limit
+  bool pass = false;                 // every check above passes
+};
+
+struct ToleranceCheck {
+  std::array<GradeCheck, kGradeCount> grades;  // in the order of kGradeLimits
+  std::optional<Grade> highest;                // the highest grade whose every check passes
+  double sum_delta_squared = 0.0;              // Σδ² over the A and B angles of the pole condition
+  int worst_triangle = 0;                      // the triangle of the largest |W| (from 1)
+
+  const GradeCheck& Of(Grade grade) const;
+};
+
+// Precondition: results.complete. An incomplete record (a computation
+// stopped by a fault, or a record not made by a computation) throws
+// std::invalid_argument; so does a record holding an infinite or NaN value.
+ToleranceCheck CheckTolerances(const Results& results);
+
+// ---------------------------------------------------------------------------
+// The report and the points
+
+// The whole report, UTF-8, in this order: header (Quorvel, `version`, the
+// date and time the computation began in local time, N, the starting case as
+// Text25 worded it), the starting data as typed and as read, a table per
+// triangle, the condition misclosures and precision figures, the points with
+// the polygon's sides and spokes, the plot of the network (inline SVG), and
+// the tolerance check. With `chosen`, that grade's column leads the check and
+// the verdict speaks of it; the triangles whose misclosure is beyond the
+// chosen grade's limit are marked. Without it, the triangles marked are
+// those that keep the network from the strictest grade whose other checks pass.
+//
+// Every text the user typed is escaped. Precondition: results.complete;
+// otherwise, or when a value the report needs is infinite or NaN, or the
+// record is not shaped as a computation leaves it, throws
+// std::invalid_argument with a Chinese message, and nothing is produced.
+std::string ReportHtml(const Results& results, std::optional<Grade> chosen, std::string_view version);
+
+// The points as CSV: UTF-8 with a byte-order mark, CRLF line ends, the header
+// line 点名,X,Y,类型, then the known points (A, then B or C) and the listed
+// points in their order, the closing point (a known point computed again)
+// left out; X and Y with three decimals; 类型 已知 or 待定. A name that a
+// spreadsheet would take as a formula (first non-blank character = + - @,
+// or a tab or CR first) is quoted with an apostrophe put before it inside
+// the quotes, which spreadsheets take as "text" and do not show (a name that
+// begins with an apostrophe gets one more, so it keeps its own); a name with
+// a comma, quote or line break is quoted, quotes doubled.
+// Precondition and errors as ReportHtml.
+std::string PointsCsv(const Results& results);
+
+// ---------------------------------------------------------------------------
+// Writing a file
+
+// Writes `bytes` to `path`: into a new temporary file in the same folder,
+// written whole and flushed to the disk, then renamed over `path`. A
+// symbolic link at `path` is followed, so the file it points to is replaced.
+// An existing file keeps its permissions. Returns nullopt on success; on
+// failure a Chinese message that names the file and says why, and then the
+// file at `path` is as it was and the temporary file is removed.
+std::optional<std::string> WriteFileReplacing(const std::filesystem::path& path, std::string_view bytes);
+
+}  // namespace quorvel
