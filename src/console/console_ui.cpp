@@ -4,7 +4,15 @@
 
 #include <cerrno>
 
+#include <exception>
+#include <optional>
+#include <stdexcept>
+#include <utility>
+
 #include "compute/compute.h"
+#include "record/journal.h"
+#include "record/replies_file.h"
+#include "report/report.h"
 
 namespace quorvel {
 
@@ -74,6 +82,9 @@ std::optional<std::string> ConsoleUi::ReadLine() {
 
 std::string ConsoleUi::InputBox(std::string_view prompt, std::string_view /*suggested*/) {
   Line("? ", prompt);
+  if (answers_ != nullptr) {
+    if (auto answer = answers_->Offer(prompt)) return std::move(*answer);
+  }
   return ReadLine().value_or(std::string());  // end of input answers as Cancel does
 }
 
@@ -89,17 +100,83 @@ void ConsoleUi::ReportError(std::string_view message) {
 bool ConsoleUi::WaitForCommand() {
   for (;;) {
     Line("> 1 = 计 算, 2 = 结 束", "");
+    if (answers_ != nullptr && !answers_->Exhausted()) return true;
     const auto command = ReadLine();
     if (!command || *command == "2") return false;
     if (*command == "1") return true;
   }
 }
 
-int RunConsole(int in_fd, int out_fd) {
-  ConsoleUi ui(in_fd, out_fd);
+namespace {
+
+void ErrorLine(int fd, std::string_view message) {
+  std::string line(message);
+  line += '\n';
+  std::size_t done = 0;
+  while (done < line.size()) {
+    const ssize_t wrote = ::write(fd, line.data() + done, line.size() - done);
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote <= 0) return;
+    done += static_cast<std::size_t>(wrote);
+  }
+}
+
+#ifndef QUORVEL_VERSION
+#error "QUORVEL_VERSION names the program's version in the report"
+#endif
+
+// The report and the points of a completed computation, where the options ask for them.
+void WriteResults(const Results& results, const ConsoleOptions& options, int err_fd) {
+  const auto write = [&](const std::string& path, auto make) {
+    if (path.empty()) return;
+    try {
+      if (auto error = WriteFileReplacing(path, make())) ErrorLine(err_fd, *error);
+    } catch (const std::invalid_argument& e) {
+      ErrorLine(err_fd, e.what());
+    }
+  };
+  write(options.report, [&] { return ReportHtml(results, options.grade, QUORVEL_VERSION); });
+  write(options.csv, [&] { return PointsCsv(results); });
+}
+
+}  // namespace
+
+int RunConsole(int in_fd, int out_fd, const ConsoleOptions& options, int err_fd) {
+  std::optional<ReplyQueue> answers;
+  if (!options.replies.empty()) {
+    RepliesOrError read = ReadRepliesFile(options.replies);
+    if (!read.ok()) {
+      ErrorLine(err_fd, read.error);
+      return 2;
+    }
+    answers.emplace(std::move(read.replies));
+  }
+  std::optional<Journal> journal;
+  if (!options.record.empty()) {
+    JournalOptions journal_options;
+    journal_options.on_failure = [err_fd](const std::string& message) { ErrorLine(err_fd, message); };
+    JournalOrError created = Journal::Create(options.record, std::move(journal_options));
+    if (!created.journal) {
+      ErrorLine(err_fd, created.error);
+      return 2;
+    }
+    journal = std::move(created.journal);
+  }
+
+  ConsoleUi console(in_fd, out_fd);
+  if (answers) console.AnswerFrom(&*answers);
+  std::optional<RecordingUi> recording;
+  if (journal) recording.emplace(console, &*journal);
+  Ui& ui = recording ? static_cast<Ui&>(*recording) : console;
   Network net;
-  while (ui.WaitForCommand()) Command1_Click(ui, net);
-  ui.Flush();
+  while (console.WaitForCommand()) {
+    const Results results = Command1_Click(ui, net);
+    if (results.complete) {
+      console.Flush();  // the transcript first, then whatever the files say
+      WriteResults(results, options, err_fd);
+    }
+  }
+  console.Flush();
   return 0;
 }
 

@@ -13,7 +13,9 @@
 #include <optional>
 #include <string>
 
+#include "console/options.h"
 #include "core/ui.h"
+#include "record/replay.h"
 
 namespace quorvel {
 
@@ -44,8 +46,13 @@ class ConsoleUi final : public Ui {
   void SetCaption(Label label, std::string_view text) override;
   void ReportError(std::string_view message) override;
 
+  // Answers the dialogs from `queue` while its prompts match: the dialog's
+  // line is written as usual, the reply is not read but taken from the queue.
+  void AnswerFrom(ReplyQueue* queue) { answers_ = queue; }
+
   // Shows the waiting line and reads commands until one is given: true for
-  // the compute command, false for the end command or end of input.
+  // the compute command, false for the end command or end of input. While
+  // answers are left to give, the compute command is taken as given.
   bool WaitForCommand();
   void Flush();
 
@@ -56,9 +63,14 @@ class ConsoleUi final : public Ui {
   LineReader in_;
   int out_fd_;
   std::string out_;
+  ReplyQueue* answers_ = nullptr;
 };
 
 // The whole program: wait, compute, wait again, until the end command.
-int RunConsole(int in_fd, int out_fd);
+// Problems with the files of the options go to err_fd as one line each: a
+// replies file that cannot be read, or a record file that cannot be made,
+// ends the program with status 2 before anything is computed; a report that
+// cannot be written is reported and the program goes on.
+int RunConsole(int in_fd, int out_fd, const ConsoleOptions& options = {}, int err_fd = 2);
 
 }  // namespace quorvel

@@ -1,9 +1,16 @@
 // quorvel-console: the computation on standard input and output.
 #include <csignal>
+#include <cstdio>
 
 #include "console/console_ui.h"
+#include "console/options.h"
 
-int main() {
+int main(int argc, char** argv) {
   std::signal(SIGPIPE, SIG_IGN);  // a reader that goes away ends nothing badly
-  return quorvel::RunConsole(0, 1);
+  const quorvel::OptionsOrError parsed = quorvel::ParseOptions(argc, argv);
+  if (!parsed.error.empty()) {
+    std::fprintf(stderr, "%s\n", parsed.error.c_str());
+    return 2;
+  }
+  return quorvel::RunConsole(0, 1, parsed.options);
 }

@@ -1,0 +1,31 @@
+#pragma once
+// The terminal front end's command line:
+//
+//   quorvel-console [--record FILE] [--replies FILE] [--report FILE] [--csv FILE] [--grade G]
+#include <optional>
+#include <string>
+
+#include "report/report.h"
+
+namespace quorvel {
+
+struct ConsoleOptions {
+  std::string record;    // every reply of this run, kept as it is read
+  std::string replies;   // answers the dialogs while its prompts match
+  std::string report;    // the HTML report after every completed computation
+  std::string csv;       // the points after every completed computation
+  std::optional<Grade> grade;  // the grade the report checks against
+};
+
+struct OptionsOrError {
+  ConsoleOptions options;
+  std::string error;  // one line for standard error; empty when the line was understood
+};
+
+OptionsOrError ParseOptions(int argc, const char* const* argv);
+
+inline constexpr const char* kUsage =
+    "用法：quorvel-console [--record 文件] [--replies 文件] [--report 文件] [--csv 文件] "
+    "[--grade 二等|三等|四等|一级|二级]";
+
+}  // namespace quorvel
