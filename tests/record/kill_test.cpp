@@ -25,6 +25,8 @@ namespace {
 class RecordingConsole {
  public:
   explicit RecordingConsole(const std::filesystem::path& file) {
+    // A terminal that ends early (a refused file) must fail the test, not kill it.
+    ::signal(SIGPIPE, SIG_IGN);
     int in[2], out[2];
     if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
     posix_spawn_file_actions_t actions;
