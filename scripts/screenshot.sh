@@ -2,7 +2,9 @@
 # Makes docs/screenshot.png: builds the window, checks under a virtual X
 # display that the program itself comes up as "Form1", then runs one
 # computation of the outer side case (N = 5) through the real dialogs with the
-# test helper quorvel-screenshot and photographs the screen.
+# test helper quorvel-screenshot and photographs the screen. Then
+# docs/replay.png: the same computation run again with F5, at the dialog of
+# triangle 1's forward angle, which offers the reply typed the first time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
@@ -69,8 +71,17 @@ sleep 0.5
 import -window root docs/screenshot.png
 kill "$pid"; wait "$pid" 2>/dev/null || true
 rm -f "$log"
+
+# F5: 22 offered replies kept with Enter, the 23rd (B of triangle 1) waiting.
+"$build/tests/window/quorvel-screenshot" --replay 22 >"$log" & pid=$!
+wait_for "$log" 30 || { echo "the replay did not reach its dialog" >&2; kill "$pid"; exit 1; }
+grep -qx ready "$log" || { cat "$log" >&2; kill "$pid"; exit 1; }
+sleep 0.5
+import -window root docs/replay.png
+kill "$pid"; wait "$pid" 2>/dev/null || true
+rm -f "$log"
 INNER
 chmod +x "$inner"
 # The screen is exactly the window's client area, which opens at its top left.
 xvfb-run -a -s "-screen 0 937x665x24" "$inner" "$build"
-echo "wrote docs/screenshot.png"
+echo "wrote docs/screenshot.png and docs/replay.png"

@@ -109,6 +109,7 @@ void Form1::Tell(const QString& message) {
   QMessageBox box(QMessageBox::Warning, QStringLiteral("Quorvel"), message, QMessageBox::Ok, this);
   box.setAccessibleName(message);
   box.exec();
+  activateWindow();  // as after the last dialog of a computation: the keys work on at once
 }
 
 void Form1::Recompute() {
@@ -137,6 +138,7 @@ void Form1::OpenRepliesDialog() {
                       .arg(offered_.size()),
                   QMessageBox::Ok, this);
   box.exec();
+  activateWindow();
 }
 
 bool Form1::SaveReplies(const QString& path) {
@@ -229,7 +231,9 @@ void Form1::SaveReportDialog() {
                       .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(CsvBeside(path))),
                   QMessageBox::Yes | QMessageBox::No, this);
   box.setDefaultButton(QMessageBox::Yes);
-  if (box.exec() == QMessageBox::Yes) QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+  const bool open = box.exec() == QMessageBox::Yes;
+  activateWindow();
+  if (open) QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
 }  // namespace quorvel

@@ -44,6 +44,9 @@ inline WindowState StateOf(const Form1& form) {
 
 // A reply that starts with this is typed and then cancelled with Cancel.
 inline const QString kCancel = QStringLiteral("<cancel>");
+// This reply types nothing: Enter (or OK) takes what the edit box holds, the
+// reply the window suggested.
+inline const QString kKeep = QStringLiteral("<keep>");
 
 struct SeenDialog {
   QString prompt;
@@ -52,6 +55,8 @@ struct SeenDialog {
   QString accessible_name;
   QWidget* parent = nullptr;
   bool modal = false;             // the window takes no commands meanwhile
+  QString suggested;              // what the edit box held when it came up
+  bool suggestion_selected = false;  // all of it selected, so typing replaces it
 };
 
 struct SeenMessage {
@@ -76,6 +81,11 @@ class DialogDriver final : public QObject {
   bool leave_last_open = false;  // with no reply left, leave the dialog up
 
   qsizetype RepliesLeft() const { return replies_.size(); }
+  // Answers no more dialogs (another driver takes over).
+  void Stop() { timer_.stop(); }
+
+  // Keys pressed and buttons clicked in the dialogs so far.
+  int KeysPressed() const { return keys_pressed_; }
 
   // Called with every dialog before it is answered, to look at more of it.
   std::function<void(QInputDialog&)> on_dialog;
@@ -116,6 +126,10 @@ class DialogDriver final : public QObject {
     seen.accessible_name = dialog.accessibleName();
     seen.parent = dialog.parentWidget();
     seen.modal = dialog.windowModality() == Qt::ApplicationModal && QApplication::activeModalWidget() == &dialog;
+    if (edit != nullptr) {
+      seen.suggested = edit->text();
+      seen.suggestion_selected = !edit->text().isEmpty() && edit->selectedText() == edit->text();
+    }
     dialogs.push_back(seen);
     if (on_dialog) on_dialog(dialog);
 
@@ -126,6 +140,16 @@ class DialogDriver final : public QObject {
       return;
     }
     QString reply = replies_.takeFirst();
+    if (reply == kKeep) {
+      ++keys_pressed_;
+      if (keys_ == Keys::Keyboard) {
+        QTest::keyClick(edit, Qt::Key_Return);
+      } else {
+        QTest::mouseClick(dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+      }
+      return;
+    }
+    keys_pressed_ += static_cast<int>(reply.size()) + 1;
     if (reply.startsWith(kCancel)) {
       // Typed, then cancelled: the reply must come back empty all the same.
       reply.remove(0, kCancel.size());
@@ -151,6 +175,7 @@ class DialogDriver final : public QObject {
   QTimer timer_;
   QWidget* waiting_for_ = nullptr;
   QElapsedTimer since_;
+  int keys_pressed_ = 0;
 };
 
 }  // namespace quorvel::testing
