@@ -336,6 +336,23 @@ class ReplayTest final : public QObject {
     QVERIFY(keys.messages.front().text.contains(QStringLiteral("没有完成")));
   }
 
+  // Qt's own buttons speak Chinese: Debian's Qt translations are loaded.
+  void dialogButtonsSayOkAndCancelInChinese() {
+    Form1 form;
+    QVERIFY(Show(form));
+    DialogDriver driver(form, {QStringLiteral("x")});
+    QStringList texts;
+    driver.on_dialog = [&](QInputDialog& dialog) {
+      auto* buttons = dialog.findChild<QDialogButtonBox*>();
+      texts << buttons->button(QDialogButtonBox::Ok)->text() << buttons->button(QDialogButtonBox::Cancel)->text();
+    };
+    QTest::mouseClick(form.Command(1), Qt::LeftButton);
+    QCOMPARE(texts.size(), 2);
+    QVERIFY2(texts[0].startsWith(QStringLiteral("确定")), qPrintable(texts[0]));
+    QVERIFY2(texts[1].startsWith(QStringLiteral("取消")), qPrintable(texts[1]));
+    QCOMPARE(driver.messages.size(), std::size_t{1});  // N "x": the fault
+  }
+
   // The context menu lists the commands with their keys in Chinese, and the
   // report's grade chosen there is remembered.
   void contextMenuListsTheCommandsAndTheGrade() {
