@@ -17,6 +17,7 @@ namespace quorvel {
 namespace {
 
 using testing::Entry;
+using testing::FivePolygonOuter;
 using testing::Op;
 using testing::ScriptedUi;
 
@@ -254,14 +255,6 @@ TEST(ObservationEntry, UnreadableAngleIsEchoedAsTypedAndStopsAfterItsTriangle) {
 
 // ---------------------------------------------------------------------------
 // The compute command run again on the same Network.
-
-Entry FivePolygonOuter() {
-  Entry e{.n = "5", .xa = "3245.6", .ya = "1000", .xb = "4000", .yb = "2000"};
-  e.names = {"P1", "P2", "P3", "O", "A"};
-  e.triangles = testing::FiveTriangles();
-  e.pacing = testing::Blanks(5);
-  return e;
-}
 
 TEST(Driver, ASecondComputationLeavesWhatItDoesNotWriteAndCarriesNoValueOver) {
   Network net;

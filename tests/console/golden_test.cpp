@@ -8,39 +8,22 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "support/console_runner.h"
+#include "support/golden.h"
 
 namespace quorvel {
 namespace {
 
-namespace fs = std::filesystem;
-
-const fs::path kGolden = QUORVEL_GOLDEN_DIR;
-
-std::string Read(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-std::vector<std::string> Names(const std::string& extension) {
-  std::vector<std::string> names;
-  std::error_code error;
-  for (const auto& entry : fs::directory_iterator(kGolden, error))
-    if (entry.path().extension() == extension) names.push_back(entry.path().stem().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
+using testing::GoldenBytes;
+using testing::GoldenNames;
 
 TEST(GoldenTranscripts, EveryInputHasItsOutput) {
-  ASSERT_TRUE(fs::is_directory(kGolden)) << kGolden;
-  const auto inputs = Names(".in");
-  const auto outputs = Names(".out");
+  ASSERT_TRUE(std::filesystem::is_directory(testing::GoldenDir())) << testing::GoldenDir();
+  const auto inputs = GoldenNames(".in");
+  const auto outputs = GoldenNames(".out");
   EXPECT_EQ(inputs, outputs);
   // Fifteen generated networks, the nineteen files of the corpus, a session.
   EXPECT_GE(inputs.size(), 35u);
@@ -54,8 +37,8 @@ class Golden : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(Golden, PrintsTheTranscriptByteForByte) {
   const std::string name = GetParam();
-  const std::string input = Read(kGolden / (name + ".in"));
-  const std::string expected = Read(kGolden / (name + ".out"));
+  const std::string input = GoldenBytes(name, ".in");
+  const std::string expected = GoldenBytes(name, ".out");
   ASSERT_FALSE(input.empty()) << name << ".in";
   ASSERT_FALSE(expected.empty()) << name << ".out";
   const testing::ConsoleRun run = testing::RunConsole(input);
@@ -65,7 +48,7 @@ TEST_P(Golden, PrintsTheTranscriptByteForByte) {
   EXPECT_TRUE(difference.empty()) << name << ".out, " << difference;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Golden, ::testing::ValuesIn(Names(".in")),
+INSTANTIATE_TEST_SUITE_P(Cases, Golden, ::testing::ValuesIn(GoldenNames(".in")),
                          [](const auto& tp) { return tp.param; });
 
 }  // namespace

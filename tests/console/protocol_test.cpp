@@ -16,16 +16,9 @@ namespace {
 
 using testing::ConsoleRun;
 using testing::Entry;
+using testing::FivePolygonOuter;
 using testing::RunConsole;
 using testing::ScriptedUi;
-
-Entry FivePolygonOuter() {
-  Entry e{.n = "5", .xa = "3245.6", .ya = "1000", .xb = "4000", .yb = "2000"};
-  e.names = {"P1", "P2", "P3", "O", "A"};
-  e.triangles = testing::FiveTriangles();
-  e.pacing = testing::Blanks(5);
-  return e;
-}
 
 // The same network started from the central side A-C instead.
 Entry FivePolygonCentral() {

@@ -182,17 +182,35 @@ bool ConsoleSession::Send(std::string_view bytes) {
   return sent == bytes.size();
 }
 
-bool ConsoleSession::WaitFor(std::string_view text, std::chrono::milliseconds limit) {
-  const auto deadline = Clock::now() + limit;
-  while (seen_.find(text) == std::string::npos && out_ >= 0 && Clock::now() < deadline) {
+bool ConsoleSession::ReadMore(Clock::time_point deadline) {
+  while (out_ >= 0 && Clock::now() < deadline) {
     pollfd p{out_, POLLIN, 0};
     if (poll(&p, 1, 100) <= 0) continue;
     char buffer[4096];
     const ssize_t got = read(out_, buffer, sizeof buffer);
-    if (got <= 0) break;
+    if (got <= 0) return false;
     seen_.append(buffer, static_cast<std::size_t>(got));
+    return true;
+  }
+  return false;
+}
+
+bool ConsoleSession::WaitFor(std::string_view text, std::chrono::milliseconds limit) {
+  const auto deadline = Clock::now() + limit;
+  while (seen_.find(text) == std::string::npos && ReadMore(deadline)) {
   }
   return seen_.find(text) != std::string::npos;
+}
+
+std::optional<std::string> ConsoleSession::NextLine(std::chrono::milliseconds limit) {
+  const auto deadline = Clock::now() + limit;
+  std::size_t end;
+  while ((end = seen_.find('\n', lines_given_)) == std::string::npos) {
+    if (!ReadMore(deadline)) return std::nullopt;
+  }
+  std::string line = seen_.substr(lines_given_, end - lines_given_);
+  lines_given_ = end + 1;
+  return line;
 }
 
 void ConsoleSession::CloseInput() { Close(in_); }
@@ -202,13 +220,7 @@ int ConsoleSession::Finish() {
   Close(in_);
   // Whatever it still writes is read, so that it never meets a closed pipe.
   const auto deadline = Clock::now() + std::chrono::seconds(60);
-  while (out_ >= 0 && Clock::now() < deadline) {
-    pollfd p{out_, POLLIN, 0};
-    if (poll(&p, 1, 100) <= 0) continue;
-    char buffer[4096];
-    const ssize_t got = read(out_, buffer, sizeof buffer);
-    if (got <= 0) break;
-    seen_.append(buffer, static_cast<std::size_t>(got));
+  while (ReadMore(deadline)) {
   }
   if (Clock::now() >= deadline) kill(pid_, SIGKILL);
   Close(out_);
@@ -216,6 +228,17 @@ int ConsoleSession::Finish() {
   waitpid(pid_, &status, 0);
   pid_ = -1;
   return StatusOf(status);
+}
+
+bool ConsoleSession::Kill() {
+  if (pid_ < 0) return false;
+  kill(pid_, SIGKILL);
+  int status = 0;
+  waitpid(pid_, &status, 0);
+  pid_ = -1;
+  Close(in_);
+  Close(out_);
+  return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
 }
 
 }  // namespace quorvel::testing

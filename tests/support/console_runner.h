@@ -4,6 +4,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,16 +51,28 @@ class ConsoleSession {
   bool Send(std::string_view bytes);
   // Reads standard output until `text` has appeared (true) or the time is up.
   bool WaitFor(std::string_view text, std::chrono::milliseconds limit = std::chrono::seconds(10));
+  // The next whole line of standard output, without its newline, after the
+  // lines it gave before; nothing when the output ends or stays silent for
+  // `limit`.
+  std::optional<std::string> NextLine(std::chrono::milliseconds limit = std::chrono::seconds(30));
   void CloseInput();
   // Closes standard input and waits for the program to end: its exit status,
   // or -1 when it did not exit normally.
   int Finish();
+  // Ends the program with SIGKILL, as a power cut or `kill -9` would: true
+  // when that signal is what ended it.
+  bool Kill();
   const std::string& Seen() const { return seen_; }
 
  private:
+  // Reads what the program wrote next into seen_, waiting for it until
+  // `deadline`: false at the end of the output or when the time is up.
+  bool ReadMore(std::chrono::steady_clock::time_point deadline);
+
   pid_t pid_ = -1;
   int in_ = -1, out_ = -1;
   std::string seen_;
+  std::size_t lines_given_ = 0;  // bytes of seen_ that NextLine has given
 };
 
 }  // namespace quorvel::testing

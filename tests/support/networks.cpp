@@ -74,6 +74,18 @@ double Between(double az_from, double az_to) {
   return d > kPi ? 2 * kPi - d : d;
 }
 
+// The angles A and B of every triangle from its points: A at Q(i-1), B at
+// Q(i), each between the other outer point and O.
+void MeasureOuterAngles(Polygon& p) {
+  const std::size_t size = p.qx.size();
+  for (std::size_t i = 1; i <= size; ++i) {
+    const std::size_t j = i % size;  // Q(N) is Q0
+    const double x0 = p.qx[i - 1], y0 = p.qy[i - 1], x1 = p.qx[j], y1 = p.qy[j];
+    p.a[i] = Deg(Between(Az(x0, y0, x1, y1), Az(x0, y0, p.ox, p.oy)));
+    p.b[i] = Deg(Between(Az(x1, y1, x0, y0), Az(x1, y1, p.ox, p.oy)));
+  }
+}
+
 }  // namespace
 
 Polygon GeneratePolygon(std::mt19937& rng, int n) {
@@ -99,29 +111,59 @@ Polygon GeneratePolygon(std::mt19937& rng, int n) {
       p.qy[i] = p.oy + radius[i] * std::sin(az);
     }
     p.c[size] = 20 + (360.0 - 20 * n) * weights[size - 1] / sum;
+    MeasureOuterAngles(p);
     bool ok = true;
-    for (std::size_t i = 1; i <= size; ++i) {
-      const std::size_t j = i % size;  // Q(N) is Q0
-      const double x0 = p.qx[i - 1], y0 = p.qy[i - 1], x1 = p.qx[j], y1 = p.qy[j];
-      p.a[i] = Deg(Between(Az(x0, y0, x1, y1), Az(x0, y0, p.ox, p.oy)));
-      p.b[i] = Deg(Between(Az(x1, y1, x0, y0), Az(x1, y1, p.ox, p.oy)));
-      ok = ok && p.a[i] >= 20 && p.b[i] >= 20;
-    }
+    for (std::size_t i = 1; i <= size; ++i) ok = ok && p.a[i] >= 20 && p.b[i] >= 20;
     if (ok) return p;
   }
 }
 
+Polygon GenerateRing(std::mt19937& rng, int n) {
+  std::uniform_real_distribution<double> unit(0, 1);
+  const auto size = static_cast<std::size_t>(n);
+  Polygon p;
+  p.ox = 3000 + 4000 * unit(rng);
+  p.oy = 5000 + 4000 * unit(rng);
+  std::vector<double> steps(size);
+  double sum = 0;
+  for (double& s : steps) sum += (s = 0.7 + 0.6 * unit(rng));
+  double az = 2 * kPi * unit(rng);
+  p.qx.resize(size), p.qy.resize(size), p.a.assign(size + 1, 0), p.b.assign(size + 1, 0), p.c.assign(size + 1, 0);
+  for (std::size_t i = 0; i < size; ++i) {
+    const double radius = 600 + 800 * unit(rng);
+    p.qx[i] = p.ox + radius * std::cos(az);
+    p.qy[i] = p.oy + radius * std::sin(az);
+    p.c[i + 1] = 360 * steps[i] / sum;  // from Q(i) on to Q(i+1), Q(N) being Q0
+    az += p.c[i + 1] * kPi / 180;
+  }
+  MeasureOuterAngles(p);
+  return p;
+}
+
 TypedPolygon EnterPolygon(const Polygon& p, StartingCase starting, int digits, double noise, std::mt19937& rng) {
+  std::normal_distribution<double> error(0, noise);
+  std::vector<AngleErrors> errors(p.qx.size());
+  if (noise > 0) {
+    for (AngleErrors& t : errors) {
+      t.a = error(rng);
+      t.b = error(rng);
+      t.c = error(rng);
+    }
+  }
+  return EnterPolygon(p, starting, digits, errors);
+}
+
+TypedPolygon EnterPolygon(const Polygon& p, StartingCase starting, int digits, const std::vector<AngleErrors>& errors) {
   const int n = static_cast<int>(p.qx.size());
   const auto at = [](int i) { return static_cast<std::size_t>(i); };
-  std::normal_distribution<double> error(0, noise);
   TypedPolygon t;
   Entry& e = t.entry;
   e.n = std::to_string(n);
   e.xa = Fixed(p.qx[0]), e.ya = Fixed(p.qy[0]);
   for (int i = 1; i <= n; ++i) {
-    auto noisy = [&](double v) { return Dms(v + (noise > 0 ? error(rng) / 3600 : 0), digits); };
-    e.triangles.push_back({noisy(p.a[at(i)]), noisy(p.b[at(i)]), noisy(p.c[at(i)])});
+    const AngleErrors& error = errors.at(at(i - 1));
+    const auto typed = [&](double v, double seconds) { return Dms(v + seconds / 3600, digits); };
+    e.triangles.push_back({typed(p.a[at(i)], error.a), typed(p.b[at(i)], error.b), typed(p.c[at(i)], error.c)});
   }
   auto outer_from = [&](int first) {
     for (int i = first; i < n; ++i) {
@@ -158,6 +200,39 @@ TypedPolygon EnterPolygon(const Polygon& p, StartingCase starting, int digits, d
   if (starting == StartingCase::CentralSide) e.names.back() = "C";
   e.pacing = Blanks(static_cast<int>(t.expected.size()));
   return t;
+}
+
+TypedPolygon MadeToOrder(const NetworkSpec& spec) {
+  std::mt19937 rng(spec.seed);
+  Polygon p = GenerateRing(rng, spec.n);
+  const double dx = spec.centre_x - p.ox, dy = spec.centre_y - p.oy;
+  p.ox += dx, p.oy += dy;
+  for (double& x : p.qx) x += dx;
+  for (double& y : p.qy) y += dy;
+  // Drawn as unit errors and then scaled, so that another noise moves every
+  // angle in proportion.
+  std::uniform_real_distribution<double> unit(-1, 1);
+  std::vector<AngleErrors> errors(static_cast<std::size_t>(spec.n));
+  for (AngleErrors& t : errors) {
+    t.a = unit(rng) * spec.noise;
+    t.b = unit(rng) * spec.noise;
+    t.c = unit(rng) * spec.noise;
+  }
+  for (const Blunder& b : spec.blunders) {
+    AngleErrors& t = errors.at(static_cast<std::size_t>(b.triangle - 1));
+    (b.angle == 'A' ? t.a : b.angle == 'B' ? t.b : t.c) += b.seconds;
+  }
+  TypedPolygon typed = EnterPolygon(p, spec.start, 4, errors);
+  if (!spec.names.empty()) typed.entry.names = spec.names;
+  return typed;
+}
+
+Entry FivePolygonOuter() {
+  Entry e{.n = "5", .xa = "3245.6", .ya = "1000", .xb = "4000", .yb = "2000"};
+  e.names = {"P1", "P2", "P3", "O", "A"};
+  e.triangles = FiveTriangles();
+  e.pacing = Blanks(5);
+  return e;
 }
 
 }  // namespace quorvel::testing

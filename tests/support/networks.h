@@ -41,6 +41,11 @@ struct Polygon {
 
 Polygon GeneratePolygon(std::mt19937& rng, int n);
 
+// A central polygon of any size: the outer points at random distances of
+// 600 to 1400 from O, at random steps of azimuth around it; the angles are
+// whatever comes of that (at 40 triangles some are narrow).
+Polygon GenerateRing(std::mt19937& rng, int n);
+
 // The entry of a generated polygon in one starting case (not None), its
 // angles typed with `digits` decimals of a second and `noise` seconds of
 // error, and the points the listing must show, in order.
@@ -50,5 +55,43 @@ struct TypedPolygon {
 };
 
 TypedPolygon EnterPolygon(const Polygon& p, StartingCase starting, int digits, double noise, std::mt19937& rng);
+
+// The same with the error of every angle given: errors[i - 1] holds the
+// seconds added to the true angles A, B and C of triangle i.
+struct AngleErrors {
+  double a = 0, b = 0, c = 0;
+};
+
+TypedPolygon EnterPolygon(const Polygon& p, StartingCase starting, int digits, const std::vector<AngleErrors>& errors);
+
+// A network made to order: the ring of `seed` moved so that its central
+// point lies at (centre_x, centre_y), Gauss coordinates in the millions;
+// every angle typed to 1/10000 second with an error uniform in +-noise
+// seconds, plus the blunders. The errors grow in proportion to `noise` while
+// the shape stays the same, so every check value of the adjustment does too:
+// a network can be made to pass one grade and fail the next.
+struct Blunder {
+  int triangle = 1;     // from 1
+  char angle = 'A';     // 'A', 'B' or 'C'
+  double seconds = 0;   // added to the observed angle
+};
+
+struct NetworkSpec {
+  StartingCase start = StartingCase::OuterSide;  // not None
+  int n = 5;
+  unsigned seed = 1;
+  double noise = 1.0;
+  std::vector<Blunder> blunders{};
+  // As many names as the case asks for, in place of the generated ones
+  // (Q2 .. O A, Q1 .. C, or Q1 .. O A); empty: the generated ones.
+  std::vector<std::string> names{};
+  double centre_x = 3512345.678, centre_y = 498765.432;
+};
+
+TypedPolygon MadeToOrder(const NetworkSpec& spec);
+
+// The five triangles of the worked example around other starting data: A at
+// (3245.6, 1000), B at (4000, 2000), the points P1, P2, P3, O and A.
+Entry FivePolygonOuter();
 
 }  // namespace quorvel::testing

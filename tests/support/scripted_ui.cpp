@@ -43,6 +43,7 @@ std::ostream& operator<<(std::ostream& os, const Op& op) {
 
 std::string ScriptedUi::InputBox(std::string_view prompt, std::string_view suggested) {
   log.push_back(Op::Dialog(prompt, suggested));
+  if (answer_) return answer_(prompt, suggested);
   if (replies_.empty()) {
     if (when_out_ == WhenOut::Throw) throw OutOfReplies();
     return {};

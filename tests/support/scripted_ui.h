@@ -3,9 +3,11 @@
 // a computation reads as "these replies give these writes, in this order".
 // No GoogleTest here: the fuzzer and the benchmark use it as well.
 #include <deque>
+#include <functional>
 #include <map>
 #include <ostream>
 #include <stdexcept>
+#include <utility>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -60,6 +62,12 @@ class ScriptedUi final : public Ui {
     Add(replies);
   }
 
+  // A Ui whose dialogs are answered by `answer` (prompt and suggestion in,
+  // reply out) instead of from a queue: replies that depend on what is
+  // asked, or that come from somewhere else as the computation runs.
+  using Answer = std::function<std::string(std::string_view prompt, std::string_view suggested)>;
+  explicit ScriptedUi(Answer answer) : answer_(std::move(answer)) {}
+
   void Add(const std::vector<std::string>& replies) { replies_.insert(replies_.end(), replies.begin(), replies.end()); }
 
   std::string InputBox(std::string_view prompt, std::string_view suggested = {}) override;
@@ -84,6 +92,7 @@ class ScriptedUi final : public Ui {
  private:
   std::deque<std::string> replies_;
   WhenOut when_out_ = WhenOut::Throw;
+  Answer answer_;
 };
 
 }  // namespace quorvel::testing
