@@ -8,12 +8,14 @@
 #include <vector>
 
 #include "record/replies_file.h"
-#include "support.h"
+#include "support/files.h"
 
 namespace quorvel::record_test {
 namespace {
 
 using namespace std::string_literals;
+using testing::TempFolder;
+using testing::WriteBytes;
 
 TEST(RepliesFormat, TheFileIsTheHeaderThenAPromptLineAndAReplyLinePerDialog) {
   const std::vector<RecordedReply> replies{
@@ -72,7 +74,7 @@ TEST(RepliesFormat, AwkwardRepliesSurviveByteForByte) {
 
 TEST(RepliesFormat, TextsTheFormatCannotHoldAreNotWritten) {
   for (const std::string& text : {"a\nb"s, "5\r"s, "\n"s, "a\0b"s, "\xC7\xEB"s /* GBK */, "\xE4\xBD"s}) {
-    SCOPED_TRACE(testing::PrintToString(text));
+    SCOPED_TRACE(::testing::PrintToString(text));
     EXPECT_FALSE(Keepable(text));
     const std::vector<RecordedReply> replies{{"p1", "1"}, {"p2", text}, {"p3", "3"}};
     EXPECT_EQ(KeepableCount(replies), 1u);

@@ -6,18 +6,25 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "compute/compute.h"
-#include "fake_ui.h"
 #include "record/journal.h"
-#include "support.h"
+#include "support/files.h"
+#include "support/networks.h"
+#include "support/scripted_ui.h"
 
 namespace quorvel::record_test {
 namespace {
 
-std::vector<RecordedReply> Numbered(int count) {
+using testing::ReadBytes;
+using testing::ScriptedUi;
+using testing::TempFolder;
+using testing::WriteBytes;
+
+std::vector<RecordedReply> NumberedReplies(int count) {
   std::vector<RecordedReply> replies;
   for (int k = 1; k <= count; ++k)
     replies.push_back({"提示 " + std::to_string(k), k % 3 == 0 ? std::string() : "回答 " + std::to_string(k)});
@@ -42,7 +49,7 @@ TEST(Journal, EveryReplyIsInTheFileWhenAppendReturns) {
     ASSERT_TRUE(opened.journal) << opened.error;
     EXPECT_EQ(ReadBytes(file), "quorvel-replies 1\n");
 
-    const std::vector<RecordedReply> replies = Numbered(12);
+    const std::vector<RecordedReply> replies = NumberedReplies(12);
     for (std::size_t k = 0; k < replies.size(); ++k) {
       opened.journal->Append(replies[k].prompt, replies[k].reply);
       // Read through a descriptor of its own, as another program would.
@@ -194,7 +201,7 @@ class FileSizeLimit {
 
 TEST(Journal, AFailedWriteIsReportedOnceTheFileStaysWholeAndTheComputationGoesOn) {
   // The computation as it runs without a journal.
-  FakeUi plain(WorkedExampleReplies());
+  ScriptedUi plain(testing::Replies(testing::WorkedExample()));
   Network plain_net;
   Command1_Click(plain, plain_net);
   const std::size_t dialogs = plain.Prompts().size();
@@ -207,7 +214,7 @@ TEST(Journal, AFailedWriteIsReportedOnceTheFileStaysWholeAndTheComputationGoesOn
     JournalOrError opened = Journal::Create(file, reports.Options(sync));
     ASSERT_TRUE(opened.journal) << opened.error;
 
-    FakeUi inner(WorkedExampleReplies());
+    ScriptedUi inner(testing::Replies(testing::WorkedExample()));
     RecordingUi recording(inner, &*opened.journal);
     Network net;
     {
@@ -235,13 +242,13 @@ TEST(Journal, AFailedWriteIsReportedOnceTheFileStaysWholeAndTheComputationGoesOn
 
 TEST(Journal, SavingWritesANewFileOrNothing) {
   TempFolder folder;
-  const std::vector<RecordedReply> replies = Numbered(7);
+  const std::vector<RecordedReply> replies = NumberedReplies(7);
   const auto file = folder / "saved.replies";
   EXPECT_EQ(SaveRepliesFile(file, replies), "");
   EXPECT_EQ(ReadBytes(file), FormatReplies(replies));
 
   // Saving again over it is refused, and the file is as it was.
-  EXPECT_EQ(SaveRepliesFile(file, Numbered(2)),
+  EXPECT_EQ(SaveRepliesFile(file, NumberedReplies(2)),
             "无法保存回答文件“" + file.string() + "”：同名的文件已经存在，程序不会覆盖它");
   EXPECT_EQ(ReadBytes(file), FormatReplies(replies));
 

@@ -9,13 +9,20 @@
 #include <vector>
 
 #include "compute/compute.h"
-#include "fake_ui.h"
 #include "record/journal.h"
 #include "record/replay.h"
-#include "support.h"
+#include "support/files.h"
+#include "support/networks.h"
+#include "support/scripted_ui.h"
 
 namespace quorvel::record_test {
 namespace {
+
+using testing::Op;
+using testing::ScriptedUi;
+using testing::TempFolder;
+
+std::vector<std::string> WorkedExampleReplies() { return testing::Replies(testing::WorkedExample()); }
 
 using Offers = std::vector<std::optional<std::string>>;
 
@@ -75,11 +82,11 @@ TEST(Decorators, ForwardEveryOperationUnchangedAndInOrder) {
     ui.ReportError("计算中止");
     return std::vector<std::string>{a, b};
   };
-  const std::vector<Op> expected{{'T', 9, "中心多边形有5个三角形", ""}, {'?', 0, "N", ""},
-                                 {'L', 27, "W5", ""},                 {'?', 0, "Xa", "caller"},
-                                 {'T', 17, "  Q1", ""},               {'!', 0, "计算中止", ""}};
+  const std::vector<Op> expected{Op(Text9, "中心多边形有5个三角形"), Op::Dialog("N", ""),
+                                 Op(Label27, "W5"),                  Op::Dialog("Xa", "caller"),
+                                 Op(Text17, "  Q1"),                 Op::Error("计算中止")};
 
-  FakeUi inner({"5", " 1 "});
+  ScriptedUi inner({"5", " 1 "});
   RecordingUi recording(inner, nullptr);
   EXPECT_EQ(drive(recording), (std::vector<std::string>{"5", " 1 "}));
   EXPECT_EQ(inner.log, expected);
@@ -87,7 +94,7 @@ TEST(Decorators, ForwardEveryOperationUnchangedAndInOrder) {
 
   // Suggesting: the offered reply replaces the caller's suggestion; after the
   // prompts part, the caller's suggestion is passed on.
-  FakeUi suggested_inner({"6", "x"});
+  ScriptedUi suggested_inner({"6", "x"});
   SuggestingUi suggesting(suggested_inner, ReplyQueue({{"N", "5"}, {"Ya", "9"}}));
   EXPECT_EQ(drive(suggesting), (std::vector<std::string>{"6", "x"}));
   std::vector<Op> with_offer = expected;
@@ -104,16 +111,17 @@ TEST(Decorators, EachReplyIsOnDiskBeforeTheNextDialogOpens) {
     JournalOrError opened = Journal::Create(path, {.sync = sync, .on_failure = {}});
     ASSERT_TRUE(opened.journal) << opened.error;
 
-    FakeUi inner(WorkedExampleReplies());
-    RecordingUi recording(inner, &*opened.journal);
     std::vector<std::size_t> on_disk;  // replies in the file as each dialog opens
     std::vector<RecordedReply> last_on_disk;
-    inner.on_dialog = [&] {
+    const std::vector<std::string> replies = WorkedExampleReplies();
+    ScriptedUi inner([&](std::string_view, std::string_view) {
       const RepliesOrError read = ReadRepliesFile(path);
-      ASSERT_TRUE(read.ok()) << read.error;
+      EXPECT_TRUE(read.ok()) << read.error;
       on_disk.push_back(read.replies.size());
       last_on_disk = read.replies;
-    };
+      return on_disk.size() <= replies.size() ? replies[on_disk.size() - 1] : std::string();
+    });
+    RecordingUi recording(inner, &*opened.journal);
     Network net;
     Command1_Click(recording, net);
 
@@ -130,7 +138,7 @@ TEST(Decorators, EachReplyIsOnDiskBeforeTheNextDialogOpens) {
 // the recorded replies, every dialog after it comes empty, even those whose
 // prompts match the recorded ones again.
 TEST(Decorators, ReplayingWithAChangedNOffersUpToTheFirstDifferentPrompt) {
-  FakeUi first(WorkedExampleReplies());
+  ScriptedUi first(WorkedExampleReplies());
   RecordingUi recording(first, nullptr);
   Network net;
   Command1_Click(recording, net);
@@ -139,15 +147,14 @@ TEST(Decorators, ReplayingWithAChangedNOffersUpToTheFirstDifferentPrompt) {
   // 1 dialog for N, 12 for the starting data, 5 names: the 19th asks for
   // a sixth name where the recording asked for the first angle.
   constexpr std::size_t kMatching = 18;
-  FakeUi again;
   std::size_t asked = 0;
-  again.answer = [&](std::string_view, std::string_view suggested) -> std::string {
+  ScriptedUi again([&](std::string_view, std::string_view suggested) -> std::string {
     const std::size_t k = asked++;
     if (k == 0) return "6";                                 // N changed from 5
     if (k < kMatching) return std::string(suggested);       // Enter on the shown reply
     if (k == kMatching) return "P6";                        // the sixth name
     return k - 1 < recorded.size() ? recorded[k - 1].reply : "";  // the same angles, typed again
-  };
+  });
   SuggestingUi suggesting(again, ReplyQueue(recorded));
   Network net2;
   Command1_Click(suggesting, net2);

@@ -9,13 +9,19 @@
 #include <vector>
 
 #include "compute/compute.h"
-#include "fake_ui.h"
 #include "record/journal.h"
 #include "record/replay.h"
-#include "support.h"
+#include "support/files.h"
+#include "support/golden.h"
+#include "support/scripted_ui.h"
 
 namespace quorvel::record_test {
 namespace {
+
+using testing::Op;
+using testing::ReadBytes;
+using testing::ScriptedUi;
+using testing::TempFolder;
 
 // One computation as the terminal front end ran it from a golden input.
 struct Computation {
@@ -42,11 +48,10 @@ std::vector<Computation> RunRecorded(const std::vector<std::string>& input, cons
     JournalOrError opened =
         Journal::Create(c.file, {.sync = false, .on_failure = [&](const std::string& m) { failures.push_back(m); }});
     EXPECT_TRUE(opened.journal) << opened.error;
-    FakeUi inner;
-    inner.answer = [&](std::string_view, std::string_view) {
+    ScriptedUi inner([&](std::string_view, std::string_view) {
       c.typed.push_back(pos < input.size() ? input[pos++] : std::string());
       return c.typed.back();
-    };
+    });
     RecordingUi recording(inner, &*opened.journal);
     Command1_Click(recording, net);
     EXPECT_TRUE(failures.empty()) << failures.front();
@@ -58,11 +63,11 @@ std::vector<Computation> RunRecorded(const std::vector<std::string>& input, cons
 }
 
 TEST(RoundTrip, GoldenComputationsAreKeptByteForByteAndReplayTheSame) {
-  const std::vector<std::string> cases = GoldenCases();
+  const std::vector<std::string> cases = testing::GoldenNames();
   ASSERT_GE(cases.size(), 30u);
   for (const std::string& name : cases) {
     SCOPED_TRACE(name);
-    const std::vector<std::string> input = GoldenInput(name);
+    const std::vector<std::string> input = testing::GoldenLines(name);
     TempFolder folder;
     const std::vector<Computation> computations = RunRecorded(input, folder.path());
     ASSERT_FALSE(computations.empty());
@@ -85,9 +90,8 @@ TEST(RoundTrip, GoldenComputationsAreKeptByteForByteAndReplayTheSame) {
       EXPECT_EQ(ReadBytes(c.file), FormatReplies(c.replies));
 
       // Answering from the file alone gives the same computation, fault and all.
-      FakeUi replayed;
       ReplyQueue queue(read.replies);
-      replayed.answer = [&](std::string_view prompt, std::string_view) { return queue.Offer(prompt).value_or(""); };
+      ScriptedUi replayed([&](std::string_view prompt, std::string_view) { return queue.Offer(prompt).value_or(""); });
       Network fresh;
       Command1_Click(replayed, fresh);
       EXPECT_EQ(replayed.log, c.log);
@@ -95,8 +99,7 @@ TEST(RoundTrip, GoldenComputationsAreKeptByteForByteAndReplayTheSame) {
 
       // F5: every dialog shows its recorded reply; Enter on each gives the
       // same computation again.
-      FakeUi window;
-      window.answer = [](std::string_view, std::string_view suggested) { return std::string(suggested); };
+      ScriptedUi window([](std::string_view, std::string_view suggested) { return std::string(suggested); });
       SuggestingUi suggesting(window, ReplyQueue(read.replies));
       Network fresh2;
       Command1_Click(suggesting, fresh2);
