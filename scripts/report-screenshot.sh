@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
-# Makes docs/report.png: builds the report tool and the terminal front end,
-# computes the worked example (outer side case, N = 5) from its replies,
+# Makes docs/report.png: builds the terminal front end, computes the worked
+# example (outer side case, N = 5) with quorvel-console --report --csv,
 # checks that the report holds every misclosure and precision figure the
-# terminal printed for the same replies, and renders the report in a real
+# terminal printed in the same run, and renders the report in a real
 # browser (Debian's chromium, headless).
 #
 # Also renders, for looking at, into build-report-screenshot/: a 40-triangle
-# network, the azimuth and central side worked examples, and a twelve-triangle
-# polygon with a 10″ blunder printed to PDF (its page count is shown: the
-# report should print on one or two A4 pages).
+# network, the azimuth (checked against 三等) and central side worked
+# examples, and a twelve-triangle polygon with a 10″ blunder made to order
+# (tests/report/network_input.cpp) printed to PDF (its page count is shown:
+# the report should print on one or two A4 pages).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -24,12 +25,23 @@ fi
 command -v convert >/dev/null || { echo "ImageMagick (convert) is missing: run scripts/deps.sh" >&2; exit 1; }
 
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVEL_WINDOW=OFF -DQUORVEL_BENCH=OFF >/dev/null
-cmake --build "$build" -j2 --target quorvel-report-tool quorvel-console >/dev/null
-tool="$build/tests/report/quorvel-report-tool"
+cmake --build "$build" -j2 --target quorvel-console quorvel-network-input >/dev/null
+console="$build/src/console/quorvel-console"
 out="$root/$build/reports"
 mkdir -p "$out"
 profile=$(mktemp -d)
 trap 'rm -rf "$profile"' EXIT
+
+# report INPUT HTML [OPTION...]: one run of the terminal on INPUT; its
+# transcript is printed, and anything it says on standard error fails.
+report() {
+  local input=$1 html=$2 errors
+  shift 2
+  errors=$(mktemp)
+  "$console" --report "$html" "$@" <"$input" 2>"$errors" || { cat "$errors" >&2; exit 1; }
+  if [ -s "$errors" ] || [ ! -s "$html" ]; then cat "$errors" >&2; echo "no report in $html" >&2; exit 1; fi
+  rm -f "$errors"
+}
 
 # chromium's headless screenshot is as tall as its window: render tall, then
 # cut the white below the page.
@@ -46,10 +58,9 @@ shot() {  # html png
 }
 
 example=tests/golden/corpus_outer_worked.in
-"$tool" "$example" --html "$out/example.html" --csv "$out/example.csv"
+transcript=$(report "$example" "$out/example.html" --csv "$out/example.csv")
 
 # Every misclosure and precision figure the terminal printed is in the report.
-transcript=$("$build/src/console/quorvel-console" <"$example")
 missing=0
 while IFS= read -r value; do
   grep -qF ">$value<" "$out/example.html" || { echo "not in the report: $value" >&2; missing=1; }
@@ -58,11 +69,13 @@ done < <(printf '%s\n' "$transcript" | sed -n 's/^Text\(1[0-5]\|20\) = //p')
 
 shot "$out/example.html" "$root/docs/report.png"
 
-"$tool" tests/golden/gen_outer_40.in --html "$out/outer-40.html" && shot "$out/outer-40.html" "$out/outer-40.png"
-"$tool" tests/golden/corpus_azimuth_worked.in --grade 三等 --html "$out/azimuth.html" && shot "$out/azimuth.html" "$out/azimuth.png"
-"$tool" tests/golden/corpus_central_worked.in --html "$out/central.html" && shot "$out/central.html" "$out/central.png"
+report tests/golden/gen_outer_40.in "$out/outer-40.html" >/dev/null && shot "$out/outer-40.html" "$out/outer-40.png"
+report tests/golden/corpus_azimuth_worked.in "$out/azimuth.html" --grade 三等 >/dev/null &&
+  shot "$out/azimuth.html" "$out/azimuth.png"
+report tests/golden/corpus_central_worked.in "$out/central.html" >/dev/null && shot "$out/central.html" "$out/central.png"
 
-"$tool" --generate outer 12 --seed 4 --blunder 5 B 10 --html "$out/twelve.html"
+"$build/tests/report/quorvel-network-input" outer 12 --seed 4 --blunder 5 B 10 >"$out/twelve.in"
+report "$out/twelve.in" "$out/twelve.html" >/dev/null
 chromium --headless --no-sandbox --disable-gpu --no-pdf-header-footer --user-data-dir="$profile" \
   --print-to-pdf="$out/twelve.pdf" "file://$out/twelve.html" >/dev/null 2>&1
 pages=$(grep -a -o '/Count [0-9]*' "$out/twelve.pdf" | sort -t' ' -k2 -n | tail -1 | cut -d' ' -f2)

@@ -11,21 +11,23 @@
 
 #include "report/format.h"
 #include "report/report.h"
-#include "support.h"
+#include "support/expect.h"
+#include "support/networks.h"
+#include "support/replies.h"
+#include "support/report_reading.h"
 
 namespace quorvel {
 namespace {
 
-using report_test::Case;
-using report_test::CellsOf;
-using report_test::Compute;
-using report_test::NetworkSpec;
-using report_test::ParseCsv;
-using report_test::Replies;
-using report_test::Computation;
-using report_test::TextOf;
-
-const std::string kReplies = QUORVEL_REPORT_REPLIES;
+using testing::CellsOf;
+using testing::Compute;
+using testing::Computation;
+using testing::MadeToOrder;
+using testing::NetworkSpec;
+using testing::ParseCsv;
+using testing::Replies;
+using testing::TextOf;
+using testing::WorkedExample;
 
 std::string Trimmed(std::string s) {
   const auto first = s.find_first_not_of(' ');
@@ -84,8 +86,8 @@ void ExpectShowsWhatTheWindowShowed(const Computation& run) {
       const std::string echo = ui.Writes(echo_fields[a])[static_cast<std::size_t>(2 * i - 1)];
       EXPECT_EQ(cells[2], EchoAsDms(Trimmed(echo))) << "triangle " << i << " angle " << "ABC"[a];
       EXPECT_NEAR(observed[a] * 3600 + t.v1 + second[a], adjusted[a] * 3600, 1e-6);
-      const double shown = report_test::SecondsOfDms(cells[2]) + std::stod(cells[3]) + std::stod(cells[4]);
-      EXPECT_NEAR(shown, report_test::SecondsOfDms(cells[5]), 0.05 + 0.005 + 0.005 + 0.005 + 1e-9);
+      const double shown = testing::SecondsOfDms(cells[2]) + std::stod(cells[3]) + std::stod(cells[4]);
+      EXPECT_NEAR(shown, testing::SecondsOfDms(cells[5]), 0.05 + 0.005 + 0.005 + 0.005 + 1e-9);
     }
   }
 
@@ -132,15 +134,17 @@ void ExpectShowsWhatTheWindowShowed(const Computation& run) {
   EXPECT_EQ(html.find("inf"), std::string::npos);
 }
 
+constexpr StartingCase kStartingCases[] = {StartingCase::OuterSide, StartingCase::CentralSide, StartingCase::Azimuth};
+
 TEST(Report, TheWorkedExamplesShowWhatTheWindowShowed) {
-  for (const char* file : {"outer_worked.in", "central_worked.in", "azimuth_worked.in"}) {
-    SCOPED_TRACE(file);
-    ExpectShowsWhatTheWindowShowed(Compute(report_test::RepliesFromFile(kReplies + "/" + file)));
+  for (const StartingCase start : kStartingCases) {
+    SCOPED_TRACE("case " + std::to_string(static_cast<int>(start)));
+    ExpectShowsWhatTheWindowShowed(Compute(Replies(WorkedExample(start))));
   }
 }
 
 TEST(Report, GeneratedNetworksShowWhatTheWindowShowed) {
-  for (const Case start : {Case::Outer, Case::Central, Case::Azimuth}) {
+  for (const StartingCase start : kStartingCases) {
     for (const int n : {3, 4, 12, 40}) {
       NetworkSpec spec;
       spec.start = start;
@@ -148,14 +152,14 @@ TEST(Report, GeneratedNetworksShowWhatTheWindowShowed) {
       spec.seed = static_cast<unsigned>(100 + n);
       spec.noise = 2.5;
       SCOPED_TRACE("case " + std::to_string(static_cast<int>(start)) + ", N = " + std::to_string(n));
-      ExpectShowsWhatTheWindowShowed(Compute(Replies(spec)));
+      ExpectShowsWhatTheWindowShowed(Compute(Replies(MadeToOrder(spec).entry)));
     }
   }
 }
 
 // The outer worked example as the terminal printed it.
 TEST(Report, TheOuterWorkedExampleInFigures) {
-  const Computation run = Compute(report_test::RepliesFromFile(kReplies + "/outer_worked.in"));
+  const Computation run = Compute(Replies(WorkedExample()));
   const std::string html = ReportHtml(run.results, std::nullopt, "1.0.0");
   const char* w[] = {"2 秒", "1 秒", "6 秒", "0 秒", "1 秒"};
   for (int i = 0; i < 5; ++i) EXPECT_EQ(TextOf(html, "w-" + std::to_string(i + 1)), w[i]);
@@ -194,7 +198,7 @@ TEST(Report, TheOuterWorkedExampleInFigures) {
 }
 
 TEST(Report, KnownPointsNotAskedForByNameGoByTheirLetter) {
-  const Computation central = Compute(report_test::RepliesFromFile(kReplies + "/central_worked.in"));
+  const Computation central = Compute(Replies(WorkedExample(StartingCase::CentralSide)));
   const auto rows = ParseCsv(PointsCsv(central.results));
   ASSERT_GE(rows.size(), 3u);
   EXPECT_EQ(rows[1][0].text, "A");   // the name of A is never asked in the central side case
@@ -213,7 +217,7 @@ TEST(Report, TypedNamesStayTextInTheReportThePlotAndTheCsv) {
   NetworkSpec spec;
   spec.n = static_cast<int>(names.size());
   spec.names = names;
-  const Computation run = Compute(Replies(spec));
+  const Computation run = Compute(Replies(MadeToOrder(spec).entry));
   ASSERT_TRUE(run.results.complete) << run.results.fault;
   const std::string html = ReportHtml(run.results, std::nullopt, "<v>");
 
@@ -227,7 +231,7 @@ TEST(Report, TypedNamesStayTextInTheReportThePlotAndTheCsv) {
   const auto rows = ParseCsv(PointsCsv(run.results));
   // Known A (the last name) and B first, then the listed points but the closing one.
   ASSERT_EQ(rows.size(), 1 + 2 + names.size() - 1);
-  const auto read_back = [](const report_test::CsvCell& cell) {
+  const auto read_back = [](const testing::CsvCell& cell) {
     // A guarded cell is quoted and begins with the apostrophe, which a spreadsheet drops.
     return cell.quoted && !cell.text.empty() && cell.text.front() == '\'' ? cell.text.substr(1) : cell.text;
   };
@@ -261,7 +265,7 @@ TEST(Report, TypedNamesStayTextInTheReportThePlotAndTheCsv) {
 }
 
 TEST(Report, IsOneSelfContainedUtf8FileThatFetchesAndRunsNothing) {
-  const Computation run = Compute(Replies(report_test::Spec(Case::Azimuth, 6)));
+  const Computation run = Compute(Replies(MadeToOrder({.start = StartingCase::Azimuth, .n = 6}).entry));
   const std::string html = ReportHtml(run.results, Grade::Order4, "1.0.0");
   EXPECT_EQ(html.rfind("<!DOCTYPE html>", 0), 0u);
   EXPECT_NE(html.find("<meta charset=\"utf-8\">"), std::string::npos);
@@ -287,7 +291,7 @@ TEST(Report, IsOneSelfContainedUtf8FileThatFetchesAndRunsNothing) {
 }
 
 TEST(Report, TheChosenGradeLeadsAndTheVerdictSpeaksOfIt) {
-  const Computation run = Compute(Replies(report_test::Spec(Case::Central, 9)));
+  const Computation run = Compute(Replies(MadeToOrder({.start = StartingCase::CentralSide, .n = 9}).entry));
   for (const GradeLimits& limits : kGradeLimits) {
     const std::string html = ReportHtml(run.results, limits.grade, "1");
     const auto column = [&](Grade g) { return "grade-" + std::to_string(static_cast<int>(g)); };
@@ -310,7 +314,7 @@ TEST(Report, TheDateIsWhenTheComputationBeganInLocalTime) {
   const std::string saved = old ? old : "";
   setenv("TZ", "UTC", 1);
   tzset();
-  Computation run = Compute(Replies(report_test::Spec(Case::Outer, 5)));
+  Computation run = Compute(Replies(MadeToOrder({.start = StartingCase::OuterSide, .n = 5}).entry));
   run.results.started = 1765540800 + 3 * 3600 + 4 * 60 + 5;  // 2025-12-12 15:04:05 UTC
   const std::string html = ReportHtml(run.results, std::nullopt, "1");
   EXPECT_EQ(TextOf(html, "started"), "2025-12-12 15:04:05");
@@ -328,7 +332,7 @@ TEST(Report, TheDateIsWhenTheComputationBeganInLocalTime) {
 // A computation stopped by a fault has no report and no points; neither has a
 // record holding a value that is not finite.
 TEST(Report, NothingWholeNothingReported) {
-  auto replies = Replies(report_test::Spec(Case::Outer, 5));
+  auto replies = Replies(MadeToOrder({.start = StartingCase::OuterSide, .n = 5}).entry);
   for (const std::size_t stop : {std::size_t{0}, std::size_t{3}, std::size_t{24}}) {
     auto broken = replies;
     broken[stop] = "x";
@@ -377,17 +381,17 @@ TEST(Report, ThePlotNamesEveryPointAndStaysOnThePage) {
     for (std::size_t at = s.find(what); at != std::string::npos; at = s.find(what, at + 1)) ++n;
     return n;
   };
-  for (const Case start : {Case::Outer, Case::Central, Case::Azimuth}) {
+  for (const StartingCase start : kStartingCases) {
     for (const int n : {3, 40}) {
       for (const bool long_names : {false, true}) {
         NetworkSpec spec;
         spec.start = start;
         spec.n = n;
         if (long_names) {
-          const int count_names = start == Case::Azimuth ? n + 1 : n;
+          const int count_names = start == StartingCase::Azimuth ? n + 1 : n;
           for (int j = 0; j < count_names; ++j) spec.names.push_back("控制点第" + std::to_string(j) + "号（北山顶）Station");
         }
-        const Computation run = Compute(Replies(spec));
+        const Computation run = Compute(Replies(MadeToOrder(spec).entry));
         ASSERT_TRUE(run.results.complete);
         const std::string html = ReportHtml(run.results, std::nullopt, "1");
         const std::size_t begin = html.find("<svg");
@@ -397,10 +401,10 @@ TEST(Report, ThePlotNamesEveryPointAndStaysOnThePage) {
         EXPECT_EQ(count(svg, "<text class=\"number"), static_cast<std::size_t>(n));
         EXPECT_EQ(count(svg, "<line class=\"side\""), static_cast<std::size_t>(2 * n));
         EXPECT_EQ(count(svg, "<line class=\"start\""), 2u);  // the side, and its legend
-        EXPECT_EQ(count(svg, "class=\"azimuth\"") > 0, start == Case::Azimuth);
+        EXPECT_EQ(count(svg, "class=\"azimuth\"") > 0, start == StartingCase::Azimuth);
         EXPECT_NE(svg.find(">北</text>"), std::string::npos);
         EXPECT_EQ(count(svg, "class=\"bar-"), 4u);
-        EXPECT_EQ(count(svg, "class=\"known\""), start == Case::Azimuth ? 2u : 3u);  // symbols and legend
+        EXPECT_EQ(count(svg, "class=\"known\""), start == StartingCase::Azimuth ? 2u : 3u);  // symbols and legend
         // The drawing is made for a 180 mm column: it keeps about that width.
         const std::size_t vb = svg.find("viewBox=\"") + 9;
         double x = 0, y = 0, w = 0, h = 0;

@@ -6,16 +6,23 @@
 #include <cmath>
 
 #include "report/report.h"
-#include "support.h"
+#include "support/expect.h"
+#include "support/networks.h"
+#include "support/replies.h"
+#include "support/report_reading.h"
 
 namespace quorvel {
 namespace {
 
-using report_test::Blunder;
-using report_test::Case;
-using report_test::Compute;
-using report_test::NetworkSpec;
-using report_test::Replies;
+using testing::Blunder;
+using testing::Compute;
+using testing::NetworkSpec;
+using testing::TextOf;
+
+// One computation of a network made to order.
+testing::Computation Compute(const NetworkSpec& spec) {
+  return Compute(testing::Replies(testing::MadeToOrder(spec).entry));
+}
 
 // The limits as the standard's table gives them, written here once more so a
 // slip in the library's table shows.
@@ -55,14 +62,14 @@ double Ratio(const Results& r, const Expected& g) {
                    std::fabs(r.w2) / (2 * g.m_beta * std::sqrt(sum_delta)), r.mb / g.m_beta, g.denominator / r.m});
 }
 
-Results Network(double scale, int n = 12, Case start = Case::Outer) {
+// The same network with its errors scaled: every check value scales alike.
+Results Network(double scale, int n = 12, StartingCase start = StartingCase::OuterSide) {
   NetworkSpec spec;
   spec.start = start;
   spec.n = n;
   spec.seed = 7;
-  spec.noise = 1.0;
-  spec.scale = scale;
-  auto run = Compute(Replies(spec));
+  spec.noise = scale;
+  auto run = Compute(spec);
   EXPECT_TRUE(run.results.complete) << run.results.fault;
   return run.results;
 }
@@ -71,7 +78,7 @@ Results Network(double scale, int n = 12, Case start = Case::Outer) {
 // network's errors scaled to lie between the two grades' limits passes the
 // grade and fails the stricter one, and the verdict names it.
 TEST(ToleranceCheck, NetworksMadeToPassOneGradeAndFailTheNext) {
-  for (const Case start : {Case::Outer, Case::Central, Case::Azimuth}) {
+  for (const StartingCase start : {StartingCase::OuterSide, StartingCase::CentralSide, StartingCase::Azimuth}) {
     const Results unit = Network(1.0, 12, start);
     for (int g = 1; g < kGradeCount; ++g) {
       // Every check value grows in proportion to the errors: choose the
@@ -91,9 +98,9 @@ TEST(ToleranceCheck, NetworksMadeToPassOneGradeAndFailTheNext) {
       ASSERT_TRUE(check.highest);
       EXPECT_EQ(*check.highest, grade);
       const std::string html = ReportHtml(r, std::nullopt, "t");
-      EXPECT_NE(report_test::TextOf(html, "verdict").find(std::string("本网满足的最高等级：") + kTable[g].name),
+      EXPECT_NE(TextOf(html, "verdict").find(std::string("本网满足的最高等级：") + kTable[g].name),
                 std::string::npos)
-          << report_test::TextOf(html, "verdict");
+          << TextOf(html, "verdict");
     }
   }
 }
@@ -106,7 +113,7 @@ TEST(ToleranceCheck, ExtremesPassTheStrictestOrNoGrade) {
   const ToleranceCheck check = CheckTolerances(coarse);
   EXPECT_FALSE(check.highest);
   for (const GradeCheck& g : check.grades) EXPECT_FALSE(g.pass);
-  const std::string verdict = report_test::TextOf(ReportHtml(coarse, std::nullopt, "t"), "verdict");
+  const std::string verdict = TextOf(ReportHtml(coarse, std::nullopt, "t"), "verdict");
   EXPECT_NE(verdict.find("本网不满足任何等级的全部限差"), std::string::npos) << verdict;
 }
 
@@ -115,18 +122,22 @@ TEST(ToleranceCheck, ExtremesPassTheStrictestOrNoGrade) {
 TEST(ToleranceCheck, ABlunderInOneAngleMarksItsTriangleAndDropsTheVerdict) {
   NetworkSpec spec;
   spec.n = 12;
-  spec.seed = 11;
+  spec.seed = 3;
   spec.noise = 0.4;
-  const auto clean = Compute(Replies(spec));
+  const auto clean = Compute(spec);
   ASSERT_TRUE(clean.results.complete);
   const ToleranceCheck before = CheckTolerances(clean.results);
   ASSERT_TRUE(before.highest);
   ASSERT_LE(static_cast<int>(*before.highest), static_cast<int>(Grade::Order3));
 
   spec.blunders = {Blunder{5, 'B', 10.0}};
-  const auto run = Compute(Replies(spec));
+  const auto run = Compute(spec);
   ASSERT_TRUE(run.results.complete);
   const ToleranceCheck after = CheckTolerances(run.results);
+  // The network is strong enough that the triangle is all that fails 四等
+  // (a ring with a weaker side fails it on the side as well).
+  const GradeCheck& order4 = after.Of(Grade::Order4);
+  ASSERT_TRUE(order4.w1.pass && order4.w2.pass && order4.mb.pass && order4.weakest_side.pass);
   EXPECT_EQ(after.worst_triangle, 5);
   for (const Grade g : {Grade::Order2, Grade::Order3, Grade::Order4}) {
     EXPECT_EQ(after.Of(g).triangles_over, std::vector<int>{5}) << NameOf(g);
@@ -149,12 +160,12 @@ TEST(ToleranceCheck, ABlunderInOneAngleMarksItsTriangleAndDropsTheVerdict) {
       ++shaded;
     }
     EXPECT_EQ(shaded, 1u);
-    EXPECT_NE(report_test::TextOf(html, "verdict").find("本网满足的最高等级：一级"), std::string::npos);
+    EXPECT_NE(TextOf(html, "verdict").find("本网满足的最高等级：一级"), std::string::npos);
   }
   const std::string chosen = ReportHtml(run.results, Grade::Order3, "t");
-  EXPECT_NE(report_test::TextOf(chosen, "verdict").find("按三等检核：不合格，超限项：三角形闭合差（三角形 5）"),
+  EXPECT_NE(TextOf(chosen, "verdict").find("按三等检核：不合格，超限项：三角形闭合差（三角形 5）"),
             std::string::npos)
-      << report_test::TextOf(chosen, "verdict");
+      << TextOf(chosen, "verdict");
 }
 
 // Values are compared as the window shows them: a misclosure shown as 7 秒
@@ -165,7 +176,7 @@ TEST(ToleranceCheck, LimitsHoldAtTheShownValue) {
     spec.n = 12;
     spec.noise = 0;
     spec.blunders = {Blunder{3, 'A', seconds}};
-    const auto run = Compute(Replies(spec));
+    const auto run = Compute(spec);
     ASSERT_TRUE(run.results.complete);
     const ToleranceCheck check = CheckTolerances(run.results);
     EXPECT_EQ(check.Of(Grade::Order3).triangle.pass, passes) << seconds << " shown as " << run.results.triangles[2].w_text;
@@ -186,7 +197,7 @@ TEST(ToleranceCheck, ThePoleLimitUsesEveryCoefficientOfThePoleCondition) {
 }
 
 TEST(ToleranceCheck, OnlyForACompleteRecord) {
-  auto replies = Replies(report_test::Spec(Case::Outer, 5));
+  auto replies = testing::Replies(testing::MadeToOrder({.start = StartingCase::OuterSide, .n = 5}).entry);
   replies[20] = "不是角度";  // an angle of triangle 1: the computation stops there
   const auto run = Compute(replies);
   ASSERT_FALSE(run.results.complete);
