@@ -20,9 +20,12 @@
 #include "core/numbers.h"
 #include "core/ui.h"
 #include "entry/texts.h"
+#include "replay.h"
 #include "support/networks.h"
 #include "support/replies.h"
 #include "support/scripted_ui.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
 
 namespace quorvel::fuzz {
 namespace {
@@ -310,6 +313,13 @@ void CheckOneComputation(const std::vector<std::string>& replies) {
 }
 
 }  // namespace
+
+// The seeds promise no outcome: each runs through every check.
+std::string ReplaySeed(std::string_view /*file_name*/, std::string_view bytes) {
+  LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+  return {};
+}
+
 }  // namespace quorvel::fuzz
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -1,7 +1,7 @@
-// Runs the fuzz target once on each file named (directories: on each file in
+// Runs a fuzz target once on each file named (folders: on each file in
 // them), so the seed corpus and any saved crash replay in every build,
-// without libFuzzer.
-#include <cstdint>
+// without libFuzzer; each seed's outcome is checked against its name where
+// the target's names promise one. Linked with either fuzz target.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -9,22 +9,7 @@
 #include <string>
 #include <vector>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
-
-namespace {
-
-int Replay(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    std::fprintf(stderr, "cannot read %s\n", file.c_str());
-    return 1;
-  }
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
-  return 0;
-}
-
-}  // namespace
+#include "replay.h"
 
 int main(int argc, char** argv) {
   std::vector<std::filesystem::path> files;
@@ -38,7 +23,20 @@ int main(int argc, char** argv) {
     }
   }
   int failed = 0;
-  for (const auto& file : files) failed += Replay(file);
-  std::printf("replayed %zu inputs\n", files.size() - static_cast<std::size_t>(failed));
+  for (const auto& file : files) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+      std::fprintf(stderr, "cannot read %s\n", file.c_str());
+      ++failed;
+      continue;
+    }
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string name = file.filename().string();
+    if (const std::string wrong = quorvel::fuzz::ReplaySeed(name, bytes); !wrong.empty()) {
+      std::fprintf(stderr, "%s: %s\n", name.c_str(), wrong.c_str());
+      ++failed;
+    }
+  }
+  std::printf("replayed %zu inputs, %d failed\n", files.size(), failed);
   return files.empty() || failed != 0 ? 1 : 0;
 }

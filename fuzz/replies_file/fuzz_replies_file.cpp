@@ -3,14 +3,13 @@
 // file. Whatever it reads is the same after writing it and reading it again,
 // and the written text is a fixed point. A file cut short of its last newline
 // is refused.
-#include "fuzz_replies_file.h"
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "../replay.h"
 #include "record/replies_file.h"
 
 namespace quorvel::fuzz {
@@ -34,8 +33,8 @@ void CheckRefusal(const RepliesOrError& result) {
   if (!result.replies.empty()) Fail("refusal with replies", m);
 }
 
-}  // namespace
-
+// Parses `bytes` as a replies file and aborts when the reader misbehaves;
+// true when it was read.
 bool CheckRepliesFile(std::string_view bytes) {
   const RepliesOrError first = ParseReplies(bytes, kName);
   if (!first.ok()) {
@@ -56,6 +55,16 @@ bool CheckRepliesFile(std::string_view bytes) {
   if (cut.ok()) Fail("a file without its last newline was read", text);
   CheckRefusal(cut);
   return true;
+}
+
+}  // namespace
+
+// The seeds' names say what must become of them: ok_* read, bad_* refused.
+std::string ReplaySeed(std::string_view file_name, std::string_view bytes) {
+  const bool read = CheckRepliesFile(bytes);
+  if (file_name.starts_with("ok_") && !read) return "refused, but should be read";
+  if (file_name.starts_with("bad_") && read) return "read, but should be refused";
+  return {};
 }
 
 }  // namespace quorvel::fuzz
