@@ -26,14 +26,18 @@ OptionsOrError ParseOptions(int argc, const char* const* argv) {
     const std::string_view value = argv[++k];
     if (file != nullptr) {
       if (!file->empty()) {
-        result.error = "quorvel-console：选项 " + std::string(option) + " 只能给一次。";
+        result.error = "quorvel-console：选项 " + std::string(option) + " 只能给一次。" + kUsage;
         return result;
       }
       *file = value;
     } else {
+      if (o.grade) {
+        result.error = "quorvel-console：选项 --grade 只能给一次。" + std::string(kUsage);
+        return result;
+      }
       o.grade = GradeFromName(value);
       if (!o.grade) {
-        result.error = "quorvel-console：不认识的等级“" + std::string(value) + "”，应为 二等、三等、四等、一级 或 二级。";
+        result.error = "quorvel-console：不认识的等级“" + std::string(value) + "”。" + kUsage;
         return result;
       }
     }

@@ -223,8 +223,7 @@ TEST(BadOptions, EndTheProgramWithTheUsageLine) {
   }
 }
 
-// What holds today of the options below; that they show the usage line as
-// well is the disabled test after this one.
+// An unknown grade, or an option given twice, ends the program as well.
 TEST(BadOptions, AnUnknownGradeOrAFileGivenTwiceEndsTheProgram) {
   TempFolder folder;
   const std::string a = (folder / "a").string(), b = (folder / "b").string();
@@ -243,7 +242,7 @@ TEST(BadOptions, AnUnknownGradeOrAFileGivenTwiceEndsTheProgram) {
 // end with status 2 but without the usage line; --grade given twice is taken
 // (the last one wins) and the program computes. Enable it when
 // ParseOptions refuses a second --grade and appends kUsage to those messages.
-TEST(BadOptions, DISABLED_AnUnknownGradeAndAnOptionGivenTwiceShowTheUsageLine) {
+TEST(BadOptions, AnUnknownGradeAndAnOptionGivenTwiceShowTheUsageLine) {
   TempFolder folder;
   const std::string a = (folder / "a").string(), b = (folder / "b").string();
   const std::vector<std::vector<std::string>> cases{
