@@ -206,50 +206,29 @@ TEST(BadRecordFiles, AMissingFolderOrAnExistingFileEndsTheProgramAndNothingIsOve
 
 TEST(BadOptions, EndTheProgramWithTheUsageLine) {
   TempFolder folder;
-  const std::string file = (folder / "f").string();
-  const std::vector<std::vector<std::string>> cases{
-      {"--reply", file},                    // an unknown option
-      {"-r", file},
-      {"--report", file, "extra"},          // a value without its option
-      {"--record"},                         // a missing value
-      {"--csv", file, "--grade"},
-      {"--report", ""},                     // an empty file name
+  const std::string a = (folder / "a").string(), b = (folder / "b").string();
+  struct Case {
+    std::vector<std::string> args;
+    std::string named;  // what the line must name
   };
-  for (const auto& args : cases) {
-    SCOPED_TRACE(::testing::PrintToString(args));
-    const std::string line = ExpectRefused(args, folder);
+  const std::vector<Case> cases{
+      {{"--reply", a}, "--reply"},                            // an unknown option
+      {{"-r", a}, "-r"},
+      {{"--report", a, "extra"}, "extra"},                    // a value without its option
+      {{"--record"}, "--record"},                             // a missing value
+      {{"--csv", a, "--grade"}, "--grade"},
+      {{"--report", ""}, "--report"},                         // an empty file name
+      {{"--grade", "一等"}, "一等"},                          // an unknown grade
+      {{"--grade", "三等 "}, "三等 "},
+      {{"--csv", a, "--csv", b}, "--csv"},                    // an option given twice
+      {{"--record", a, "--record", a}, "--record"},
+      {{"--grade", "三等", "--grade", "四等"}, "--grade"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    const std::string line = ExpectRefused(c.args, folder);
     EXPECT_TRUE(line.starts_with("quorvel-console：")) << line;
-    EXPECT_TRUE(line.ends_with(kUsage)) << line;
-  }
-}
-
-// An unknown grade, or an option given twice, ends the program as well.
-TEST(BadOptions, AnUnknownGradeOrAFileGivenTwiceEndsTheProgram) {
-  TempFolder folder;
-  const std::string a = (folder / "a").string(), b = (folder / "b").string();
-  const std::vector<std::vector<std::string>> cases{
-      {"--grade", "一等"}, {"--grade", "三等 "}, {"--csv", a, "--csv", b}, {"--record", a, "--record", a}};
-  for (const auto& args : cases) {
-    SCOPED_TRACE(::testing::PrintToString(args));
-    const std::string line = ExpectRefused(args, folder);
-    EXPECT_TRUE(line.starts_with("quorvel-console：")) << line;
-    EXPECT_NE(line.find(args[0] == "--grade" ? args[1] : args[0]), std::string::npos) << line;
-  }
-}
-
-// Disabled: src/console/options.cpp does not yet end every bad option as the
-// terminal's contract asks. An unknown grade and a file option given twice
-// end with status 2 but without the usage line; --grade given twice is taken
-// (the last one wins) and the program computes. Enable it when
-// ParseOptions refuses a second --grade and appends kUsage to those messages.
-TEST(BadOptions, AnUnknownGradeAndAnOptionGivenTwiceShowTheUsageLine) {
-  TempFolder folder;
-  const std::string a = (folder / "a").string(), b = (folder / "b").string();
-  const std::vector<std::vector<std::string>> cases{
-      {"--grade", "一等"}, {"--csv", a, "--csv", b}, {"--grade", "三等", "--grade", "四等"}};
-  for (const auto& args : cases) {
-    SCOPED_TRACE(::testing::PrintToString(args));
-    const std::string line = ExpectRefused(args, folder);
+    EXPECT_NE(line.find(c.named), std::string::npos) << line;
     EXPECT_TRUE(line.ends_with(kUsage)) << line;
   }
 }
