@@ -19,6 +19,7 @@
 #include "compute/compute.h"
 #include "core/numbers.h"
 #include "core/ui.h"
+#include "core/utf8.h"
 #include "entry/texts.h"
 #include "replay.h"
 #include "support/networks.h"
@@ -43,35 +44,6 @@ struct TooManyDialogs {};
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-bool ValidUtf8(std::string_view s) {
-  for (std::size_t i = 0; i < s.size();) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    std::size_t len = 0;
-    std::uint32_t cp = 0;
-    if (c < 0x80) {
-      ++i;
-      continue;
-    } else if ((c & 0xE0) == 0xC0) {
-      len = 2, cp = c & 0x1Fu;
-    } else if ((c & 0xF0) == 0xE0) {
-      len = 3, cp = c & 0x0Fu;
-    } else if ((c & 0xF8) == 0xF0) {
-      len = 4, cp = c & 0x07u;
-    } else {
-      return false;
-    }
-    if (i + len > s.size()) return false;
-    for (std::size_t k = 1; k < len; ++k) {
-      const auto d = static_cast<unsigned char>(s[i + k]);
-      if ((d & 0xC0) != 0x80) return false;
-      cp = (cp << 6) | (d & 0x3Fu);
-    }
-    const std::uint32_t least[5] = {0, 0, 0x80, 0x800, 0x10000};
-    if (cp < least[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-    i += len;
-  }
-  return true;
-}
 
 // "0.000" and its kin: optional minus, at least one digit, no needless
 // leading zero, exactly `decimals` decimals, never a negative zero.
@@ -171,7 +143,7 @@ class CheckingUi final : public Ui {
  public:
   explicit CheckingUi(const std::vector<std::string>& replies)
       : script_(replies, testing::ScriptedUi::WhenOut::Cancel) {
-    for (const auto& r : replies) utf8_input_ = utf8_input_ && ValidUtf8(r);
+    for (const auto& r : replies) utf8_input_ = utf8_input_ && IsUtf8(r);
   }
 
   std::string InputBox(std::string_view prompt, std::string_view suggested = {}) override {
@@ -188,7 +160,7 @@ class CheckingUi final : public Ui {
   void SetText(Field field, std::string_view text) override {
     script_.SetText(field, text);
     const std::string t(text);
-    if (utf8_input_ && !ValidUtf8(text)) Fail(NameOf(field) + " is not UTF-8", t);
+    if (utf8_input_ && !IsUtf8(text)) Fail(NameOf(field) + " is not UTF-8", t);
     if (!FieldTextOk(field, text)) Fail(NameOf(field) + " is not well formed", t);
   }
 
@@ -207,7 +179,7 @@ class CheckingUi final : public Ui {
   void ReportError(std::string_view message) override {
     script_.ReportError(message);
     if (message.empty() || message.find('\n') != std::string_view::npos) Fail("report not one line", std::string(message));
-    if (utf8_input_ && !ValidUtf8(message)) Fail("report is not UTF-8", std::string(message));
+    if (utf8_input_ && !IsUtf8(message)) Fail("report is not UTF-8", std::string(message));
   }
 
   const std::vector<testing::Op>& log() const { return script_.log; }

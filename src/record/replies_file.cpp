@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
+#include "core/utf8.h"
 #include "record/file_io.h"
 #include "record/text.h"
 
 namespace quorvel {
 
 using record_detail::Shown;
-using record_detail::ValidUtf8;
 
 namespace {
 
@@ -67,7 +67,7 @@ void AppendLine(std::string& out, char mark, std::string_view text) {
 
 bool Keepable(std::string_view text) {
   return text.find('\n') == std::string_view::npos && text.find('\0') == std::string_view::npos &&
-         !text.ends_with('\r') && ValidUtf8(text);
+         !text.ends_with('\r') && IsUtf8(text);
 }
 
 std::size_t KeepableCount(const std::vector<RecordedReply>& replies) {
@@ -125,7 +125,7 @@ RepliesOrError ParseReplies(std::string_view bytes, std::string_view file_name) 
     // anything else.
     if (!has_newline)
       return RefuseLine(file_name, line_number, "没有以换行结尾：文件不完整，可能在写入时被中断");
-    if (!ValidUtf8(line)) return RefuseLine(file_name, line_number, "不是 UTF-8 文本");
+    if (!IsUtf8(line)) return RefuseLine(file_name, line_number, "不是 UTF-8 文本");
     // CRs before the newline are the line end of another system (twice over
     // when a file was converted twice); no text can end in one.
     while (line.ends_with('\r')) line.remove_suffix(1);

@@ -2,51 +2,9 @@
 
 #include <cstdint>
 
+#include "core/utf8.h"
+
 namespace quorvel::record_detail {
-
-namespace {
-
-// Length of the well-formed UTF-8 sequence at text[i], or 0.
-std::size_t SequenceAt(std::string_view text, std::size_t i) {
-  const auto c = static_cast<unsigned char>(text[i]);
-  if (c < 0x80) return 1;
-  std::size_t len = 0;
-  std::uint32_t cp = 0;
-  if ((c & 0xE0) == 0xC0) {
-    len = 2, cp = c & 0x1Fu;
-  } else if ((c & 0xF0) == 0xE0) {
-    len = 3, cp = c & 0x0Fu;
-  } else if ((c & 0xF8) == 0xF0) {
-    len = 4, cp = c & 0x07u;
-  } else {
-    return 0;
-  }
-  if (len > text.size() - i) return 0;
-  for (std::size_t k = 1; k < len; ++k) {
-    const auto d = static_cast<unsigned char>(text[i + k]);
-    if ((d & 0xC0) != 0x80) return 0;
-    cp = (cp << 6) | (d & 0x3Fu);
-  }
-  constexpr std::uint32_t kLeast[5] = {0, 0, 0x80, 0x800, 0x10000};
-  if (cp < kLeast[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-  return len;
-}
-
-}  // namespace
-
-bool ValidUtf8(std::string_view text) {
-  for (std::size_t i = 0; i < text.size();) {
-    // Plain ASCII runs are the common case; skip them a byte at a time.
-    if (static_cast<unsigned char>(text[i]) < 0x80) {
-      ++i;
-      continue;
-    }
-    const std::size_t len = SequenceAt(text, i);
-    if (len == 0) return false;
-    i += len;
-  }
-  return true;
-}
 
 std::string Shown(std::string_view text, std::size_t max_chars) {
   static constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
@@ -57,7 +15,7 @@ std::string Shown(std::string_view text, std::size_t max_chars) {
       out += "…";
       break;
     }
-    const std::size_t len = SequenceAt(text, i);
+    const std::size_t len = Utf8At(text, i).length;
     const auto c = static_cast<unsigned char>(text[i]);
     if (len == 0) {
       out += kReplacement;

@@ -8,9 +8,6 @@
 
 namespace quorvel::record_detail {
 
-// Well-formed UTF-8: no overlong forms, no surrogates, nothing past U+10FFFF.
-bool ValidUtf8(std::string_view text);
-
 // `text` made fit for a one-line message: bytes that are not UTF-8 and
 // control characters become U+FFFD; past `max_chars` characters it is cut
 // and ends in "…".

@@ -7,6 +7,7 @@
 
 #include "core/fault.h"
 #include "core/numbers.h"
+#include "core/utf8.h"
 
 namespace quorvel::report {
 
@@ -19,38 +20,15 @@ constexpr char32_t kReplacement = 0xFFFD;
 // U+FFFD on its own.
 template <class F>
 void ForEachCodePoint(std::string_view text, F&& f) {
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
   for (std::size_t i = 0; i < text.size();) {
-    const unsigned char c = byte(i);
-    std::size_t length = 0;
-    char32_t cp = 0;
-    char32_t min = 0;
-    if (c < 0x80) {
-      length = 1, cp = c;
-    } else if (c >= 0xC2 && c <= 0xDF) {
-      length = 2, cp = c & 0x1Fu, min = 0x80;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-      length = 3, cp = c & 0x0Fu, min = 0x800;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-      length = 4, cp = c & 0x07u, min = 0x10000;
-    }
-    bool ok = length > 0 && i + length <= text.size();
-    for (std::size_t k = 1; ok && k < length; ++k) {
-      const unsigned char next = byte(i + k);
-      if ((next & 0xC0) != 0x80) {
-        ok = false;
-      } else {
-        cp = (cp << 6) | (next & 0x3Fu);
-      }
-    }
-    if (ok && length > 1 && (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))) ok = false;
-    if (!ok) {
+    const Utf8Char c = Utf8At(text, i);
+    if (c.length == 0) {
       f(kReplacement, std::string_view());
       ++i;
       continue;
     }
-    f(cp, text.substr(i, length));
-    i += length;
+    f(c.code_point, text.substr(i, c.length));
+    i += c.length;
   }
 }
 
