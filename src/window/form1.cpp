@@ -22,7 +22,7 @@
 #include "record/journal.h"
 #include "record/replay.h"
 #include "window/caption.h"
-#include "window/layout.h"
+#include "layout/layout.h"
 
 namespace quorvel {
 namespace {

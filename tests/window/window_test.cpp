@@ -15,7 +15,7 @@
 #include "dialog_driver.h"
 #include "scenarios.h"
 #include "window_run.h"
-#include "window/layout.h"
+#include "layout/layout.h"
 
 using quorvel::Caption;
 using quorvel::Form1;

@@ -23,7 +23,8 @@ struct FontSpec {
   FontCode code;
   std::string_view designed_face;  // as stored in the design
   double points;
-  std::string_view face;           // what draws it here: a face that has Chinese
+  std::string_view face;           // what draws it in the Qt window: a face that has Chinese
+                                   // (the Win32 window asks Windows for the designed face)
 };
 
 struct Control {
