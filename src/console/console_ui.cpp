@@ -1,7 +1,5 @@
 #include "console/console_ui.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 
 #include <exception>
@@ -10,6 +8,7 @@
 #include <utility>
 
 #include "compute/compute.h"
+#include "console/stream_io.h"
 #include "record/journal.h"
 #include "record/replies_file.h"
 #include "report/report.h"
@@ -23,7 +22,7 @@ bool LineReader::Fill() {
   }
   char chunk[1 << 16];
   for (;;) {
-    const ssize_t got = ::read(fd_, chunk, sizeof chunk);
+    const std::ptrdiff_t got = stream_io::Read(fd_, chunk, sizeof chunk);
     if (got > 0) {
       buffer_.append(chunk, static_cast<std::size_t>(got));
       return true;
@@ -60,7 +59,7 @@ std::optional<std::string> LineReader::Next(F&& before_wait) {
 void ConsoleUi::Flush() {
   std::size_t done = 0;
   while (done < out_.size()) {
-    const ssize_t wrote = ::write(out_fd_, out_.data() + done, out_.size() - done);
+    const std::ptrdiff_t wrote = stream_io::Write(out_fd_, out_.data() + done, out_.size() - done);
     if (wrote < 0 && errno == EINTR) continue;
     if (wrote <= 0) break;  // nobody is reading any more; nothing to keep
     done += static_cast<std::size_t>(wrote);
@@ -114,7 +113,7 @@ void ErrorLine(int fd, std::string_view message) {
   line += '\n';
   std::size_t done = 0;
   while (done < line.size()) {
-    const ssize_t wrote = ::write(fd, line.data() + done, line.size() - done);
+    const std::ptrdiff_t wrote = stream_io::Write(fd, line.data() + done, line.size() - done);
     if (wrote < 0 && errno == EINTR) continue;
     if (wrote <= 0) return;
     done += static_cast<std::size_t>(wrote);
