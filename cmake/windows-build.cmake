@@ -1,0 +1,33 @@
+# What the Windows build (cmake/mingw-w64.cmake) needs beyond its compiler,
+# included by the top-level CMakeLists.txt:
+#
+# - GoogleTest built from Debian's sources (package googletest) with the same
+#   toolchain; find_package(GTest) in the test folders finds these targets.
+# - Wine to run the test programs, in a prefix of the build folder's own
+#   (build-windows/wine), through the wrapper build-windows/wine-run. Test
+#   cases are listed when the tests run, under Wine, not while building.
+include(FetchContent)
+
+set(QUORVEL_GOOGLETEST_SOURCE_DIR /usr/src/googletest
+    CACHE PATH "GoogleTest's sources (Debian package googletest)")
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+FetchContent_Declare(GTest SOURCE_DIR ${QUORVEL_GOOGLETEST_SOURCE_DIR} SYSTEM OVERRIDE_FIND_PACKAGE)
+FetchContent_MakeAvailable(GTest)
+# GoogleTest's own code is not held to the project's warnings.
+foreach(target gtest gtest_main gmock gmock_main)
+  if(TARGET ${target})
+    target_compile_options(${target} PRIVATE -w)
+  endif()
+endforeach()
+set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)
+
+find_program(QUORVEL_WINE NAMES wine wine64)
+if(QUORVEL_WINE)
+  set(QUORVEL_WINE_PREFIX ${CMAKE_BINARY_DIR}/wine)
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/wine-run.sh.in ${CMAKE_BINARY_DIR}/wine-run @ONLY
+                 FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ
+                                  WORLD_EXECUTE)
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_BINARY_DIR}/wine-run)
+else()
+  message(STATUS "No Wine: the Windows test programs are built but cannot run here")
+endif()

@@ -1,0 +1,462 @@
+#include "win32/form1.h"
+
+#include <oleacc.h>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
+
+#include "compute/compute.h"
+#include "layout/layout.h"
+#include "win32/caption_wrap.h"
+#include "win32/input_box.h"
+#include "win32/scaling.h"
+#include "win32/text.h"
+
+namespace quorvel::win32 {
+namespace {
+
+constexpr wchar_t kClassName[] = L"QuorvelForm1";
+constexpr DWORD kStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
+constexpr DWORD kExStyle = WS_EX_CONTROLPARENT;
+
+constexpr COLORREF kGround = RGB(255, 255, 192);
+constexpr COLORREF kButtonGround = RGB(192, 255, 255);
+constexpr COLORREF kButtonLight = RGB(255, 255, 255);
+constexpr COLORREF kButtonDark = RGB(64, 112, 112);
+constexpr COLORREF kText = RGB(0, 0, 0);
+
+// Control identifiers: fields 1001..1025, labels 2001..2096, commands 3001
+// and 3002 (never IDOK or IDCANCEL, which Enter and Esc in a field send).
+constexpr int kFieldIds = 1000;
+constexpr int kLabelIds = 2000;
+constexpr int kCommandIds = 3000;
+
+// The terminal's waiting line; the test hook writes it when the window waits.
+constexpr std::string_view kWaitingLine = "> 1 = 计 算, 2 = 结 束";
+
+// The designed faces as Windows knows them. 宋体 is installed as SimSun; MS
+// Sans Serif is a bitmap face that cannot follow the monitor's resolution,
+// and Windows itself stands its TrueType twin in for it.
+std::wstring FaceOf(std::string_view designed) {
+  if (designed == "宋体") return L"SimSun";
+  if (designed == "MS Sans Serif") return L"Microsoft Sans Serif";
+  return Wide(designed);
+}
+
+COLORREF ColourOf(layout::LineColour colour) {
+  switch (colour) {
+    case layout::LineColour::Red: return RGB(255, 0, 0);
+    case layout::LineColour::Brown: return RGB(192, 64, 0);
+    case layout::LineColour::Green: return RGB(0, 192, 0);
+    case layout::LineColour::Default: break;
+  }
+  return kText;  // the system's text colour in the design
+}
+
+std::wstring WindowText(HWND hwnd) {
+  const int length = GetWindowTextLengthW(hwnd);
+  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+  text.resize(static_cast<std::size_t>(GetWindowTextW(hwnd, text.data(), length + 1)));
+  return text;
+}
+
+// A caption with the design's spacing blanks collapsed, as screen readers
+// should say it.
+std::string Simplified(std::string_view text) {
+  std::string out;
+  bool blank = false;
+  for (const char ch : text) {
+    if (ch == ' ') {
+      blank = true;
+      continue;
+    }
+    if (blank && !out.empty()) out += ' ';
+    blank = false;
+    out += ch;
+  }
+  return out;
+}
+
+int TextAdvance(HDC dc, std::wstring_view text) {
+  SIZE size{};
+  GetTextExtentPoint32W(dc, text.data(), static_cast<int>(text.size()), &size);
+  return size.cx;
+}
+
+HMENU ControlId(int id) { return reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)); }
+
+}  // namespace
+
+Form1::Form1(HINSTANCE instance) : instance_(instance), ground_(CreateSolidBrush(kGround)) {}
+
+Form1::~Form1() {
+  if (hwnd_ != nullptr) DestroyWindow(hwnd_);
+  for (HFONT font : fonts_) {
+    if (font != nullptr) DeleteObject(font);
+  }
+  DeleteObject(ground_);
+}
+
+bool Form1::Create(int show) {
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof wc;
+  wc.lpfnWndProc = WindowProc;
+  wc.hInstance = instance_;
+  wc.hIcon = LoadIconW(instance_, MAKEINTRESOURCEW(1));
+  wc.hIconSm = static_cast<HICON>(LoadImageW(instance_, MAKEINTRESOURCEW(1), IMAGE_ICON,
+                                             GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
+  wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  wc.hbrBackground = ground_;
+  wc.lpszClassName = kClassName;
+  if (!RegisterClassExW(&wc) || !RegisterInputBoxClass(instance_)) return false;
+
+  if (CreateWindowExW(kExStyle, kClassName, L"Form1", kStyle, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                      CW_USEDEFAULT, nullptr, nullptr, instance_, this) == nullptr) {
+    return false;
+  }
+  CreateControls();
+  const int dpi = static_cast<int>(GetDpiForWindow(hwnd_));
+  Arrange(dpi);
+
+  // The whole layout, centred on the monitor but never above or left of
+  // its working area, so that the title bar and the left side stay in reach.
+  RECT frame{0, 0, Scaled(layout::kClientWidth, dpi), Scaled(layout::kClientHeight, dpi)};
+  AdjustWindowRectExForDpi(&frame, kStyle, FALSE, kExStyle, static_cast<UINT>(dpi));
+  const int width = frame.right - frame.left, height = frame.bottom - frame.top;
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  GetMonitorInfoW(MonitorFromWindow(hwnd_, MONITOR_DEFAULTTOPRIMARY), &monitor);
+  const RECT& room = monitor.rcWork;
+  const int x = std::max<int>(room.left, room.left + (room.right - room.left - width) / 2);
+  const int y = std::max<int>(room.top, room.top + (room.bottom - room.top - height) / 2);
+  SetWindowPos(hwnd_, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+
+  ShowWindow(hwnd_, show);
+  UpdateWindow(hwnd_);
+  focus_ = command_[1];
+  SetFocus(command_[1]);
+  Waiting();
+  return true;
+}
+
+void Form1::CreateControls() {
+  // Fields and commands first, in the order Tab walks them (top to bottom,
+  // then left to right); they lie over the labels wherever they overlap,
+  // since the first-made sibling is drawn on top.
+  std::vector<const layout::Control*> focusable, labels;
+  for (const layout::Control& c : layout::Controls()) {
+    (c.kind == layout::Kind::Label ? labels : focusable).push_back(&c);
+  }
+  std::stable_sort(focusable.begin(), focusable.end(), [](const auto* a, const auto* b) {
+    if (a->top != b->top) return a->top < b->top;
+    return a->left < b->left;
+  });
+
+  // Fields are named for screen readers by the caption beside them (or the
+  // column head above), through the annotations of Active Accessibility.
+  IAccPropServices* names = nullptr;
+  CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices,
+                   reinterpret_cast<void**>(&names));
+
+  for (const layout::Control* c : focusable) {
+    const int n = layout::NumberOf(c->name);
+    if (c->kind == layout::Kind::Field) {
+      HWND field = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"",
+                                   WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS | ES_LEFT | ES_AUTOHSCROLL,
+                                   0, 0, 0, 0, hwnd_, ControlId(kFieldIds + n), instance_, nullptr);
+      text_.at(static_cast<std::size_t>(n)) = field;
+      const layout::Control* caption = layout::FindControl(c->named_by);
+      if (names != nullptr && caption != nullptr) {
+        std::wstring name = Wide(Simplified(caption->caption));
+        names->SetHwndPropStr(field, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, PROPID_ACC_NAME, name.data());
+      }
+    } else {
+      HWND command = CreateWindowExW(0, L"BUTTON", Wide(c->caption).c_str(),
+                                     WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS | BS_OWNERDRAW, 0, 0, 0,
+                                     0, hwnd_, ControlId(kCommandIds + n), instance_, nullptr);
+      command_.at(static_cast<std::size_t>(n)) = command;
+    }
+  }
+  if (names != nullptr) names->Release();
+
+  for (const layout::Control* c : labels) {
+    const int n = layout::NumberOf(c->name);
+    label_.at(static_cast<std::size_t>(n)) =
+        CreateWindowExW(0, L"STATIC", Wide(c->caption).c_str(),
+                        WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | SS_OWNERDRAW | SS_NOPREFIX, 0, 0, 0, 0, hwnd_,
+                        ControlId(kLabelIds + n), instance_, nullptr);
+  }
+}
+
+void Form1::Arrange(int dpi) {
+  dpi_ = dpi;
+  std::array<HFONT, 8> old = fonts_;
+  for (const layout::FontSpec& spec : layout::Fonts()) {
+    LOGFONTW lf{};
+    lf.lfHeight = FontHeight(spec.points, dpi);
+    lf.lfWeight = FW_BOLD;  // the design's fonts are all bold
+    lf.lfCharSet = spec.designed_face == "宋体" ? GB2312_CHARSET : DEFAULT_CHARSET;
+    lf.lfOutPrecision = OUT_TT_PRECIS;
+    const std::wstring face = FaceOf(spec.designed_face);
+    face.copy(lf.lfFaceName, LF_FACESIZE - 1);
+    fonts_[static_cast<std::size_t>(spec.code)] = CreateFontIndirectW(&lf);
+  }
+  for (const layout::Control& c : layout::Controls()) {
+    const auto n = static_cast<std::size_t>(layout::NumberOf(c.name));
+    HWND hwnd = c.kind == layout::Kind::Field ? text_.at(n) : c.kind == layout::Kind::Label ? label_.at(n) : command_.at(n);
+    if (hwnd == nullptr) continue;
+    const PixelRect r = ControlRect(c, dpi);
+    MoveWindow(hwnd, r.x, r.y, r.width, r.height, FALSE);
+    SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_[static_cast<std::size_t>(c.font)]), FALSE);
+  }
+  for (HFONT font : old) {
+    if (font != nullptr) DeleteObject(font);
+  }
+  RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
+int Form1::Run() {
+  MSG msg{};
+  while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    if (PreTranslate(msg)) continue;
+    if (hwnd_ != nullptr && IsDialogMessageW(hwnd_, &msg)) continue;
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+  return static_cast<int>(msg.wParam);
+}
+
+bool Form1::PreTranslate(const MSG& msg) {
+  // Enter on a focused command runs it, as Space does.
+  if (msg.message == WM_KEYDOWN && msg.wParam == VK_RETURN) {
+    for (int n = 1; n <= 2; ++n) {
+      if (msg.hwnd == command_[static_cast<std::size_t>(n)]) {
+        SendMessageW(hwnd_, WM_COMMAND, MAKEWPARAM(kCommandIds + n, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(msg.hwnd));
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+void Form1::Waiting() { log_.Line(kWaitingLine); }
+
+LRESULT CALLBACK Form1::WindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == WM_NCCREATE) {
+    auto* form = static_cast<Form1*>(reinterpret_cast<const CREATESTRUCTW*>(lparam)->lpCreateParams);
+    form->hwnd_ = hwnd;
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
+  }
+  auto* form = reinterpret_cast<Form1*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  if (form == nullptr) return DefWindowProcW(hwnd, message, wparam, lparam);
+  return form->Handle(message, wparam, lparam);
+}
+
+LRESULT Form1::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
+  switch (message) {
+    case WM_COMMAND:
+      if (HIWORD(wparam) == BN_CLICKED) {
+        if (LOWORD(wparam) == kCommandIds + 1) Command1_Click();
+        if (LOWORD(wparam) == kCommandIds + 2) Command2_Click();
+      }
+      return 0;
+    case WM_DRAWITEM: {
+      const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lparam);
+      if (item.CtlType == ODT_STATIC) DrawLabel(item);
+      if (item.CtlType == ODT_BUTTON) DrawCommand(item);
+      return TRUE;
+    }
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      HDC dc = BeginPaint(hwnd_, &ps);
+      DrawLines(dc, 0, 0);
+      EndPaint(hwnd_, &ps);
+      return 0;
+    }
+    case WM_ACTIVATE:
+      // The window keeps its focused control across a dialog or a switch to
+      // another program, as a dialog does.
+      if (LOWORD(wparam) == WA_INACTIVE) {
+        HWND focused = GetFocus();
+        if (focused != nullptr && IsChild(hwnd_, focused)) focus_ = focused;
+      } else if (focus_ != nullptr && IsWindowEnabled(hwnd_)) {
+        SetFocus(focus_);
+      }
+      return 0;
+    case WM_SETFOCUS:
+      if (focus_ != nullptr) SetFocus(focus_);
+      return 0;
+    case WM_DPICHANGED: {
+      Arrange(HIWORD(wparam));
+      const auto* suggested = reinterpret_cast<const RECT*>(lparam);
+      SetWindowPos(hwnd_, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                   suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+      return 0;
+    }
+    case WM_DESTROY: {
+      IAccPropServices* names = nullptr;
+      if (SUCCEEDED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices,
+                                     reinterpret_cast<void**>(&names)))) {
+        MSAAPROPID name = PROPID_ACC_NAME;
+        for (HWND field : text_) {
+          if (field != nullptr) names->ClearHwndProps(field, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, &name, 1);
+        }
+        names->Release();
+      }
+      PostQuitMessage(0);
+      return 0;
+    }
+    case WM_NCDESTROY:
+      hwnd_ = nullptr;
+      text_.fill(nullptr);
+      label_.fill(nullptr);
+      command_.fill(nullptr);
+      break;
+    default:
+      break;
+  }
+  return DefWindowProcW(hwnd_, message, wparam, lparam);
+}
+
+void Form1::DrawLines(HDC dc, int dx, int dy) const {
+  for (const layout::Line& line : layout::Lines()) {
+    LOGBRUSH brush{BS_SOLID, ColourOf(line.colour), 0};
+    HPEN pen = ExtCreatePen(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_ROUND | PS_JOIN_ROUND,
+                            static_cast<DWORD>(PenWidth(line.width, dpi_)), &brush, 0, nullptr);
+    HGDIOBJ previous = SelectObject(dc, pen);
+    MoveToEx(dc, Scaled(line.x1, dpi_) + dx, Scaled(line.y1, dpi_) + dy, nullptr);
+    LineTo(dc, Scaled(line.x2, dpi_) + dx, Scaled(line.y2, dpi_) + dy);
+    SelectObject(dc, previous);
+    DeleteObject(pen);
+  }
+}
+
+void Form1::DrawLabel(const DRAWITEMSTRUCT& item) const {
+  HDC dc = item.hDC;
+  const RECT box = item.rcItem;
+  FillRect(dc, &box, ground_);
+  // A label lies on the window's ground: the sketches' lines show through it.
+  POINT origin{0, 0};
+  MapWindowPoints(item.hwndItem, hwnd_, &origin, 1);
+  DrawLines(dc, -origin.x, -origin.y);
+
+  const std::wstring text = WindowText(item.hwndItem);
+  if (text.empty()) return;
+  auto* font = reinterpret_cast<HFONT>(SendMessageW(item.hwndItem, WM_GETFONT, 0, 0));
+  HGDIOBJ previous = SelectObject(dc, font);
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, kText);
+  const int width = box.right - box.left, height = box.bottom - box.top;
+  const std::vector<std::wstring> lines =
+      WrapCaption(text, [dc](std::wstring_view s) { return TextAdvance(dc, s); }, width);
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(dc, &metrics);
+
+  // Where the design's lines would not fit the label at the font's natural
+  // spacing, share the label's height out among them and centre each line's
+  // em box in its share.
+  const double natural = metrics.tmHeight + metrics.tmExternalLeading;
+  const double count = static_cast<double>(lines.size());
+  const bool tight = natural * count > height;
+  const double step = tight ? height / count : natural;
+  const double em = metrics.tmHeight - metrics.tmInternalLeading;
+  const int graphics_mode = SetGraphicsMode(dc, GM_ADVANCED);
+  SetTextAlign(dc, TA_BASELINE | TA_LEFT | TA_NOUPDATECP);
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    const double top = step * static_cast<double>(k);
+    const double baseline = tight ? top + step / 2 + 0.38 * em : top + metrics.tmAscent;
+    const int advance = TextAdvance(dc, lines[k]);
+    // A tag drawn in a wider face than the design's keeps its whole text
+    // inside its box: condense it rather than cut it off.
+    XFORM condense{1.0F, 0.0F, 0.0F, 1.0F, 0.0F, 0.0F};
+    if (advance > width) condense.eM11 = static_cast<FLOAT>(width) / static_cast<FLOAT>(advance);
+    SetWorldTransform(dc, &condense);
+    ExtTextOutW(dc, 0, static_cast<int>(std::lround(baseline)), 0, nullptr, lines[k].data(),
+                static_cast<UINT>(lines[k].size()), nullptr);
+    ModifyWorldTransform(dc, nullptr, MWT_IDENTITY);
+  }
+  SetGraphicsMode(dc, graphics_mode);
+  SelectObject(dc, previous);
+}
+
+void Form1::DrawCommand(const DRAWITEMSTRUCT& item) const {
+  // The light cyan of the commands has to show, which the system's button
+  // look does not allow; a focused command gets a dark frame so that
+  // keyboard users see where Enter and Space go.
+  HDC dc = item.hDC;
+  const RECT box = item.rcItem;
+  HBRUSH ground = CreateSolidBrush(kButtonGround);
+  FillRect(dc, &box, ground);
+  DeleteObject(ground);
+
+  const bool pressed = (item.itemState & ODS_SELECTED) != 0;
+  const bool focused = (item.itemState & ODS_FOCUS) != 0;
+  const COLORREF top_left = focused ? kText : pressed ? kButtonDark : kButtonLight;
+  const COLORREF bottom_right = focused ? kText : pressed ? kButtonLight : kButtonDark;
+  const int edge = FromLogical(2, dpi_);
+  auto band = [dc](RECT r, COLORREF colour) {
+    HBRUSH brush = CreateSolidBrush(colour);
+    FillRect(dc, &r, brush);
+    DeleteObject(brush);
+  };
+  band({box.left, box.top, box.right, box.top + edge}, top_left);
+  band({box.left, box.top, box.left + edge, box.bottom}, top_left);
+  band({box.left, box.bottom - edge, box.right, box.bottom}, bottom_right);
+  band({box.right - edge, box.top, box.right, box.bottom}, bottom_right);
+
+  const std::wstring text = WindowText(item.hwndItem);
+  auto* font = reinterpret_cast<HFONT>(SendMessageW(item.hwndItem, WM_GETFONT, 0, 0));
+  HGDIOBJ previous = SelectObject(dc, font);
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, (item.itemState & ODS_DISABLED) != 0 ? GetSysColor(COLOR_GRAYTEXT) : kText);
+  RECT inside = box;
+  DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &inside,
+            DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+  SelectObject(dc, previous);
+}
+
+std::string Form1::InputBox(std::string_view prompt, std::string_view suggested) {
+  // The surveyor judges the echo written just before a confirmation dialog:
+  // every write must be painted before the dialog takes over.
+  RedrawWindow(hwnd_, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+  const auto reply = RunInputBox(hwnd_, Wide(prompt), Wide(suggested), [&] { log_.Line("? ", prompt); });
+  return reply ? Utf8(*reply) : std::string();
+}
+
+void Form1::SetText(Field field, std::string_view text) {
+  HWND edit = FieldWindow(field);
+  SetWindowTextW(edit, Wide(text).c_str());
+  SendMessageW(edit, EM_SETSEL, 0, 0);  // a long text shows its beginning
+  log_.Line(NameOf(field), " = ", text);
+}
+
+void Form1::SetCaption(Label label, std::string_view text) {
+  HWND hwnd = LabelWindow(label);
+  SetWindowTextW(hwnd, Wide(text).c_str());
+  InvalidateRect(hwnd, nullptr, FALSE);
+  log_.Line(NameOf(label), " = ", text);
+}
+
+void Form1::ReportError(std::string_view message) {
+  RedrawWindow(hwnd_, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+  log_.Line("! ", message);
+  MessageBoxW(hwnd_, Wide(message).c_str(), L"Quorvel", MB_OK | MB_ICONERROR);
+}
+
+void Form1::Command1_Click() {
+  if (computing_) return;
+  computing_ = true;
+  results_ = quorvel::Command1_Click(*this, net_);
+  computing_ = false;
+  // The keyboard user carries on from the command just used.
+  focus_ = command_[1];
+  if (GetActiveWindow() == hwnd_) SetFocus(command_[1]);
+  Waiting();
+}
+
+void Form1::Command2_Click() { DestroyWindow(hwnd_); }
+
+}  // namespace quorvel::win32

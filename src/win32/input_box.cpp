@@ -1,0 +1,234 @@
+#include "win32/input_box.h"
+
+#include <algorithm>
+
+#include "win32/scaling.h"
+
+namespace quorvel::win32 {
+namespace {
+
+constexpr wchar_t kClassName[] = L"QuorvelInputBox";
+constexpr int kPromptId = 100;
+constexpr int kEditId = 101;
+
+// Sizes in pixels at 100 %.
+constexpr int kClientWidth = 460;
+constexpr int kMargin = 11;
+constexpr int kGap = 7;
+constexpr int kButtonWidth = 80;
+constexpr int kButtonHeight = 25;
+constexpr int kButtonGap = 7;
+
+struct State {
+  std::wstring prompt;
+  std::wstring reply;
+  bool accepted = false;
+  bool done = false;
+  HFONT font = nullptr;
+  int dpi = kDefaultDpi;
+};
+
+State* StateOf(HWND dialog) { return reinterpret_cast<State*>(GetWindowLongPtrW(dialog, GWLP_USERDATA)); }
+
+// The message font of the system (on a Chinese Windows a face made for
+// Chinese; elsewhere Windows links one in) at the dialog's resolution.
+HFONT DialogFont(int dpi) {
+  NONCLIENTMETRICSW metrics{};
+  metrics.cbSize = sizeof metrics;
+  if (!SystemParametersInfoForDpi(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0, static_cast<UINT>(dpi))) {
+    return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+  }
+  return CreateFontIndirectW(&metrics.lfMessageFont);
+}
+
+// Places the controls for the dialog's resolution and returns the client
+// size the dialog needs.
+SIZE Arrange(HWND dialog, State& state) {
+  const int dpi = state.dpi;
+  HFONT old_font = state.font;
+  state.font = DialogFont(dpi);
+  for (HWND child = GetWindow(dialog, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+    SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(state.font), FALSE);
+  }
+  if (old_font != nullptr) DeleteObject(old_font);
+
+  const int margin = FromLogical(kMargin, dpi);
+  const int width = FromLogical(kClientWidth, dpi);
+  const int text_width = width - 2 * margin;
+
+  // The prompt's height, by the same wrapping the static control draws with.
+  HDC dc = GetDC(dialog);
+  HGDIOBJ previous = SelectObject(dc, state.font);
+  RECT text{0, 0, text_width, 0};
+  DrawTextW(dc, state.prompt.c_str(), static_cast<int>(state.prompt.size()), &text,
+            DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX | DT_LEFT);
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(dc, &metrics);
+  SelectObject(dc, previous);
+  ReleaseDC(dialog, dc);
+
+  int y = margin;
+  const int prompt_height = std::max<int>(text.bottom, static_cast<int>(metrics.tmHeight));
+  MoveWindow(GetDlgItem(dialog, kPromptId), margin, y, text_width, prompt_height, TRUE);
+  y += prompt_height + FromLogical(kGap, dpi);
+  const int edit_height = static_cast<int>(metrics.tmHeight) + FromLogical(8, dpi);
+  MoveWindow(GetDlgItem(dialog, kEditId), margin, y, text_width, edit_height, TRUE);
+  y += edit_height + FromLogical(kMargin, dpi);
+  const int button_width = FromLogical(kButtonWidth, dpi);
+  const int button_height = std::max(FromLogical(kButtonHeight, dpi), edit_height);
+  const int cancel_x = width - margin - button_width;
+  const int ok_x = cancel_x - FromLogical(kButtonGap, dpi) - button_width;
+  MoveWindow(GetDlgItem(dialog, IDOK), ok_x, y, button_width, button_height, TRUE);
+  MoveWindow(GetDlgItem(dialog, IDCANCEL), cancel_x, y, button_width, button_height, TRUE);
+  y += button_height + margin;
+  return {width, y};
+}
+
+constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+constexpr DWORD kExStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT | WS_EX_WINDOWEDGE;
+
+SIZE WindowSize(SIZE client, int dpi) {
+  RECT r{0, 0, client.cx, client.cy};
+  AdjustWindowRectExForDpi(&r, kStyle, FALSE, kExStyle, static_cast<UINT>(dpi));
+  return {r.right - r.left, r.bottom - r.top};
+}
+
+void Finish(HWND dialog, bool accepted) {
+  State* state = StateOf(dialog);
+  if (state == nullptr || state->done) return;
+  if (accepted) {
+    HWND edit = GetDlgItem(dialog, kEditId);
+    const int length = GetWindowTextLengthW(edit);
+    std::wstring reply(static_cast<std::size_t>(length) + 1, L'\0');
+    reply.resize(static_cast<std::size_t>(GetWindowTextW(edit, reply.data(), length + 1)));
+    state->reply = std::move(reply);
+  }
+  state->accepted = accepted;
+  state->done = true;
+}
+
+LRESULT CALLBACK InputBoxProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
+  switch (message) {
+    case WM_NCCREATE: {
+      const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lparam);
+      SetWindowLongPtrW(dialog, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+      break;
+    }
+    case WM_COMMAND:
+      if (LOWORD(wparam) == IDOK) Finish(dialog, true);
+      if (LOWORD(wparam) == IDCANCEL) Finish(dialog, false);
+      return 0;
+    case DM_GETDEFID:
+      return MAKELRESULT(IDOK, DC_HASDEFID);
+    case WM_CLOSE:
+      Finish(dialog, false);
+      return 0;
+    case WM_DPICHANGED: {
+      State* state = StateOf(dialog);
+      if (state == nullptr) break;
+      state->dpi = HIWORD(wparam);
+      const SIZE size = WindowSize(Arrange(dialog, *state), state->dpi);
+      const auto* suggested = reinterpret_cast<const RECT*>(lparam);
+      SetWindowPos(dialog, nullptr, suggested->left, suggested->top, size.cx, size.cy,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+      return 0;
+    }
+    case WM_NCDESTROY: {
+      State* state = StateOf(dialog);
+      if (state != nullptr && state->font != nullptr) {
+        DeleteObject(state->font);
+        state->font = nullptr;
+      }
+      break;
+    }
+    default:
+      break;
+  }
+  return DefWindowProcW(dialog, message, wparam, lparam);
+}
+
+}  // namespace
+
+bool RegisterInputBoxClass(HINSTANCE instance) {
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof wc;
+  wc.lpfnWndProc = InputBoxProc;
+  wc.hInstance = instance;
+  wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  wc.lpszClassName = kClassName;
+  return RegisterClassExW(&wc) != 0;
+}
+
+std::optional<std::wstring> RunInputBox(HWND owner, std::wstring_view prompt, std::wstring_view suggested,
+                                        const std::function<void()>& shown) {
+  State state;
+  state.prompt.assign(prompt);
+  state.dpi = owner != nullptr ? static_cast<int>(GetDpiForWindow(owner)) : kDefaultDpi;
+  HINSTANCE instance = GetModuleHandleW(nullptr);
+
+  HWND dialog = CreateWindowExW(kExStyle, kClassName, L"Quorvel", kStyle, CW_USEDEFAULT, CW_USEDEFAULT, 100, 100,
+                                owner, nullptr, instance, &state);
+  if (dialog == nullptr) return std::nullopt;
+  // The prompt is named first, so that a screen reader names the edit box
+  // by it; then the edit box and the two buttons, in the order Tab walks.
+  CreateWindowExW(0, L"STATIC", state.prompt.c_str(), WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, 0, 0, 0, 0,
+                  dialog, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kPromptId)), instance, nullptr);
+  const std::wstring initial(suggested);
+  HWND edit = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", initial.c_str(),
+                              WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL, 0, 0, 0, 0, dialog,
+                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(kEditId)), instance, nullptr);
+  CreateWindowExW(0, L"BUTTON", L"确定", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 0, 0, 0, dialog,
+                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDOK)), instance, nullptr);
+  CreateWindowExW(0, L"BUTTON", L"取消", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 0, 0, 0, dialog,
+                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDCANCEL)), instance, nullptr);
+
+  // Centred over the owner, kept on the owner's monitor.
+  const SIZE size = WindowSize(Arrange(dialog, state), state.dpi);
+  RECT over{};
+  if (owner != nullptr) {
+    GetWindowRect(owner, &over);
+  } else {
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &over, 0);
+  }
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  GetMonitorInfoW(MonitorFromRect(&over, MONITOR_DEFAULTTONEAREST), &monitor);
+  const RECT& room = monitor.rcWork;
+  int x = over.left + (over.right - over.left - size.cx) / 2;
+  int y = over.top + (over.bottom - over.top - size.cy) / 2;
+  x = std::max<int>(room.left, std::min<int>(x, room.right - size.cx));
+  y = std::max<int>(room.top, std::min<int>(y, room.bottom - size.cy));
+  SetWindowPos(dialog, nullptr, x, y, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+
+  if (owner != nullptr) EnableWindow(owner, FALSE);
+  ShowWindow(dialog, SW_SHOW);
+  SetForegroundWindow(dialog);
+  SetFocus(edit);
+  SendMessageW(edit, EM_SETSEL, 0, -1);  // typing replaces a suggested reply; Enter keeps it
+  if (shown) shown();
+
+  MSG msg;
+  while (!state.done) {
+    const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
+    if (got == 0) {  // the program is ending: cancel, and let the outer loop see WM_QUIT too
+      PostQuitMessage(static_cast<int>(msg.wParam));
+      state.accepted = false;
+      break;
+    }
+    if (got == -1) break;
+    if (!IsDialogMessageW(dialog, &msg)) {
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+  }
+
+  // The owner is enabled before the dialog goes, so that the activation
+  // returns to it and not to some other program's window.
+  if (owner != nullptr) EnableWindow(owner, TRUE);
+  DestroyWindow(dialog);
+  if (!state.accepted) return std::nullopt;
+  return std::move(state.reply);
+}
+
+}  // namespace quorvel::win32
