@@ -1,0 +1,298 @@
+#!/usr/bin/env bash
+# The Windows programs, cross-built here and tested under Wine:
+#
+#   scripts/windows-test.sh                 everything below
+#   scripts/windows-test.sh --screenshot    also writes docs/windows-screenshot.png
+#
+# 1. Builds with Debian's MinGW-w64 (cmake/mingw-w64.cmake) in build-windows/,
+#    warnings as errors: quorvel.exe, quorvel-console.exe, the test programs,
+#    the installer and the zip.
+# 2. The terminal front end: for every golden transcript, tests/golden/NAME.in
+#    on standard input gives exactly the bytes of NAME.out, the replies read
+#    with LF and with CRLF line ends.
+# 3. The test programs (ctest in build-windows), each under Wine.
+# 4. The window under Xvfb, typed into with xdotool as a person would: whole
+#    sessions through the real dialogs and message boxes, the window's test
+#    log (QUORVEL_TEST_LOG) compared byte for byte with the terminal's
+#    transcript of the same replies; and its size at 100 %, 150 % and 200 %.
+# 5. The installer: /S installs the programs, the Start menu entry and the
+#    entry in Windows' list of apps; the installed terminal front end
+#    computes; /S uninstalls all of it. The zip holds the two programs.
+#
+# Wine runs in a prefix of its own (build-windows/wine, made once); every
+# Wine run is bounded in time, and Wine's server for that prefix is ended
+# when the script ends.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+
+screenshot=no
+case "${1:-}" in
+  --screenshot) screenshot=yes ;;
+  --inside-x) ;;  # the window tests, run by this script under xvfb-run
+  "") ;;
+  *) echo "usage: scripts/windows-test.sh [--screenshot]" >&2; exit 2 ;;
+esac
+
+build=build-windows
+export WINEPREFIX=$root/$build/wine
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEARCH=win64
+console=$build/src/console/quorvel-console.exe
+window=$build/src/win32/quorvel.exe
+
+step() { printf '%s windows: %s\n' "$(date +%T)" "$*"; }
+fail() { echo "windows: FAILED: $*" >&2; exit 1; }
+wine_run() { timeout "$1" wine "${@:2}"; }  # seconds, program, arguments
+
+# ---------------------------------------------------------------------------
+# The window tests, inside the virtual X display.
+# ---------------------------------------------------------------------------
+if [ "${1:-}" = "--inside-x" ]; then
+  shots=$2
+  log=$root/$build/window-test.log
+
+  # Lines of the log that mark a point where the window waits for the
+  # surveyor: a dialog open (?), a message box open (!), the window waiting
+  # for a command (>).
+  waits() { if [ -f "$log" ]; then grep -c -E '^(\?|!|>) ' "$log" || true; else echo 0; fi; }
+  last_wait() { grep -E '^(\?|!|>) ' "$log" 2>/dev/null | tail -n 1; }
+  wait_for_waits() {  # count, seconds
+    local tenths=$(( $2 * 10 ))
+    while [ "$(waits)" -lt "$1" ]; do
+      tenths=$((tenths - 1))
+      [ "$tenths" -gt 0 ] || return 1
+      sleep 0.1
+    done
+  }
+  # Keys go to the window that has the keyboard. There is no window manager
+  # on the virtual display to give it, so it is given as one would: wait
+  # for the window titled `name` (for a window that has just opened: one
+  # other than `previous`) to be shown, and give it the keyboard.
+  focus() {  # name, previous window id (or "")
+    local tenths=150 id
+    while [ "$tenths" -gt 0 ]; do
+      for id in $(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null); do
+        [ "$id" = "$2" ] && continue
+        xdotool windowfocus --sync "$id" 2>/dev/null || continue
+        focus_id=$id
+        return 0
+      done
+      tenths=$((tenths - 1))
+      sleep 0.1
+    done
+    return 1
+  }
+
+  # Types a whole session into the window: `input` holds what the terminal
+  # front end reads on standard input (commands at the waiting line, replies
+  # at dialogs). 1 is Enter on 计 算, which has the focus whenever the window
+  # waits; 2 is Tab to 结 束 and Enter. An empty reply is given with Enter,
+  # or with Esc (取消) where `empty_key` says so. An error report's message
+  # box is closed with Enter. The end of the input ends the program with 结 束.
+  drive() {  # input, empty_key, shot
+    local input=$1 empty_key=$2 shot=${3:-} seen=0 line pid status
+    focus_id=""
+    rm -f "$log"
+    QUORVEL_TEST_LOG=$(winepath -w "$log" 2>/dev/null) timeout 300 wine "$window" & pid=$!
+    handle_waits() {
+      wait_for_waits $((seen + 1)) 30 || fail "the window stopped after: $(tail -n 1 "$log" 2>/dev/null)"
+      seen=$(waits)
+      while last_wait | grep -q '^! '; do
+        focus Quorvel "$focus_id" || fail "no message box for: $(last_wait)"
+        xdotool key Return
+        wait_for_waits $((seen + 1)) 30 || fail "the message box did not close"
+        seen=$(waits)
+      done
+    }
+    while IFS= read -r line || [ -n "$line" ]; do
+      handle_waits
+      case "$(last_wait)" in
+        '> '*)
+          focus Form1 "" || fail "the window Form1 does not have the keyboard"
+          case "$line" in
+            1) xdotool key Return ;;
+            2) xdotool key Tab Return; break ;;
+            *) fail "only the commands 1 and 2 can be given to the window, not: $line" ;;
+          esac ;;
+        '? '*)
+          focus Quorvel "$focus_id" || fail "the dialog does not have the keyboard: $(last_wait)"
+          if [ -n "$line" ]; then
+            xdotool type --delay 8 -- "$line"
+            xdotool key Return
+          else
+            xdotool key "$empty_key"
+          fi ;;
+      esac
+    done <"$input"
+    if kill -0 "$pid" 2>/dev/null && ! grep -q '^2$' <(tail -n 1 "$input"); then
+      # End of input: a dialog is cancelled, the waiting window is closed.
+      while :; do
+        handle_waits
+        case "$(last_wait)" in
+          '> '*) break ;;
+          '? '*)
+            focus Quorvel "$focus_id" || fail "the dialog does not have the keyboard: $(last_wait)"
+            xdotool key Escape ;;
+        esac
+      done
+      if [ -n "$shot" ]; then
+        sleep 0.5
+        import -window "$(xdotool search --onlyvisible --name '^Form1$' | head -n 1)" "$shot"
+      fi
+      focus Form1 "" || fail "the window Form1 does not have the keyboard"
+      xdotool key Tab Return
+    fi
+    status=0
+    wait "$pid" || status=$?
+    [ "$status" -eq 0 ] || fail "the window ended with status $status"
+  }
+
+  # One session of three computations: N refused (a message box), a
+  # hexagon stopped by a fault at its end (another), then the worked example,
+  # photographed. Each piece starts at the waiting line where the one before
+  # ended, so the terminal's transcript of the whole session is the pieces'
+  # transcripts, each after the first without its opening waiting line.
+  session=$root/$build/window-session
+  pieces=(corpus_broken_n corpus_azimuth_hexagon_perfect corpus_outer_worked)
+  : >"$session.in"
+  : >"$session.out"
+  for piece in "${pieces[@]}"; do
+    cat "tests/golden/$piece.in" >>"$session.in"
+    if [ -s "$session.out" ]; then tail -n +2 "tests/golden/$piece.out"; else cat "tests/golden/$piece.out"; fi >>"$session.out"
+  done
+  # Empty replies: Enter on an empty box in the session, Esc (取消) in the
+  # others. Full-width digits and point are typed as such.
+  for case in "$session:Return:$shots/window-worked.png" tests/golden/corpus_outer_reentries_fullwidth:Escape: \
+              tests/golden/corpus_central_worked:Escape:; do
+    IFS=: read -r name empty_key shot <<<"$case"
+    case_started=$(date +%s)
+    drive "$name.in" "$empty_key" "$shot"
+    cmp -s "$log" "$name.out" ||
+      { diff "$name.out" "$log" | head -n 20 >&2; fail "window: $(basename "$name") differs from the terminal's transcript"; }
+    echo "window: $(basename "$name") typed through the dialogs, every write as the terminal prints it" \
+      "($(( $(date +%s) - case_started )) s)"
+  done
+
+  # The designed size at 100 %, 150 % and 200 %: the client area, the
+  # largest patch of the window in the ground colour, is the whole layout
+  # (14055 x 9975 twips) at the resolution Windows reports.
+  ground_size() {
+    convert "$1" -fill black +opaque 'rgb(255,255,192)' -fill white -opaque 'rgb(255,255,192)' \
+      -define connected-components:verbose=true -connected-components 4 null: |
+      awk '/srgb\(255,255,255\)/ && $4 > best { best = $4; split($2, g, "+"); size = g[1] } END { print size }'
+  }
+  for scale in 96:937x665 144:1406x998 192:1874x1330; do
+    dpi=${scale%%:*}
+    # Wine reads the resolution when its server starts.
+    timeout 60 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1 ||
+      fail "setting $dpi dpi"
+    timeout 30 wineserver -k || true
+    timeout 30 wineserver -w || true
+    timeout 120 wine "$window" & pid=$!
+    id=$(timeout 30 xdotool search --sync --onlyvisible --name '^Form1$' | head -n 1) || fail "no window at $dpi dpi"
+    sleep 0.5
+    import -window "$id" "$shots/window-$dpi.png"
+    size=$(ground_size "$shots/window-$dpi.png")
+    xdotool windowfocus --sync "$id" key Tab Return
+    wait "$pid" || true
+    [ "$size" = "${scale#*:}" ] || fail "at $dpi dpi the window is $size, not ${scale#*:}"
+    echo "window: ${scale#*:} at $dpi dpi"
+  done
+  timeout 60 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f >/dev/null 2>&1
+  timeout 30 wineserver -k || true
+  exit 0
+fi
+
+# ---------------------------------------------------------------------------
+# Build.
+# ---------------------------------------------------------------------------
+started=$(date +%s)
+scripts/deps-windows.sh
+step "building in $build"
+cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DQUORVEL_WERROR=ON >"$build.configure.log" 2>&1 || { cat "$build.configure.log"; fail "configure"; }
+cmake --build "$build" -j2 >"$build/build.log" 2>&1 || { grep -E 'error|Error' "$build/build.log" | head -n 30; fail "build (see $build/build.log)"; }
+rm -f "$build.configure.log"
+
+# ---------------------------------------------------------------------------
+# Wine's prefix, made once. Its settings are those of a test machine: the
+# Chinese faces this machine has stand in for the Windows faces the programs
+# ask for, and Wine places its windows itself (there is no window manager on
+# the virtual display to wait for).
+# ---------------------------------------------------------------------------
+cleanup() { timeout 30 wineserver -k 2>/dev/null || true; }
+trap cleanup EXIT
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  step "making Wine's prefix $WINEPREFIX"
+  rm -rf "$WINEPREFIX"
+  timeout 300 wine wineboot -i >/dev/null 2>&1 || fail "wineboot"
+fi
+settings=$build/wine-settings.reg
+cat >"$settings" <<'REG'
+Windows Registry Editor Version 5.00
+
+; Windows has SimSun and links Chinese faces to Microsoft Sans Serif and to
+; the dialogs' face; Wine has none of them, Debian has Noto CJK.
+[HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements]
+"SimSun"="Noto Serif CJK SC"
+"Microsoft Sans Serif"="Noto Sans CJK SC"
+"Tahoma"="Noto Sans CJK SC"
+
+[HKEY_CURRENT_USER\Software\Wine\X11 Driver]
+"Managed"="N"
+
+[HKEY_CURRENT_USER\Control Panel\Desktop]
+"LogPixels"=dword:00000060
+REG
+timeout 120 wine regedit /S "$(winepath -w "$settings")" || fail "Wine's settings"
+timeout 60 wineserver -w
+wineserver -p 60  # one server for all the runs below
+
+# ---------------------------------------------------------------------------
+# The terminal front end.
+# ---------------------------------------------------------------------------
+step "the terminal front end under Wine"
+count=0
+for input in tests/golden/*.in; do
+  expected=${input%.in}.out
+  got=$(mktemp)
+  for ends in LF CRLF; do
+    if [ "$ends" = LF ]; then
+      wine_run 120 "$console" <"$input" >"$got" 2>/dev/null || fail "$input: exit status $?"
+    else
+      sed 's/$/\r/' "$input" | wine_run 120 "$console" >"$got" 2>/dev/null || fail "$input ($ends): exit status $?"
+    fi
+    cmp -s "$got" "$expected" || { cmp "$got" "$expected" >&2 || true; fail "$input ($ends) gives other bytes than $expected"; }
+  done
+  rm -f "$got"
+  count=$((count + 1))
+done
+echo "console: $count transcripts, byte for byte, with LF and with CRLF replies"
+
+# ---------------------------------------------------------------------------
+# The test programs.
+# ---------------------------------------------------------------------------
+step "the test programs under Wine"
+(cd "$build" && timeout 1200 ctest --output-on-failure -j2 --timeout 300) || fail "ctest in $build"
+
+# ---------------------------------------------------------------------------
+# The window.
+# ---------------------------------------------------------------------------
+step "the window under Xvfb"
+shots=$build/shots
+mkdir -p "$shots"
+timeout 900 xvfb-run -a -s "-screen 0 2000x1400x24" "$0" --inside-x "$root/$shots" || fail "the window tests"
+if [ "$screenshot" = yes ]; then
+  cp "$shots/window-worked.png" docs/windows-screenshot.png
+  echo "wrote docs/windows-screenshot.png"
+fi
+
+# ---------------------------------------------------------------------------
+# The installer and the zip.
+# ---------------------------------------------------------------------------
+step "the installer under Wine"
+packaging/windows/installer-test.sh "$build" || fail "the installer"
+
+step "done in $(( $(date +%s) - started )) s"
