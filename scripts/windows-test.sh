@@ -10,7 +10,8 @@
 # 2. The terminal front end: for every golden transcript, tests/golden/NAME.in
 #    on standard input gives exactly the bytes of NAME.out, the replies read
 #    with LF and with CRLF line ends.
-# 3. The test programs (ctest in build-windows), each under Wine.
+# 3. The test programs (ctest in build-windows), each under Wine; those of
+#    the window (label display) on the virtual X display of step 4.
 # 4. The window under Xvfb, typed into with xdotool as a person would: whole
 #    sessions through the real dialogs and message boxes, the window's test
 #    log (QUORVEL_TEST_LOG) compared byte for byte with the terminal's
@@ -149,6 +150,9 @@ if [ "${1:-}" = "--inside-x" ]; then
     [ "$status" -eq 0 ] || fail "the window ended with status $status"
   }
 
+  # The test programs that need a screen.
+  (cd "$build" && timeout 600 ctest --output-on-failure --timeout 300 -L display) || fail "ctest -L display in $build"
+
   # One session of three computations: N refused (a message box), a
   # hexagon stopped by a fault at its end (another), then the worked example,
   # photographed. Each piece starts at the waiting line where the one before
@@ -275,7 +279,7 @@ echo "console: $count transcripts, byte for byte, with LF and with CRLF replies"
 # The test programs.
 # ---------------------------------------------------------------------------
 step "the test programs under Wine"
-(cd "$build" && timeout 1200 ctest --output-on-failure -j2 --timeout 300) || fail "ctest in $build"
+(cd "$build" && timeout 1200 ctest --output-on-failure -j2 --timeout 300 -LE display) || fail "ctest in $build"
 
 # ---------------------------------------------------------------------------
 # The window.

@@ -110,7 +110,9 @@ bool Form1::Create(int show) {
   wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   wc.hbrBackground = ground_;
   wc.lpszClassName = kClassName;
-  if (!RegisterClassExW(&wc) || !RegisterInputBoxClass(instance_)) return false;
+  if ((!RegisterClassExW(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) || !RegisterInputBoxClass(instance_)) {
+    return false;
+  }
 
   if (CreateWindowExW(kExStyle, kClassName, L"Form1", kStyle, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
                       CW_USEDEFAULT, nullptr, nullptr, instance_, this) == nullptr) {
@@ -142,20 +144,32 @@ bool Form1::Create(int show) {
 }
 
 void Form1::CreateControls() {
-  // Fields and commands first, in the order Tab walks them (top to bottom,
-  // then left to right); they lie over the labels wherever they overlap,
-  // since the first-made sibling is drawn on top.
-  std::vector<const layout::Control*> focusable, labels;
+  // Windows draws and walks siblings in the order they were made. Fields and
+  // commands are made in the order Tab walks them (top to bottom, then left
+  // to right), each field just after the caption that names it, so that a
+  // screen reader looking for a field's label finds it right before the
+  // field; the other labels come last. Where a label reaches under a field
+  // or a command, the label gives way (see ClipLabels).
+  std::vector<const layout::Control*> focusable;
   for (const layout::Control& c : layout::Controls()) {
-    (c.kind == layout::Kind::Label ? labels : focusable).push_back(&c);
+    if (c.kind != layout::Kind::Label) focusable.push_back(&c);
   }
   std::stable_sort(focusable.begin(), focusable.end(), [](const auto* a, const auto* b) {
     if (a->top != b->top) return a->top < b->top;
     return a->left < b->left;
   });
 
-  // Fields are named for screen readers by the caption beside them (or the
-  // column head above), through the annotations of Active Accessibility.
+  auto make_label = [this](const layout::Control& c) {
+    const auto n = static_cast<std::size_t>(layout::NumberOf(c.name));
+    if (label_.at(n) != nullptr) return;
+    label_[n] = CreateWindowExW(0, L"STATIC", Wide(c.caption).c_str(),
+                                WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | SS_OWNERDRAW | SS_NOPREFIX, 0, 0, 0, 0,
+                                hwnd_, ControlId(kLabelIds + static_cast<int>(n)), instance_, nullptr);
+  };
+
+  // Screen readers are also told each field's name outright, through the
+  // annotations of Active Accessibility: the caption beside the field (or
+  // the column head above it) with the design's spacing blanks collapsed.
   IAccPropServices* names = nullptr;
   CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices,
                    reinterpret_cast<void**>(&names));
@@ -163,11 +177,12 @@ void Form1::CreateControls() {
   for (const layout::Control* c : focusable) {
     const int n = layout::NumberOf(c->name);
     if (c->kind == layout::Kind::Field) {
+      const layout::Control* caption = layout::FindControl(c->named_by);
+      if (caption != nullptr) make_label(*caption);
       HWND field = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"",
                                    WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS | ES_LEFT | ES_AUTOHSCROLL,
                                    0, 0, 0, 0, hwnd_, ControlId(kFieldIds + n), instance_, nullptr);
       text_.at(static_cast<std::size_t>(n)) = field;
-      const layout::Control* caption = layout::FindControl(c->named_by);
       if (names != nullptr && caption != nullptr) {
         std::wstring name = Wide(Simplified(caption->caption));
         names->SetHwndPropStr(field, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, PROPID_ACC_NAME, name.data());
@@ -181,12 +196,32 @@ void Form1::CreateControls() {
   }
   if (names != nullptr) names->Release();
 
-  for (const layout::Control* c : labels) {
-    const int n = layout::NumberOf(c->name);
-    label_.at(static_cast<std::size_t>(n)) =
-        CreateWindowExW(0, L"STATIC", Wide(c->caption).c_str(),
-                        WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | SS_OWNERDRAW | SS_NOPREFIX, 0, 0, 0, 0, hwnd_,
-                        ControlId(kLabelIds + n), instance_, nullptr);
+  for (const layout::Control& c : layout::Controls()) {
+    if (c.kind == layout::Kind::Label) make_label(c);
+  }
+}
+
+void Form1::ClipLabels() {
+  // Fields and commands lie over the labels wherever they overlap, whatever
+  // order the windows were made in: each label's window leaves out the
+  // fields and commands that reach into it.
+  for (const layout::Control& l : layout::Controls()) {
+    if (l.kind != layout::Kind::Label) continue;
+    const PixelRect lr = ControlRect(l, dpi_);
+    HRGN visible = nullptr;
+    for (const layout::Control& f : layout::Controls()) {
+      if (f.kind == layout::Kind::Label) continue;
+      const PixelRect fr = ControlRect(f, dpi_);
+      const bool overlap = fr.x < lr.x + lr.width && lr.x < fr.x + fr.width && fr.y < lr.y + lr.height &&
+                           lr.y < fr.y + fr.height;
+      if (!overlap) continue;
+      if (visible == nullptr) visible = CreateRectRgn(0, 0, lr.width, lr.height);
+      HRGN cut = CreateRectRgn(fr.x - lr.x, fr.y - lr.y, fr.x - lr.x + fr.width, fr.y - lr.y + fr.height);
+      CombineRgn(visible, visible, cut, RGN_DIFF);
+      DeleteObject(cut);
+    }
+    // The window owns the region from here on.
+    SetWindowRgn(label_.at(static_cast<std::size_t>(layout::NumberOf(l.name))), visible, FALSE);
   }
 }
 
@@ -214,6 +249,7 @@ void Form1::Arrange(int dpi) {
   for (HFONT font : old) {
     if (font != nullptr) DeleteObject(font);
   }
+  ClipLabels();
   RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
@@ -335,21 +371,41 @@ void Form1::DrawLines(HDC dc, int dx, int dy) const {
 }
 
 void Form1::DrawLabel(const DRAWITEMSTRUCT& item) const {
+  // A label lies on the window's ground like a transparent sheet: the
+  // sketches' lines and the captions of the labels it overlaps show through.
   HDC dc = item.hDC;
   const RECT box = item.rcItem;
   FillRect(dc, &box, ground_);
-  // A label lies on the window's ground: the sketches' lines show through it.
   POINT origin{0, 0};
   MapWindowPoints(item.hwndItem, hwnd_, &origin, 1);
   DrawLines(dc, -origin.x, -origin.y);
 
-  const std::wstring text = WindowText(item.hwndItem);
+  const RECT own{origin.x, origin.y, origin.x + box.right, origin.y + box.bottom};
+  for (HWND other : label_) {
+    if (other == nullptr || other == item.hwndItem) continue;
+    RECT theirs, both;
+    GetWindowRect(other, &theirs);
+    MapWindowPoints(nullptr, hwnd_, reinterpret_cast<POINT*>(&theirs), 2);
+    if (!IntersectRect(&both, &own, &theirs)) continue;
+    const int saved = SaveDC(dc);
+    IntersectClipRect(dc, theirs.left - origin.x, theirs.top - origin.y, theirs.right - origin.x,
+                      theirs.bottom - origin.y);
+    DrawCaption(dc, other, theirs.left - origin.x, theirs.top - origin.y);
+    RestoreDC(dc, saved);
+  }
+  DrawCaption(dc, item.hwndItem, 0, 0);
+}
+
+void Form1::DrawCaption(HDC dc, HWND label, int x, int y) const {
+  const std::wstring text = WindowText(label);
   if (text.empty()) return;
-  auto* font = reinterpret_cast<HFONT>(SendMessageW(item.hwndItem, WM_GETFONT, 0, 0));
+  RECT box;
+  GetClientRect(label, &box);
+  auto* font = reinterpret_cast<HFONT>(SendMessageW(label, WM_GETFONT, 0, 0));
   HGDIOBJ previous = SelectObject(dc, font);
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, kText);
-  const int width = box.right - box.left, height = box.bottom - box.top;
+  const int width = box.right, height = box.bottom;
   const std::vector<std::wstring> lines =
       WrapCaption(text, [dc](std::wstring_view s) { return TextAdvance(dc, s); }, width);
   TEXTMETRICW metrics{};
@@ -371,9 +427,9 @@ void Form1::DrawLabel(const DRAWITEMSTRUCT& item) const {
     const int advance = TextAdvance(dc, lines[k]);
     // A tag drawn in a wider face than the design's keeps its whole text
     // inside its box: condense it rather than cut it off.
-    XFORM condense{1.0F, 0.0F, 0.0F, 1.0F, 0.0F, 0.0F};
-    if (advance > width) condense.eM11 = static_cast<FLOAT>(width) / static_cast<FLOAT>(advance);
-    SetWorldTransform(dc, &condense);
+    XFORM place{1.0F, 0.0F, 0.0F, 1.0F, static_cast<FLOAT>(x), static_cast<FLOAT>(y)};
+    if (advance > width) place.eM11 = static_cast<FLOAT>(width) / static_cast<FLOAT>(advance);
+    SetWorldTransform(dc, &place);
     ExtTextOutW(dc, 0, static_cast<int>(std::lround(baseline)), 0, nullptr, lines[k].data(),
                 static_cast<UINT>(lines[k].size()), nullptr);
     ModifyWorldTransform(dc, nullptr, MWT_IDENTITY);

@@ -54,8 +54,11 @@ class Form1 final : public Ui {
   static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
   LRESULT Handle(UINT message, WPARAM wparam, LPARAM lparam);
   void CreateControls();
+  void ClipLabels();
   void DrawLines(HDC dc, int dx, int dy) const;
   void DrawLabel(const DRAWITEMSTRUCT& item) const;
+  // The caption of `label`, its top left corner at (x, y) of `dc`.
+  void DrawCaption(HDC dc, HWND label, int x, int y) const;
   void DrawCommand(const DRAWITEMSTRUCT& item) const;
   // Handles the keys the dialog manager does not: Enter on a focused command.
   bool PreTranslate(const MSG& msg);

@@ -1,0 +1,372 @@
+// The Win32 window itself, on a screen (under Wine: a virtual X display):
+// the layout's controls where the table puts them, in the designed faces,
+// at each resolution; the keyboard order; the names screen readers get; the
+// dialog and the message box.
+#include <windows.h>
+
+#include <oleacc.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cwctype>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "layout/layout.h"
+#include "win32/form1.h"
+#include "win32/scaling.h"
+#include "win32/text.h"
+
+namespace quorvel::win32 {
+namespace {
+
+std::wstring TextOf(HWND hwnd) {
+  wchar_t text[1024] = {};
+  GetWindowTextW(hwnd, text, 1024);
+  return text;
+}
+
+std::wstring ClassOf(HWND hwnd) {
+  wchar_t name[64] = {};
+  GetClassNameW(hwnd, name, 64);
+  std::wstring lower(name);
+  std::transform(lower.begin(), lower.end(), lower.begin(), [](wchar_t c) { return std::towlower(c); });
+  return lower;
+}
+
+RECT ClientBox(HWND child) {
+  RECT r;
+  GetWindowRect(child, &r);
+  MapWindowPoints(nullptr, GetParent(child), reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}
+
+LOGFONTW FontOf(HWND hwnd) {
+  LOGFONTW lf{};
+  GetObjectW(reinterpret_cast<HFONT>(SendMessageW(hwnd, WM_GETFONT, 0, 0)), sizeof lf, &lf);
+  return lf;
+}
+
+// Runs `act` once the current thread's message loop (a dialog's, a message
+// box's) is running.
+std::function<void()> pending;
+void CALLBACK OnTimer(HWND, UINT, UINT_PTR id, DWORD) {
+  KillTimer(nullptr, id);
+  auto act = std::move(pending);
+  pending = nullptr;
+  if (act) act();
+}
+void Soon(std::function<void()> act) {
+  pending = std::move(act);
+  SetTimer(nullptr, 0, 50, OnTimer);
+}
+
+void Key(HWND hwnd, WPARAM key) {
+  PostMessageW(hwnd, WM_KEYDOWN, key, 1);
+  PostMessageW(hwnd, WM_KEYUP, key, 0xC0000001);
+}
+
+class Window : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (GetEnvironmentVariableW(L"DISPLAY", nullptr, 0) == 0) GTEST_SKIP() << "needs a display (xvfb-run)";
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    form_ = std::make_unique<Form1>(GetModuleHandleW(nullptr));
+    ASSERT_TRUE(form_->Create(SW_SHOWNORMAL));
+  }
+  void TearDown() override {
+    form_.reset();
+    MSG msg;  // the window's end posts the program's end; this test goes on
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    }
+    CoUninitialize();
+  }
+
+  HWND WindowOf(const layout::Control& c) const {
+    const int n = layout::NumberOf(c.name);
+    switch (c.kind) {
+      case layout::Kind::Field: return form_->FieldWindow(static_cast<Field>(n));
+      case layout::Kind::Label: return form_->LabelWindow(static_cast<Label>(n));
+      case layout::Kind::Button: return form_->CommandWindow(n);
+    }
+    return nullptr;
+  }
+
+  // Every control where the table puts it at `dpi`, in its designed face.
+  void ExpectLayoutAt(int dpi) const {
+    RECT client;
+    GetClientRect(form_->Handle(), &client);
+    EXPECT_EQ(client.right, Scaled(layout::kClientWidth, dpi));
+    EXPECT_EQ(client.bottom, Scaled(layout::kClientHeight, dpi));
+    for (const layout::Control& c : layout::Controls()) {
+      HWND hwnd = WindowOf(c);
+      ASSERT_NE(hwnd, nullptr) << c.name;
+      const RECT r = ClientBox(hwnd);
+      const PixelRect want = ControlRect(c, dpi);
+      EXPECT_EQ(r.left, want.x) << c.name << " at " << dpi;
+      EXPECT_EQ(r.top, want.y) << c.name << " at " << dpi;
+      EXPECT_EQ(r.right - r.left, want.width) << c.name << " at " << dpi;
+      EXPECT_EQ(r.bottom - r.top, want.height) << c.name << " at " << dpi;
+      const layout::FontSpec& spec = layout::Font(c.font);
+      const LOGFONTW lf = FontOf(hwnd);
+      EXPECT_EQ(std::wstring(lf.lfFaceName), spec.designed_face == "宋体" ? L"SimSun" : L"Microsoft Sans Serif")
+          << c.name;
+      EXPECT_EQ(lf.lfHeight, FontHeight(spec.points, dpi)) << c.name << " at " << dpi;
+      EXPECT_EQ(lf.lfWeight, FW_BOLD) << c.name;
+    }
+  }
+
+  std::unique_ptr<Form1> form_;
+};
+
+TEST_F(Window, EveryControlOfTheLayoutInItsPlaceAndFace) {
+  EXPECT_EQ(TextOf(form_->Handle()), L"Form1");
+  for (const layout::Control& c : layout::Controls()) {
+    HWND hwnd = WindowOf(c);
+    ASSERT_NE(hwnd, nullptr) << c.name;
+    switch (c.kind) {
+      case layout::Kind::Field:
+        EXPECT_EQ(ClassOf(hwnd), L"edit") << c.name;
+        EXPECT_EQ(TextOf(hwnd), L"") << c.name;
+        break;
+      case layout::Kind::Label:
+        EXPECT_EQ(ClassOf(hwnd), L"static") << c.name;
+        EXPECT_EQ(TextOf(hwnd), Wide(c.caption)) << c.name;
+        break;
+      case layout::Kind::Button:
+        EXPECT_EQ(ClassOf(hwnd), L"button") << c.name;
+        EXPECT_EQ(TextOf(hwnd), Wide(c.caption)) << c.name;
+        break;
+    }
+  }
+  ExpectLayoutAt(form_->Dpi());
+  EXPECT_EQ(GetFocus(), form_->CommandWindow(1));  // the program starts with 计 算 focused
+}
+
+TEST_F(Window, FieldsAndCommandsLieOverTheLabelsTheyReach) {
+  // Where a label reaches under a field or a command (D$ under the listed
+  // point's name, each caption's last pixel under its field), the label's
+  // window leaves that part out; elsewhere it keeps its whole box.
+  int overlaps = 0;
+  for (const layout::Control& l : layout::Controls()) {
+    if (l.kind != layout::Kind::Label) continue;
+    HWND label = WindowOf(l);
+    const RECT lr = ClientBox(label);
+    HRGN region = CreateRectRgn(0, 0, 0, 0);
+    const bool clipped = GetWindowRgn(label, region) != ERROR;
+    for (const layout::Control& f : layout::Controls()) {
+      if (f.kind == layout::Kind::Label) continue;
+      RECT fr = ClientBox(WindowOf(f)), both;
+      if (!IntersectRect(&both, &lr, &fr)) continue;
+      ++overlaps;
+      ASSERT_TRUE(clipped) << l.name << " under " << f.name;
+      EXPECT_FALSE(PtInRegion(region, both.left - lr.left, both.top - lr.top)) << l.name << " under " << f.name;
+      EXPECT_FALSE(PtInRegion(region, both.right - 1 - lr.left, both.bottom - 1 - lr.top)) << l.name;
+    }
+    if (clipped) {
+      EXPECT_TRUE(PtInRegion(region, 0, 0) || PtInRegion(region, lr.right - lr.left - 1, 0)) << l.name;
+    }
+    DeleteObject(region);
+  }
+  EXPECT_GT(overlaps, 0);
+}
+
+TEST_F(Window, FollowsAMoveToAMonitorOfAnotherScale) {
+  // What Windows sends when the window is dragged to a 200 % monitor, and
+  // back to a 100 % one.
+  for (const int dpi : {192, 96}) {
+    const RECT suggested{0, 0, 800 + dpi, 600 + dpi};
+    SendMessageW(form_->Handle(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+    RECT frame;
+    GetWindowRect(form_->Handle(), &frame);
+    EXPECT_EQ(frame.right - frame.left, suggested.right) << dpi;  // the size Windows suggests
+    for (const layout::Control& c : layout::Controls()) {
+      const RECT r = ClientBox(WindowOf(c));
+      const PixelRect want = ControlRect(c, dpi);
+      EXPECT_EQ(r.left, want.x) << c.name << " at " << dpi;
+      EXPECT_EQ(r.bottom - r.top, want.height) << c.name << " at " << dpi;
+      EXPECT_EQ(FontOf(WindowOf(c)).lfHeight, FontHeight(layout::Font(c.font).points, dpi)) << c.name;
+    }
+  }
+}
+
+TEST_F(Window, TabWalksFieldsAndCommandsTopToBottomLeftToRight) {
+  std::vector<const layout::Control*> expected;
+  for (const layout::Control& c : layout::Controls()) {
+    if (c.kind != layout::Kind::Label) expected.push_back(&c);
+  }
+  std::stable_sort(expected.begin(), expected.end(), [](const auto* a, const auto* b) {
+    return a->top != b->top ? a->top < b->top : a->left < b->left;
+  });
+  std::map<HWND, std::string_view> names;
+  for (const layout::Control& c : layout::Controls()) names[WindowOf(c)] = c.name;
+
+  // The dialog manager's own walk, as Tab takes it.
+  std::vector<std::string_view> walked;
+  HWND first = GetNextDlgTabItem(form_->Handle(), nullptr, FALSE);
+  HWND at = first;
+  do {
+    walked.push_back(names[at]);
+    at = GetNextDlgTabItem(form_->Handle(), at, FALSE);
+  } while (at != nullptr && at != first && walked.size() <= expected.size());
+  ASSERT_EQ(walked.size(), expected.size());
+  for (std::size_t k = 0; k < expected.size(); ++k) EXPECT_EQ(walked[k], expected[k]->name) << k;
+  EXPECT_EQ(walked.front(), "Text9");
+  EXPECT_EQ(walked.back(), "Command2");
+}
+
+std::wstring Collapsed(const std::wstring& text) {
+  std::wstring out;
+  for (const wchar_t ch : text) {
+    if (ch == L' ' && (out.empty() || out.back() == L' ')) continue;
+    out += ch;
+  }
+  while (!out.empty() && out.back() == L' ') out.pop_back();
+  return out;
+}
+
+TEST_F(Window, ScreenReadersNameEachFieldByItsCaption) {
+  for (const layout::Control& c : layout::Controls()) {
+    if (c.kind == layout::Kind::Label) continue;
+    IAccessible* accessible = nullptr;
+    ASSERT_EQ(AccessibleObjectFromWindow(WindowOf(c), static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
+                                         reinterpret_cast<void**>(&accessible)),
+              S_OK)
+        << c.name;
+    VARIANT self;
+    VariantInit(&self);
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    BSTR name = nullptr;
+    accessible->get_accName(self, &name);
+    const std::wstring got = name != nullptr ? std::wstring(name) : std::wstring();
+    SysFreeString(name);
+    accessible->Release();
+    if (c.kind == layout::Kind::Button) {
+      EXPECT_EQ(got, Wide(c.caption)) << c.name;
+    } else {
+      // The caption beside the field. Windows gives the annotation, with the
+      // design's spacing blanks collapsed; Wine names a field by the label
+      // made just before it, blanks and all. Either way the same words.
+      const layout::Control* caption = layout::FindControl(c.named_by);
+      ASSERT_NE(caption, nullptr) << c.name;
+      EXPECT_EQ(Collapsed(got), Collapsed(Wide(caption->caption))) << c.name;
+      EXPECT_FALSE(got.empty()) << c.name;
+    }
+  }
+}
+
+TEST_F(Window, WritesReachTheirControlsAsWritten) {
+  form_->SetText(Field::Text17, "  Q1");
+  form_->SetText(Field::Text9, "中心多边形有5个三角形");
+  form_->SetCaption(Label::Label27, "W5");
+  EXPECT_EQ(TextOf(form_->FieldWindow(Field::Text17)), L"  Q1");
+  EXPECT_EQ(Utf8(TextOf(form_->FieldWindow(Field::Text9))), "中心多边形有5个三角形");
+  EXPECT_EQ(TextOf(form_->LabelWindow(Label::Label27)), L"W5");
+}
+
+struct DialogSeen {
+  bool found = false;
+  std::wstring prompt, edit_text, title;
+  DWORD selection_from = 1, selection_to = 0;
+  bool edit_focused = false, owner_enabled = true;
+  int prompt_height = 0, line_height = 0;
+};
+
+// Looks at the open dialog, then does `answer` to it.
+void LookAtDialog(HWND owner, DialogSeen& seen, std::function<void(HWND edit)> answer) {
+  Soon([owner, &seen, answer] {
+    HWND dialog = FindWindowW(L"QuorvelInputBox", nullptr);
+    seen.found = dialog != nullptr;
+    if (dialog == nullptr) return;
+    HWND prompt = GetWindow(dialog, GW_CHILD);
+    HWND edit = GetNextDlgTabItem(dialog, nullptr, FALSE);
+    seen.title = TextOf(dialog);
+    seen.prompt = TextOf(prompt);
+    seen.edit_text = TextOf(edit);
+    SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&seen.selection_from),
+                 reinterpret_cast<LPARAM>(&seen.selection_to));
+    seen.edit_focused = GetFocus() == edit;
+    seen.owner_enabled = IsWindowEnabled(owner) != FALSE;
+    RECT r;
+    GetClientRect(prompt, &r);
+    seen.prompt_height = r.bottom;
+    HDC dc = GetDC(prompt);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(prompt, WM_GETFONT, 0, 0)));
+    TEXTMETRICW tm;
+    GetTextMetricsW(dc, &tm);
+    SelectObject(dc, old);
+    ReleaseDC(prompt, dc);
+    seen.line_height = tm.tmHeight;
+    answer(edit);
+  });
+}
+
+TEST_F(Window, DialogOffersTheSuggestedReplySelectedAndEnterTakesIt) {
+  DialogSeen seen;
+  LookAtDialog(form_->Handle(), seen, [](HWND edit) { Key(edit, VK_RETURN); });
+  EXPECT_EQ(form_->InputBox("请输入起始点 A 的纵座标 Xa :", "1000.5"), "1000.5");
+  ASSERT_TRUE(seen.found);
+  EXPECT_EQ(seen.title, L"Quorvel");
+  EXPECT_EQ(Utf8(seen.prompt), "请输入起始点 A 的纵座标 Xa :");
+  EXPECT_EQ(seen.edit_text, L"1000.5");
+  EXPECT_EQ(seen.selection_from, 0u);  // all of it selected: typing replaces it
+  EXPECT_EQ(seen.selection_to, 6u);
+  EXPECT_TRUE(seen.edit_focused);
+  EXPECT_FALSE(seen.owner_enabled);  // modal: the window takes no input meanwhile
+  EXPECT_TRUE(IsWindowEnabled(form_->Handle()));
+}
+
+TEST_F(Window, TypingReplacesTheSuggestionAndEscCancels) {
+  DialogSeen seen;
+  LookAtDialog(form_->Handle(), seen, [](HWND edit) {
+    PostMessageW(edit, WM_CHAR, L'０', 1);  // a full-width digit, as a Chinese input method types it
+    PostMessageW(edit, WM_CHAR, L'7', 1);
+    Key(edit, VK_RETURN);
+  });
+  EXPECT_EQ(form_->InputBox("输入的求距角 A 是否正确?", "57.4146"), "０7");
+  ASSERT_TRUE(seen.found);
+
+  LookAtDialog(form_->Handle(), seen, [](HWND edit) {
+    PostMessageW(edit, WM_CHAR, L'9', 1);
+    Key(edit, VK_ESCAPE);
+  });
+  EXPECT_EQ(form_->InputBox("请输入三角形的个数 N ", "5"), "");  // 取消 over a typed reply: the empty reply
+  ASSERT_TRUE(seen.found);
+  EXPECT_EQ(seen.edit_text, L"5");
+}
+
+TEST_F(Window, DialogWrapsALongPrompt) {
+  const std::string prompt =
+      "请输入待定点的点名，依次为 1、2、3 …… 直至 N 号点，点名之间用逗号隔开；输入的点名将显示在计算结果中，"
+      "并用于各点座标的列表。点名可以是汉字、字母或数字，长度不限，但不能含有逗号。";
+  DialogSeen seen;
+  LookAtDialog(form_->Handle(), seen, [](HWND edit) { Key(edit, VK_RETURN); });
+  EXPECT_EQ(form_->InputBox(prompt), "");
+  ASSERT_TRUE(seen.found);
+  EXPECT_EQ(Utf8(seen.prompt), prompt);
+  EXPECT_GE(seen.prompt_height, 3 * seen.line_height);  // on several lines, none cut off
+}
+
+TEST_F(Window, AnErrorIsReportedInAMessageBox) {
+  std::wstring shown;
+  Soon([&shown] {
+    HWND box = FindWindowW(L"#32770", L"Quorvel");
+    if (box == nullptr) return;
+    for (HWND child = GetWindow(box, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+      if (TextOf(child).find(L"计算中止") != std::wstring::npos) shown = TextOf(child);
+    }
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+  });
+  form_->SetText(Field::Text1, " 1000.000");
+  form_->ReportError("计算中止：除数为零。");
+  EXPECT_EQ(Utf8(shown), "计算中止：除数为零。");
+  EXPECT_EQ(TextOf(form_->FieldWindow(Field::Text1)), L" 1000.000");  // every field keeps what was written
+}
+
+}  // namespace
+}  // namespace quorvel::win32
