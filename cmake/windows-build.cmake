@@ -1,12 +1,17 @@
 # What the Windows build (cmake/mingw-w64.cmake) needs beyond its compiler,
 # included by the top-level CMakeLists.txt:
 #
+# - POSIX's reentrant time calls (localtime_r), as MinGW-w64 provides them.
 # - GoogleTest built from Debian's sources (package googletest) with the same
 #   toolchain; find_package(GTest) in the test folders finds these targets.
 # - Wine to run the test programs, in a prefix of the build folder's own
 #   (build-windows/wine), through the wrapper build-windows/wine-run. Test
 #   cases are listed when the tests run, under Wine, not while building.
 include(FetchContent)
+
+# localtime_r and the other reentrant calls of POSIX, which MinGW-w64 offers
+# on top of Windows' own.
+add_compile_definitions(_POSIX_THREAD_SAFE_FUNCTIONS=200112L)
 
 set(QUORVEL_GOOGLETEST_SOURCE_DIR /usr/src/googletest
     CACHE PATH "GoogleTest's sources (Debian package googletest)")

@@ -3,6 +3,7 @@
 #include <cerrno>
 
 #include <exception>
+#include <filesystem>
 #include <optional>
 #include <stdexcept>
 #include <utility>
@@ -108,6 +109,18 @@ bool ConsoleUi::WaitForCommand() {
 
 namespace {
 
+// A file name from the command line, in UTF-8 (the Windows build has Windows
+// hand it the command line in UTF-8). std::filesystem reads a char8_t name
+// as UTF-8 everywhere; a char name it reads in the C library's narrow code
+// page, which on Windows is not UTF-8. On Linux both give the same bytes.
+std::filesystem::path FileNamed(const std::string& name) {
+  try {
+    return std::filesystem::path(std::u8string(name.begin(), name.end()));
+  } catch (const std::exception&) {
+    return std::filesystem::path(name);  // not UTF-8: as the system reads it
+  }
+}
+
 void ErrorLine(int fd, std::string_view message) {
   std::string line(message);
   line += '\n';
@@ -129,7 +142,7 @@ void WriteResults(const Results& results, const ConsoleOptions& options, int err
   const auto write = [&](const std::string& path, auto make) {
     if (path.empty()) return;
     try {
-      if (auto error = WriteFileReplacing(path, make())) ErrorLine(err_fd, *error);
+      if (auto error = WriteFileReplacing(FileNamed(path), make())) ErrorLine(err_fd, *error);
     } catch (const std::invalid_argument& e) {
       ErrorLine(err_fd, e.what());
     }
@@ -143,7 +156,7 @@ void WriteResults(const Results& results, const ConsoleOptions& options, int err
 int RunConsole(int in_fd, int out_fd, const ConsoleOptions& options, int err_fd) {
   std::optional<ReplyQueue> answers;
   if (!options.replies.empty()) {
-    RepliesOrError read = ReadRepliesFile(options.replies);
+    RepliesOrError read = ReadRepliesFile(FileNamed(options.replies));
     if (!read.ok()) {
       ErrorLine(err_fd, read.error);
       return 2;
@@ -154,7 +167,7 @@ int RunConsole(int in_fd, int out_fd, const ConsoleOptions& options, int err_fd)
   if (!options.record.empty()) {
     JournalOptions journal_options;
     journal_options.on_failure = [err_fd](const std::string& message) { ErrorLine(err_fd, message); };
-    JournalOrError created = Journal::Create(options.record, std::move(journal_options));
+    JournalOrError created = Journal::Create(FileNamed(options.record), std::move(journal_options));
     if (!created.journal) {
       ErrorLine(err_fd, created.error);
       return 2;

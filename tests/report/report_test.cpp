@@ -309,6 +309,7 @@ TEST(Report, TheChosenGradeLeadsAndTheVerdictSpeaksOfIt) {
   EXPECT_EQ(html.find("（所选）"), std::string::npos);
 }
 
+#ifndef _WIN32  // zone names of the POSIX time zone database, which Windows' C library does not read
 TEST(Report, TheDateIsWhenTheComputationBeganInLocalTime) {
   const char* old = std::getenv("TZ");
   const std::string saved = old ? old : "";
@@ -328,6 +329,7 @@ TEST(Report, TheDateIsWhenTheComputationBeganInLocalTime) {
   }
   tzset();
 }
+#endif
 
 // A computation stopped by a fault has no report and no points; neither has a
 // record holding a value that is not finite.
