@@ -156,13 +156,12 @@ std::optional<std::string> WriteFileReplacing(const fs::path& path, std::string_
   if (!WriteAll(file, bytes)) return give_up("写入时");
   if (!FlushFileBuffers(file)) return give_up("写入磁盘时");
   CloseHandle(file);
-  // An existing file is replaced keeping its attributes and its access
-  // rights (as the POSIX twin keeps the permission bits); a new one takes
-  // the folder's.
-  const bool replaced =
-      existed ? ReplaceFileW(target.c_str(), temporary.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
-                             nullptr) != 0
-              : MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH) != 0;
+  // The new file takes the old one's place in one step: a rename over it,
+  // which either happens whole or not at all. (ReplaceFileW would keep the
+  // old file's access rights, but where it fails half way it may leave the
+  // old file gone.)
+  const bool replaced = MoveFileExW(temporary.c_str(), target.c_str(),
+                                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
   if (!replaced) {
     const DWORD error = GetLastError();
     DeleteFileW(temporary.c_str());
