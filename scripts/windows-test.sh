@@ -44,6 +44,15 @@ console=$build/src/console/quorvel-console.exe
 window=$build/src/win32/quorvel.exe
 
 step() { printf '%s windows: %s\n' "$(date +%T)" "$*"; }
+# The replies file a golden run records: each dialog's prompt (from NAME.out)
+# with the reply that answered it (from NAME.in, the commands at the waiting
+# lines passed over).
+replies_of() {  # tests/golden/NAME
+  printf 'quorvel-replies 1\n'
+  awk 'NR == FNR { input[++n] = $0; next }
+       /^> / { k++; next }
+       /^\? / { k++; print; print (input[k] == "" ? "=" : "= " input[k]) }' "$1.in" "$1.out"
+}
 fail() { echo "windows: FAILED: $*" >&2; exit 1; }
 wine_run() { timeout "$1" wine "${@:2}"; }  # seconds, program, arguments
 
@@ -89,14 +98,17 @@ if [ "${1:-}" = "--inside-x" ]; then
   # Types a whole session into the window: `input` holds what the terminal
   # front end reads on standard input (commands at the waiting line, replies
   # at dialogs). 1 is Enter on 计 算, which has the focus whenever the window
-  # waits; 2 is Tab to 结 束 and Enter. An empty reply is given with Enter,
-  # or with Esc (取消) where `empty_key` says so. An error report's message
-  # box is closed with Enter. The end of the input ends the program with 结 束.
-  drive() {  # input, empty_key, shot
+  # waits; 2 is Tab to 结 束 and Enter; F5 (not a command of the terminal) is
+  # the key F5. An empty line at a dialog is Enter, which takes an offered
+  # reply as it stands, or Esc (取消) where `empty_key` says so. An error
+  # report's message box is closed with Enter. The end of the input ends the
+  # program with 结 束. Further arguments go to the program.
+  drive() {  # input, empty_key, shot, arguments...
     local input=$1 empty_key=$2 shot=${3:-} seen=0 line pid status
+    shift 3
     focus_id=""
     rm -f "$log"
-    QUORVEL_TEST_LOG=$(winepath -w "$log" 2>/dev/null) timeout 300 wine "$window" & pid=$!
+    QUORVEL_TEST_LOG=$(winepath -w "$log" 2>/dev/null) timeout 300 wine "$window" "$@" & pid=$!
     handle_waits() {
       wait_for_waits $((seen + 1)) 30 || fail "the window stopped after: $(tail -n 1 "$log" 2>/dev/null)"
       seen=$(waits)
@@ -115,6 +127,7 @@ if [ "${1:-}" = "--inside-x" ]; then
           case "$line" in
             1) xdotool key Return ;;
             2) xdotool key Tab Return; break ;;
+            F5) xdotool key F5 ;;
             *) fail "only the commands 1 and 2 can be given to the window, not: $line" ;;
           esac ;;
         '? '*)
@@ -153,31 +166,59 @@ if [ "${1:-}" = "--inside-x" ]; then
   # The test programs that need a screen.
   (cd "$build" && timeout 600 ctest --output-on-failure --timeout 300 -L display) || fail "ctest -L display in $build"
 
-  # One session of three computations: N refused (a message box), a
-  # hexagon stopped by a fault at its end (another), then the worked example,
-  # photographed. Each piece starts at the waiting line where the one before
-  # ended, so the terminal's transcript of the whole session is the pieces'
-  # transcripts, each after the first without its opening waiting line.
+  # One session of four computations: N refused (a message box), a hexagon
+  # stopped by a fault at its end (another), the worked example, and F5 with
+  # Enter in every dialog, which must give the worked example again. Each
+  # piece starts at the waiting line where the one before ended, so the
+  # terminal's transcript of the whole session is the pieces' transcripts,
+  # each after the first without its opening waiting line.
   session=$root/$build/window-session
-  pieces=(corpus_broken_n corpus_azimuth_hexagon_perfect corpus_outer_worked)
   : >"$session.in"
   : >"$session.out"
-  for piece in "${pieces[@]}"; do
+  for piece in corpus_broken_n corpus_azimuth_hexagon_perfect corpus_outer_worked; do
     cat "tests/golden/$piece.in" >>"$session.in"
     if [ -s "$session.out" ]; then tail -n +2 "tests/golden/$piece.out"; else cat "tests/golden/$piece.out"; fi >>"$session.out"
   done
+  echo F5 >>"$session.in"
+  grep -c '^? ' tests/golden/corpus_outer_worked.out | xargs seq | sed 's/.*//' >>"$session.in"
+  tail -n +2 tests/golden/corpus_outer_worked.out >>"$session.out"
+
+  # The central side example, its replies offered from a file named on the
+  # command line: 1, then Enter in every dialog.
+  offered=$root/$build/window-offered
+  mkdir -p "$offered"
+  replies_of tests/golden/corpus_central_worked >"$offered/中心 边.replies"
+  { echo 1; grep -c '^? ' tests/golden/corpus_central_worked.out | xargs seq | sed 's/.*//'; } >"$offered/central_worked_offered.in"
+  cp tests/golden/corpus_central_worked.out "$offered/central_worked_offered.out"
+
+  journals=$(find "$WINEPREFIX/drive_c/users" -maxdepth 3 -type d -path '*/AppData/Roaming' | head -n 1)/Quorvel/replies
+  rm -rf "$journals"
   # Empty replies: Enter on an empty box in the session, Esc (取消) in the
-  # others. Full-width digits and point are typed as such.
+  # full-width case, whose digits and point are typed as such.
   for case in "$session:Return:$shots/window-worked.png" tests/golden/corpus_outer_reentries_fullwidth:Escape: \
-              tests/golden/corpus_central_worked:Escape:; do
+              "$offered/central_worked_offered:Return:"; do
     IFS=: read -r name empty_key shot <<<"$case"
+    args=()
+    [ "$name" = "$offered/central_worked_offered" ] && args=("$(winepath -w "$offered/中心 边.replies")")
     case_started=$(date +%s)
-    drive "$name.in" "$empty_key" "$shot"
+    drive "$name.in" "$empty_key" "$shot" "${args[@]}"
     cmp -s "$log" "$name.out" ||
       { diff "$name.out" "$log" | head -n 20 >&2; fail "window: $(basename "$name") differs from the terminal's transcript"; }
-    echo "window: $(basename "$name") typed through the dialogs, every write as the terminal prints it" \
+    echo "window: $(basename "$name") through the dialogs, every write as the terminal prints it" \
       "($(( $(date +%s) - case_started )) s)"
   done
+
+  # Every computation journalled, a file each, as it was typed: the session's
+  # four, the full-width one, the offered one.
+  mapfile -t kept < <(ls -tr "$journals")
+  [ ${#kept[@]} -eq 6 ] || fail "the journal folder holds ${#kept[@]} files, not 6: ${kept[*]}"
+  i=0
+  for golden in corpus_broken_n corpus_azimuth_hexagon_perfect corpus_outer_worked corpus_outer_worked \
+                corpus_outer_reentries_fullwidth corpus_central_worked; do
+    cmp -s "$journals/${kept[$i]}" <(replies_of "tests/golden/$golden") || fail "journal ${kept[$i]} is not $golden's replies"
+    i=$((i + 1))
+  done
+  echo "window: each computation journalled under %APPDATA%\\Quorvel\\replies"
 
   # The designed size at 100 %, 150 % and 200 %: the client area, the
   # largest patch of the window in the ground colour, is the whole layout
@@ -252,7 +293,7 @@ Windows Registry Editor Version 5.00
 REG
 timeout 120 wine regedit /S "$(winepath -w "$settings")" || fail "Wine's settings"
 timeout 60 wineserver -w
-wineserver -p 60  # one server for all the runs below
+wineserver -p 60 2>/dev/null || true  # one server for all the runs below (unless one runs already)
 
 # ---------------------------------------------------------------------------
 # The terminal front end.
@@ -274,6 +315,22 @@ for input in tests/golden/*.in; do
   count=$((count + 1))
 done
 echo "console: $count transcripts, byte for byte, with LF and with CRLF replies"
+
+# The options with file names that have Chinese in them, as Windows hands
+# them over: recorded, the report and the points written, then replayed.
+work=$(mktemp -d)
+record="$work/记录 一.replies"
+wine_run 120 "$console" --record "$(winepath -w "$record")" --report "$(winepath -w "$work/报告.html")" \
+  --csv "$(winepath -w "$work/点.csv")" --grade 三等 <tests/golden/corpus_outer_worked.in >"$work/out" ||
+  fail "--record, --report, --csv: exit status $?"
+cmp -s "$work/out" tests/golden/corpus_outer_worked.out || fail "with --record the transcript differs"
+cmp -s "$record" <(replies_of tests/golden/corpus_outer_worked) || fail "--record kept other replies than were read"
+grep -q '按三等检核' "$work/报告.html" || fail "--report wrote no report checked against 三等"
+head -c 25 "$work/点.csv" | grep -q $'^\xEF\xBB\xBF点名,X,Y,类型' || fail "--csv wrote no points"
+wine_run 120 "$console" --replies "$(winepath -w "$record")" </dev/null >"$work/out" || fail "--replies: exit status $?"
+cmp -s "$work/out" tests/golden/corpus_outer_worked.out || fail "--replies does not give the recorded run's transcript"
+rm -rf "$work"
+echo "console: --record, --report, --csv and --replies with Chinese file names"
 
 # ---------------------------------------------------------------------------
 # The test programs.

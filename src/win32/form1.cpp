@@ -3,12 +3,15 @@
 #include <oleacc.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <utility>
 #include <vector>
 
 #include "compute/compute.h"
 #include "layout/layout.h"
+#include "record/journal.h"
+#include "record/replay.h"
 #include "win32/caption_wrap.h"
 #include "win32/input_box.h"
 #include "win32/scaling.h"
@@ -119,6 +122,7 @@ bool Form1::Create(int show) {
     return false;
   }
   CreateControls();
+  CreateCommands();
   const int dpi = static_cast<int>(GetDpiForWindow(hwnd_));
   Arrange(dpi);
 
@@ -264,7 +268,13 @@ int Form1::Run() {
   return static_cast<int>(msg.wParam);
 }
 
-bool Form1::PreTranslate(const MSG& msg) {
+bool Form1::PreTranslate(MSG& msg) {
+  // The keys of the commands (F5, Ctrl+O, Ctrl+Shift+S, Ctrl+S) work
+  // wherever the focus is in the window.
+  if (keys_ != nullptr && (msg.hwnd == hwnd_ || IsChild(hwnd_, msg.hwnd)) &&
+      TranslateAcceleratorW(hwnd_, keys_, &msg)) {
+    return true;
+  }
   // Enter on a focused command runs it, as Space does.
   if (msg.message == WM_KEYDOWN && msg.wParam == VK_RETURN) {
     for (int n = 1; n <= 2; ++n) {
@@ -294,6 +304,10 @@ LRESULT CALLBACK Form1::WindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARA
 LRESULT Form1::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
     case WM_COMMAND:
+      if (IsCommand(LOWORD(wparam))) {
+        OnMenuCommand(LOWORD(wparam));
+        return 0;
+      }
       if (HIWORD(wparam) == BN_CLICKED) {
         if (LOWORD(wparam) == kCommandIds + 1) Command1_Click();
         if (LOWORD(wparam) == kCommandIds + 2) Command2_Click();
@@ -325,6 +339,13 @@ LRESULT Form1::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_SETFOCUS:
       if (focus_ != nullptr) SetFocus(focus_);
       return 0;
+    case WM_CONTEXTMENU:
+      // Right click on the window's ground or a caption, or the Menu key.
+      if (!computing_) ShowContextMenu(lparam);
+      return 0;
+    case WM_DROPFILES:
+      OnDrop(reinterpret_cast<HDROP>(wparam));
+      return 0;
     case WM_DPICHANGED: {
       Arrange(HIWORD(wparam));
       const auto* suggested = reinterpret_cast<const RECT*>(lparam);
@@ -342,6 +363,10 @@ LRESULT Form1::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
         }
         names->Release();
       }
+      if (keys_ != nullptr) DestroyAcceleratorTable(keys_);
+      keys_ = nullptr;
+      if (menu_ != nullptr) DestroyMenu(menu_);
+      menu_ = nullptr;
       PostQuitMessage(0);
       return 0;
     }
@@ -505,7 +530,22 @@ void Form1::ReportError(std::string_view message) {
 void Form1::Command1_Click() {
   if (computing_) return;
   computing_ = true;
-  results_ = quorvel::Command1_Click(*this, net_);
+  // Every reply goes to a new file in the journal folder before the next
+  // dialog opens; a journal that cannot be kept is said once, and the
+  // computation goes on without it.
+  JournalOptions options;
+  options.sync = true;
+  options.on_failure = [this](const std::string& message) { Tell(message); };
+  JournalOrError journal = Journal::CreateInFolder(JournalFolder(), std::chrono::system_clock::now(), options);
+  // A folder that cannot take a journal is said once, not before every computation.
+  if (!journal.journal && journal.error != journal_refused_) {
+    journal_refused_ = journal.error;
+    Tell(journal.error);
+  }
+  RecordingUi recording(*this, journal.journal ? &*journal.journal : nullptr);
+  SuggestingUi suggesting(recording, ReplyQueue(std::exchange(offered_, {})));
+  results_ = quorvel::Command1_Click(suggesting, net_);
+  last_replies_ = recording.Replies();
   computing_ = false;
   // The keyboard user carries on from the command just used.
   focus_ = command_[1];

@@ -5,13 +5,20 @@
 // the computation talks to the surveyor.
 #include <windows.h>
 
+#include <shellapi.h>
+
 #include <array>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "compute/results.h"
 #include "core/network.h"
 #include "core/ui.h"
+#include "record/replies_file.h"
+#include "report/report.h"
 #include "win32/test_log.h"
 
 namespace quorvel::win32 {
@@ -39,6 +46,33 @@ class Form1 final : public Ui {
 
   void Command1_Click();  // one whole computation
   void Command2_Click();  // ends the program
+  void Recompute();          // F5: the compute command, offering the last replies
+  void OpenRepliesDialog();  // Ctrl+O
+  void SaveRepliesDialog();  // Ctrl+Shift+S
+  void SaveReportDialog();   // Ctrl+S
+
+  // Where every computation's replies are kept as they are typed, a file
+  // per computation named by its start time: %APPDATA%\Quorvel\replies.
+  static std::filesystem::path JournalFolder();
+
+  // The replies of a replies file are offered by the next computation. A
+  // file that cannot be read is reported, and nothing changes.
+  bool OpenReplies(const std::filesystem::path& path);
+  // The last computation's replies to `path` (replaced only once the new
+  // file is whole); false, with a message, when they cannot be written.
+  bool SaveReplies(const std::filesystem::path& path);
+  // The report of the last computation to `path` and its points to the CSV
+  // file beside it; false, with a message, when there is none or a file
+  // cannot be written.
+  bool SaveReport(const std::filesystem::path& path);
+  // The grade the report checks against (remembered between runs, in
+  // HKEY_CURRENT_USER\Software\Quorvel); none: the report names the highest
+  // grade passed.
+  static std::optional<Grade> ReportGrade();
+  static void SetReportGrade(std::optional<Grade> grade);
+
+  // The context menu (made once; the grades are checked as it opens).
+  HMENU ContextMenu();
 
   HWND Handle() const { return hwnd_; }
   HWND FieldWindow(Field field) const { return text_[static_cast<std::size_t>(NumberOf(field))]; }
@@ -46,6 +80,8 @@ class Form1 final : public Ui {
   HWND CommandWindow(int n) const { return n == 1 || n == 2 ? command_[static_cast<std::size_t>(n)] : nullptr; }
   int Dpi() const { return dpi_; }
   const Results& LastResults() const { return results_; }
+  // The replies of the last computation, or of the replies file opened since.
+  const std::vector<RecordedReply>& LastReplies() const { return last_replies_; }
 
   // Places every control and makes the fonts for `dpi` dots per inch.
   void Arrange(int dpi);
@@ -60,9 +96,17 @@ class Form1 final : public Ui {
   // The caption of `label`, its top left corner at (x, y) of `dc`.
   void DrawCaption(HDC dc, HWND label, int x, int y) const;
   void DrawCommand(const DRAWITEMSTRUCT& item) const;
-  // Handles the keys the dialog manager does not: Enter on a focused command.
-  bool PreTranslate(const MSG& msg);
+  // Handles the keys the dialog manager does not: the commands' keys, Enter
+  // on a focused command.
+  bool PreTranslate(MSG& msg);
   void Waiting();
+  void Tell(std::string_view message);  // a message that stops nothing
+  void CreateCommands();
+  static bool IsCommand(int id);  // a menu or key command of commands.cpp
+  void OnDrop(HDROP drop);
+  void ShowContextMenu(LPARAM where);
+  void OnMenuCommand(int id);
+  void CheckGradeItems(HMENU grades);
 
   HINSTANCE instance_;
   HWND hwnd_ = nullptr;
@@ -76,6 +120,11 @@ class Form1 final : public Ui {
   bool computing_ = false;
   Network net_;
   Results results_;
+  std::vector<RecordedReply> last_replies_;
+  std::vector<RecordedReply> offered_;  // offered by the next computation
+  std::string journal_refused_;         // the last reason a journal could not be made, once said
+  HACCEL keys_ = nullptr;
+  HMENU menu_ = nullptr;
   TestLog log_;
 };
 

@@ -3,6 +3,7 @@
 
 #include <commctrl.h>
 #include <objbase.h>
+#include <shellapi.h>
 
 #include "win32/form1.h"
 
@@ -14,7 +15,15 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE /*previous*/, PWSTR /*command_
   int status = 1;
   {
     quorvel::win32::Form1 form(instance);
-    if (form.Create(show)) status = form.Run();
+    if (form.Create(show)) {
+      // A replies file named on the command line is offered by the first computation.
+      int count = 0;
+      if (LPWSTR* args = CommandLineToArgvW(GetCommandLineW(), &count)) {
+        if (count > 1) form.OpenReplies(args[1]);
+        LocalFree(args);
+      }
+      status = form.Run();
+    }
   }
   if (SUCCEEDED(com)) CoUninitialize();
   return status;

@@ -5,18 +5,27 @@
 #include <windows.h>
 
 #include <oleacc.h>
+#include <shlobj.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cwctype>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
+#include <random>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "compute/compute.h"
 #include "layout/layout.h"
+#include "record/replies_file.h"
+#include "report/report.h"
 #include "win32/form1.h"
 #include "win32/scaling.h"
 #include "win32/text.h"
@@ -366,6 +375,277 @@ TEST_F(Window, AnErrorIsReportedInAMessageBox) {
   form_->ReportError("计算中止：除数为零。");
   EXPECT_EQ(Utf8(shown), "计算中止：除数为零。");
   EXPECT_EQ(TextOf(form_->FieldWindow(Field::Text1)), L" 1000.000");  // every field keeps what was written
+}
+
+
+// ---------------------------------------------------------------------------
+// The replies file and the report, as the window keeps and offers them.
+// ---------------------------------------------------------------------------
+
+namespace fs = std::filesystem;
+
+// The replies of the worked example (five triangles, the outer side case)
+// with their prompts, as the computation asks them.
+std::vector<RecordedReply> WorkedExample() {
+  const std::vector<std::string> replies = {
+      "5",      "1000",  "", "1000", "", "1100", "", "1050", "", "0",       "", "0",       "",
+      "P1",     "P2",    "P3", "P4", "P5", "57.4146", "", "47.1815", "", "75.0001", "", "46.3339", "",
+      "58.2619", "", "75.0003", "", "66.5142", "", "48.0825", "", "64.5959", "", "47.3440", "", "57.2516", "",
+      "75.0004", "", "52.3707", "", "57.2256", "", "69.5958", "", "1", "", "", "", ""};
+  struct Asking final : Ui {
+    const std::vector<std::string>& replies;
+    std::vector<RecordedReply> asked;
+    explicit Asking(const std::vector<std::string>& r) : replies(r) {}
+    std::string InputBox(std::string_view prompt, std::string_view) override {
+      const std::string reply = asked.size() < replies.size() ? replies[asked.size()] : std::string();
+      asked.push_back({std::string(prompt), reply});
+      return reply;
+    }
+    void SetText(Field, std::string_view) override {}
+    void SetCaption(Label, std::string_view) override {}
+    void ReportError(std::string_view) override {}
+  } ui(replies);
+  Network net;
+  const Results results = Command1_Click(ui, net);
+  EXPECT_TRUE(results.complete);
+  return ui.asked;
+}
+
+// A fresh folder under the temporary folder, removed at the end.
+class Folder {
+ public:
+  Folder() {
+    std::random_device random;
+    do {
+      path_ = fs::temp_directory_path() / (L"quorvel 测试 " + std::to_wstring(random()));
+    } while (!fs::create_directory(path_));
+  }
+  ~Folder() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+  }
+  fs::path operator/(const std::wstring& name) const { return path_ / name; }
+
+ private:
+  fs::path path_;
+};
+
+std::string BytesOf(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Answers every dialog and message box of the computation under way: each
+// dialog is looked at as it opens (what it offers), then given `typed[k]`
+// (or, past its end or where it is nullopt, left as offered) and Enter.
+class Answerer {
+ public:
+  explicit Answerer(std::vector<std::optional<std::wstring>> typed = {}) : typed_(std::move(typed)) {
+    current = this;
+    timer_ = SetTimer(nullptr, 0, 10, Tick);
+  }
+  ~Answerer() {
+    KillTimer(nullptr, timer_);
+    current = nullptr;
+  }
+  std::vector<std::wstring> offered;   // each dialog's edit box as it opened
+  std::vector<std::wstring> messages;  // each message box's text
+
+ private:
+  static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
+    if (current != nullptr) current->Look();
+  }
+  void Look() {
+    if (HWND box = FindWindowW(L"#32770", L"Quorvel"); box != nullptr && GetPropW(box, L"seen") == nullptr) {
+      SetPropW(box, L"seen", box);
+      for (HWND child = GetWindow(box, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+        if (ClassOf(child) == L"static" && !TextOf(child).empty()) messages.push_back(TextOf(child));
+      }
+      PostMessageW(box, WM_COMMAND, IDOK, 0);
+      return;
+    }
+    HWND dialog = FindWindowW(L"QuorvelInputBox", nullptr);
+    if (dialog == nullptr || GetPropW(dialog, L"seen") != nullptr) return;
+    SetPropW(dialog, L"seen", dialog);
+    HWND edit = GetNextDlgTabItem(dialog, nullptr, FALSE);
+    const std::size_t k = offered.size();
+    offered.push_back(TextOf(edit));
+    if (k < typed_.size() && typed_[k]) SetWindowTextW(edit, typed_[k]->c_str());
+    Key(edit, VK_RETURN);
+  }
+  static inline Answerer* current = nullptr;
+  std::vector<std::optional<std::wstring>> typed_;
+  UINT_PTR timer_ = 0;
+};
+
+std::set<fs::path> Journals() {
+  std::set<fs::path> files;
+  std::error_code ignored;
+  for (const auto& entry : fs::directory_iterator(Form1::JournalFolder(), ignored)) files.insert(entry.path());
+  return files;
+}
+
+TEST_F(Window, AReplyFileOpenedIsOfferedDialogByDialogAndEachComputationIsJournalled) {
+  const std::vector<RecordedReply> example = WorkedExample();
+  Folder folder;
+  const fs::path file = folder / L"五个三角形.replies";
+  std::ofstream(file, std::ios::binary) << FormatReplies(example);
+
+  ASSERT_TRUE(form_->OpenReplies(file));
+  EXPECT_EQ(form_->LastReplies().size(), example.size());
+  const std::set<fs::path> before = Journals();
+  {
+    Answerer enter;  // Enter on every dialog: each offered reply taken as it is
+    form_->Command1_Click();
+    ASSERT_EQ(enter.offered.size(), example.size());
+    for (std::size_t k = 0; k < example.size(); ++k) EXPECT_EQ(Utf8(enter.offered[k]), example[k].reply) << k;
+    EXPECT_TRUE(enter.messages.empty()) << Utf8(enter.messages.front());
+  }
+  EXPECT_TRUE(form_->LastResults().complete);
+  EXPECT_EQ(Utf8(TextOf(form_->FieldWindow(Field::Text15))), "1/111587");
+
+  // The computation's replies, kept in a new file of the journal folder.
+  std::vector<fs::path> added;
+  for (const fs::path& f : Journals()) {
+    if (before.count(f) == 0) added.push_back(f);
+  }
+  ASSERT_EQ(added.size(), 1u);
+  EXPECT_EQ(added[0].extension(), L".replies");
+  EXPECT_EQ(BytesOf(added[0]), FormatReplies(example));
+
+  // F5: the same replies offered again.
+  Answerer again;
+  form_->Recompute();
+  ASSERT_EQ(again.offered.size(), example.size());
+  EXPECT_EQ(Utf8(again.offered[13]), "P1");
+}
+
+TEST_F(Window, AfterAFaultF5OffersTheRepliesUpToTheFaultyOne) {
+  // The worked example with its third angle mistyped: the computation stops
+  // there with a report.
+  std::vector<RecordedReply> example = WorkedExample();
+  std::vector<std::optional<std::wstring>> typed;
+  std::size_t faulty = 0;
+  for (std::size_t k = 0; k < example.size(); ++k) {
+    if (example[k].reply == "75.0001") faulty = k;
+    typed.push_back(Wide(example[k].reply));
+  }
+  ASSERT_GT(faulty, 0u);
+  typed[faulty] = L"75.00x1";
+  {
+    Answerer typing(typed);
+    form_->Command1_Click();
+    ASSERT_EQ(typing.messages.size(), 1u);  // the fault's report
+    EXPECT_NE(typing.messages[0].find(L"75.00x1"), std::wstring::npos) << Utf8(typing.messages[0]);
+  }
+  EXPECT_FALSE(form_->LastResults().complete);
+  // Kept: every reply up to the one the fault came with (the mistyped
+  // angle is read once its echo is confirmed).
+  const std::vector<RecordedReply> kept = form_->LastReplies();
+  ASSERT_GT(kept.size(), faulty);
+  ASSERT_LT(kept.size(), example.size());
+  EXPECT_EQ(kept[faulty].reply, "75.00x1");
+
+  // F5: everything up to the faulty reply offered; that one typed over, the
+  // computation goes on to its end.
+  typed.assign(faulty + 1, std::nullopt);
+  typed[faulty] = L"75.0001";
+  for (std::size_t k = faulty + 1; k < example.size(); ++k) typed.push_back(Wide(example[k].reply));
+  Answerer mend(typed);
+  form_->Recompute();
+  ASSERT_EQ(mend.offered.size(), example.size());
+  for (std::size_t k = 0; k < kept.size(); ++k) EXPECT_EQ(Utf8(mend.offered[k]), kept[k].reply) << k;
+  EXPECT_EQ(mend.offered[kept.size()], L"");  // beyond the kept replies the dialogs come empty
+  EXPECT_TRUE(mend.messages.empty());
+  EXPECT_TRUE(form_->LastResults().complete);
+}
+
+TEST_F(Window, ABadRepliesFileIsSaidAndChangesNothing) {
+  Folder folder;
+  const fs::path good = folder / L"good.replies", bad = folder / L"坏.replies";
+  std::ofstream(good, std::ios::binary) << "quorvel-replies 1\n? 请输入三角形的个数 N \n= 7\n";
+  std::ofstream(bad, std::ios::binary) << "quorvel-replies 9\n";
+  ASSERT_TRUE(form_->OpenReplies(good));
+  std::vector<std::wstring> said;
+  Soon([&said] {
+    HWND box = FindWindowW(L"#32770", L"Quorvel");
+    for (HWND child = GetWindow(box, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+      if (!TextOf(child).empty()) said.push_back(TextOf(child));
+    }
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+  });
+  EXPECT_FALSE(form_->OpenReplies(bad));
+  const std::string expected = ReadRepliesFile(bad).error;
+  EXPECT_NE(expected.find("坏.replies"), std::string::npos) << expected;  // the file named, in UTF-8
+  EXPECT_NE(std::find(said.begin(), said.end(), Wide(expected)), said.end());
+  ASSERT_EQ(form_->LastReplies().size(), 1u);  // still the good file's
+  EXPECT_EQ(form_->LastReplies()[0].reply, "7");
+}
+
+TEST_F(Window, AFileDroppedOnTheWindowIsOpened) {
+  Folder folder;
+  const fs::path file = folder / L"拖入.replies";
+  std::ofstream(file, std::ios::binary) << "quorvel-replies 1\n? 请输入三角形的个数 N \n= 6\n";
+  // What Windows hands over for one file dragged from Explorer.
+  const std::wstring name = file.wstring();
+  const std::size_t bytes = sizeof(DROPFILES) + (name.size() + 2) * sizeof(wchar_t);
+  HGLOBAL drop = GlobalAlloc(GHND, bytes);
+  auto* files = static_cast<DROPFILES*>(GlobalLock(drop));
+  files->pFiles = sizeof(DROPFILES);
+  files->fWide = TRUE;
+  name.copy(reinterpret_cast<wchar_t*>(files + 1), name.size());
+  GlobalUnlock(drop);
+  SendMessageW(form_->Handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0);
+  ASSERT_EQ(form_->LastReplies().size(), 1u);
+  EXPECT_EQ(form_->LastReplies()[0].reply, "6");
+}
+
+TEST_F(Window, TheReportAndItsPointsAreSavedForTheGradeChosenInTheMenu) {
+  Folder folder;
+  const fs::path report = folder / L"报告.html";
+  std::wstring said;
+  Soon([&said] {
+    HWND box = FindWindowW(L"#32770", L"Quorvel");
+    for (HWND child = GetWindow(box, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+      if (TextOf(child).find(L"报告") != std::wstring::npos) said = TextOf(child);
+    }
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+  });
+  EXPECT_FALSE(form_->SaveReport(report));  // nothing computed yet
+  EXPECT_EQ(Utf8(said), "还没有计算，没有报告可以保存。");
+  EXPECT_FALSE(fs::exists(report));
+
+  // 三等 from the context menu's grade submenu, as a click on it sends it.
+  HMENU menu = form_->ContextMenu();
+  HMENU grades = GetSubMenu(menu, GetMenuItemCount(menu) - 1);
+  ASSERT_NE(grades, nullptr);
+  wchar_t item[64] = {};
+  GetMenuStringW(grades, 2, item, 64, MF_BYPOSITION);
+  EXPECT_EQ(Utf8(item), "三等");
+  SendMessageW(form_->Handle(), WM_COMMAND, GetMenuItemID(grades, 2), 0);
+  EXPECT_EQ(Form1::ReportGrade(), GradeFromName("三等"));
+
+  {
+    const std::vector<RecordedReply> example = WorkedExample();
+    std::vector<std::optional<std::wstring>> typed;
+    for (const RecordedReply& r : example) typed.push_back(Wide(r.reply));
+    Answerer answer(typed);
+    form_->Command1_Click();
+  }
+  ASSERT_TRUE(form_->LastResults().complete);
+  ASSERT_TRUE(form_->SaveReport(report));
+  const std::string html = BytesOf(report);
+  EXPECT_EQ(html, ReportHtml(form_->LastResults(), GradeFromName("三等"), QUORVEL_VERSION));
+  EXPECT_NE(html.find("按三等检核"), std::string::npos);
+  EXPECT_EQ(BytesOf(folder / L"报告.csv"), PointsCsv(form_->LastResults()));
+
+  // The replies beside it, byte for byte what was typed.
+  ASSERT_TRUE(form_->SaveReplies(folder / L"回答.replies"));
+  const RepliesOrError read = ReadRepliesFile(folder / L"回答.replies");
+  ASSERT_TRUE(read.ok()) << read.error;
+  EXPECT_EQ(read.replies.size(), form_->LastReplies().size());
+  Form1::SetReportGrade(std::nullopt);
+  EXPECT_EQ(Form1::ReportGrade(), std::nullopt);
 }
 
 }  // namespace
