@@ -133,7 +133,14 @@ if [ "${1:-}" = "--inside-x" ]; then
         '? '*)
           focus Quorvel "$focus_id" || fail "the dialog does not have the keyboard: $(last_wait)"
           if [ -n "$line" ]; then
-            xdotool type --delay 8 -- "$line"
+            # A character the keyboard map lacks (full-width digits) is
+            # typed through a key mapped for it just then and unmapped
+            # after: slowly enough that Wine reads each before it is gone.
+            if LC_ALL=C grep -q '[^ -~]' <<<"$line"; then
+              xdotool type --delay 150 -- "$line"
+            else
+              xdotool type --delay 8 -- "$line"
+            fi
             xdotool key Return
           else
             xdotool key "$empty_key"
@@ -256,10 +263,10 @@ fi
 started=$(date +%s)
 scripts/deps-windows.sh
 step "building in $build"
+mkdir -p "$build"
 cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DQUORVEL_WERROR=ON >"$build.configure.log" 2>&1 || { cat "$build.configure.log"; fail "configure"; }
+  -DQUORVEL_WERROR=ON >"$build/configure.log" 2>&1 || { cat "$build/configure.log"; fail "configure"; }
 cmake --build "$build" -j2 >"$build/build.log" 2>&1 || { grep -E 'error|Error' "$build/build.log" | head -n 30; fail "build (see $build/build.log)"; }
-rm -f "$build.configure.log"
 
 # ---------------------------------------------------------------------------
 # Wine's prefix, made once. Its settings are those of a test machine: the
