@@ -6,7 +6,8 @@
 #
 # - The programs import nothing but Windows' own libraries (the C++ runtime
 #   is linked in), so they run on a bare Windows.
-# - The installer with /S: the two programs under Program Files\Quorvel, the
+# - The installer with /S (twice: the second replaces the first where it is):
+#   the two programs under Program Files\Quorvel, the
 #   Start menu entry pointing at the window, the entry in Windows' list of
 #   apps with its uninstaller; the installed terminal front end computes the
 #   worked example exactly as the Linux build does.
@@ -46,6 +47,8 @@ rm -rf "$folder" "$shortcut"
 timeout 60 wine reg delete "$key" /f >/dev/null 2>&1 || true
 
 timeout 300 wine "$installer" /S || fail "the installer ended with status $?"
+# Installing again replaces the installation where it is.
+timeout 300 wine "$installer" /S || fail "the installer, run again, ended with status $?"
 for program in quorvel.exe quorvel-console.exe; do
   cmp -s "$folder/$program" "$stage/$program" || fail "$program is not installed as built"
 done

@@ -79,6 +79,25 @@ void Key(HWND hwnd, WPARAM key) {
   PostMessageW(hwnd, WM_KEYUP, key, 0xC0000001);
 }
 
+// The name a screen reader gives the window.
+std::wstring AccessibleName(HWND hwnd) {
+  IAccessible* accessible = nullptr;
+  if (AccessibleObjectFromWindow(hwnd, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
+                                 reinterpret_cast<void**>(&accessible)) != S_OK) {
+    return L"(none)";
+  }
+  VARIANT self;
+  VariantInit(&self);
+  self.vt = VT_I4;
+  self.lVal = CHILDID_SELF;
+  BSTR name = nullptr;
+  accessible->get_accName(self, &name);
+  std::wstring out = name != nullptr ? std::wstring(name) : std::wstring();
+  SysFreeString(name);
+  accessible->Release();
+  return out;
+}
+
 class Window : public testing::Test {
  protected:
   void SetUp() override {
@@ -241,20 +260,7 @@ std::wstring Collapsed(const std::wstring& text) {
 TEST_F(Window, ScreenReadersNameEachFieldByItsCaption) {
   for (const layout::Control& c : layout::Controls()) {
     if (c.kind == layout::Kind::Label) continue;
-    IAccessible* accessible = nullptr;
-    ASSERT_EQ(AccessibleObjectFromWindow(WindowOf(c), static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
-                                         reinterpret_cast<void**>(&accessible)),
-              S_OK)
-        << c.name;
-    VARIANT self;
-    VariantInit(&self);
-    self.vt = VT_I4;
-    self.lVal = CHILDID_SELF;
-    BSTR name = nullptr;
-    accessible->get_accName(self, &name);
-    const std::wstring got = name != nullptr ? std::wstring(name) : std::wstring();
-    SysFreeString(name);
-    accessible->Release();
+    const std::wstring got = AccessibleName(WindowOf(c));
     if (c.kind == layout::Kind::Button) {
       EXPECT_EQ(got, Wide(c.caption)) << c.name;
     } else {
@@ -280,7 +286,7 @@ TEST_F(Window, WritesReachTheirControlsAsWritten) {
 
 struct DialogSeen {
   bool found = false;
-  std::wstring prompt, edit_text, title;
+  std::wstring prompt, edit_text, title, edit_name;
   DWORD selection_from = 1, selection_to = 0;
   bool edit_focused = false, owner_enabled = true;
   int prompt_height = 0, line_height = 0;
@@ -297,6 +303,7 @@ void LookAtDialog(HWND owner, DialogSeen& seen, std::function<void(HWND edit)> a
     seen.title = TextOf(dialog);
     seen.prompt = TextOf(prompt);
     seen.edit_text = TextOf(edit);
+    seen.edit_name = AccessibleName(edit);
     SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&seen.selection_from),
                  reinterpret_cast<LPARAM>(&seen.selection_to));
     seen.edit_focused = GetFocus() == edit;
@@ -323,6 +330,7 @@ TEST_F(Window, DialogOffersTheSuggestedReplySelectedAndEnterTakesIt) {
   EXPECT_EQ(seen.title, L"Quorvel");
   EXPECT_EQ(Utf8(seen.prompt), "请输入起始点 A 的纵座标 Xa :");
   EXPECT_EQ(seen.edit_text, L"1000.5");
+  EXPECT_EQ(Utf8(seen.edit_name), "请输入起始点 A 的纵座标 Xa :");  // screen readers name it by the prompt
   EXPECT_EQ(seen.selection_from, 0u);  // all of it selected: typing replaces it
   EXPECT_EQ(seen.selection_to, 6u);
   EXPECT_TRUE(seen.edit_focused);
