@@ -7,9 +7,9 @@
 // A console is not a byte stream: what is typed arrives as UTF-16 and is
 // read with ReadConsoleW whatever the console's input code page; output
 // goes out with WriteConsoleW. The output code page is still set to UTF-8
-// while the program runs (and put back at its end), so that anything else
-// written to the console, such as a message on standard error, shows its
-// Chinese too.
+// while the program runs (and put back at its end, or on Ctrl+C), so that
+// anything else written to the console, such as a message on standard
+// error, shows its Chinese too.
 #include <windows.h>
 
 #include <fcntl.h>
@@ -31,6 +31,13 @@ UINT saved_output_code_page = 0;
 
 void RestoreOutputCodePage() {
   if (saved_output_code_page != 0) SetConsoleOutputCP(saved_output_code_page);
+}
+
+// Ctrl+C or a closed console ends the program without its exit handlers:
+// the code page is put back here first, then Windows goes on as usual.
+BOOL WINAPI RestoreOnBreak(DWORD /*event*/) {
+  RestoreOutputCodePage();
+  return FALSE;
 }
 
 // The console behind a descriptor, or nullptr when it is a file or a pipe.
@@ -122,6 +129,7 @@ void Prepare() {
     saved_output_code_page = GetConsoleOutputCP();
     if (saved_output_code_page != CP_UTF8 && SetConsoleOutputCP(CP_UTF8)) {
       std::atexit(RestoreOutputCodePage);
+      SetConsoleCtrlHandler(RestoreOnBreak, TRUE);
     } else {
       saved_output_code_page = 0;
     }
