@@ -339,6 +339,27 @@ cmp -s "$work/out" tests/golden/corpus_outer_worked.out || fail "--replies does 
 rm -rf "$work"
 echo "console: --record, --report, --csv and --replies with Chinese file names"
 
+# At a terminal (a pseudo-terminal, through script(1)) Wine gives the program
+# a console, as Windows does in a console window: what is typed is read as
+# Unicode (ReadConsoleW), the lines go out through WriteConsoleW. Typed as a
+# person would, each line once its prompt shows.
+work=$(mktemp -d)
+mkfifo "$work/keys"
+LANG=C.UTF-8 timeout 90 script -qec "wine $console; echo status=\$?" /dev/null <"$work/keys" >"$work/screen" 2>&1 &
+tty_pid=$!
+exec 9>"$work/keys"
+shown() { sed 's/\x1b\[[0-9;?]*[a-zA-Z]//g; s/\r//g' "$work/screen"; }
+await() { for _ in $(seq 1 300); do shown | grep -qF -- "$1" && return 0; sleep 0.1; done; return 1; }
+await '> 1 = 计 算, 2 = 结 束' && printf '1\r' >&9 &&
+  await '? 请输入三角形的个数 N' && printf '１２x\r' >&9 &&
+  await '! 计算中止：三角形的个数 N 必须是 3 到 100000 之间的整数，输入的是“１２x”。' && printf '2\r' >&9 &&
+  await 'status=0' || { shown | tail -n 5 >&2; fail "the terminal front end in a console"; }
+exec 9>&-
+wait "$tty_pid" || true
+shown | grep -qx 'Text9 = 中心多边形有１２x个三角形' || fail "the console's typed text came through otherwise"
+rm -rf "$work"
+echo "console: in a console, typed Chinese read and written as Unicode"
+
 # ---------------------------------------------------------------------------
 # The test programs.
 # ---------------------------------------------------------------------------
