@@ -175,11 +175,13 @@ TEST(BadRepliesFiles, PathsThatCannotBeReadEndTheProgramWithOneLineNamingThem) {
   fs::create_directory(folder / "folder.replies");
   std::vector<fs::path> paths{folder / "missing.replies", folder / "missing" / "a.replies",
                               folder / "plain.txt" / "a.replies", folder / "folder.replies"};
+#ifndef _WIN32  // POSIX permission bits
   if (::geteuid() != 0) {  // permission bits do not stop the superuser
     testing::WriteBytes(folder / "locked.replies", "quorvel-replies 1\n");
     fs::permissions(folder / "locked.replies", fs::perms::none);
     paths.push_back(folder / "locked.replies");
   }
+#endif
   for (const fs::path& path : paths) {
     SCOPED_TRACE(path.string());
     const std::string line = ExpectRefused({"--record", (folder / "new.replies").string(), "--replies", path.string()},

@@ -234,13 +234,32 @@ bool ConsoleSession::Send(std::string_view bytes) {
   return true;
 }
 
+bool ConsoleSession::ReadMore(Clock::time_point deadline) {
+  while (out_ >= 0 && Clock::now() < deadline) {
+    const std::size_t before = seen_.size();
+    if (!Drain(reinterpret_cast<HANDLE>(_get_osfhandle(out_)), seen_)) return seen_.size() > before;
+    if (seen_.size() > before) return true;
+    Sleep(5);
+  }
+  return false;
+}
+
 bool ConsoleSession::WaitFor(std::string_view text, std::chrono::milliseconds limit) {
   const auto deadline = Clock::now() + limit;
-  while (seen_.find(text) == std::string::npos && out_ >= 0 && Clock::now() < deadline) {
-    if (!Drain(reinterpret_cast<HANDLE>(_get_osfhandle(out_)), seen_)) break;
-    if (seen_.find(text) == std::string::npos) Sleep(5);
+  while (seen_.find(text) == std::string::npos && ReadMore(deadline)) {
   }
   return seen_.find(text) != std::string::npos;
+}
+
+std::optional<std::string> ConsoleSession::NextLine(std::chrono::milliseconds limit) {
+  const auto deadline = Clock::now() + limit;
+  std::size_t end;
+  while ((end = seen_.find('\n', lines_given_)) == std::string::npos) {
+    if (!ReadMore(deadline)) return std::nullopt;
+  }
+  std::string line = seen_.substr(lines_given_, end - lines_given_);
+  lines_given_ = end + 1;
+  return line;
 }
 
 void ConsoleSession::CloseInput() {
@@ -255,18 +274,32 @@ int ConsoleSession::Finish() {
   Sessions().erase(pid_);
   // Whatever it still writes is read, so that it never meets a closed pipe.
   const auto deadline = Clock::now() + std::chrono::seconds(60);
-  while (out_ >= 0 && Clock::now() < deadline) {
-    if (!Drain(reinterpret_cast<HANDLE>(_get_osfhandle(out_)), seen_)) break;
-    Sleep(5);
+  while (ReadMore(deadline)) {
   }
-  if (Clock::now() >= deadline) TerminateProcess(process, 1);
+  const bool timed_out = Clock::now() >= deadline;
+  if (timed_out) TerminateProcess(process, 1);
   if (out_ >= 0) _close(out_);
   out_ = -1;
   WaitForSingleObject(process, INFINITE);
-  const int status = Clock::now() >= deadline ? -1 : StatusOf(process);
+  const int status = timed_out ? -1 : StatusOf(process);
   CloseHandle(process);
   pid_ = -1;
   return status;
+}
+
+// Windows' nearest to SIGKILL: the process ends at once, nothing of its own
+// runs.
+bool ConsoleSession::Kill() {
+  if (pid_ < 0) return false;
+  HANDLE process = Sessions()[pid_];
+  Sessions().erase(pid_);
+  const bool killed = TerminateProcess(process, 137) != 0 && WaitForSingleObject(process, INFINITE) == WAIT_OBJECT_0;
+  CloseHandle(process);
+  pid_ = -1;
+  CloseInput();
+  if (out_ >= 0) _close(out_);
+  out_ = -1;
+  return killed;
 }
 
 }  // namespace quorvel::testing

@@ -4,15 +4,26 @@
 
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <stdexcept>
 #include <system_error>
 
 namespace quorvel::testing {
 
 TempFolder::TempFolder() {
+#ifdef _WIN32
+  // Windows has no mkdtemp: a random name, taken only if the folder is new.
+  std::random_device random;
+  for (int attempt = 0;; ++attempt) {
+    path_ = std::filesystem::temp_directory_path() / ("quorvel-test-" + std::to_string(random()));
+    if (std::filesystem::create_directory(path_)) break;
+    if (attempt >= 100) throw std::runtime_error("no new temporary folder");
+  }
+#else
   std::string pattern = (std::filesystem::temp_directory_path() / "quorvel-test-XXXXXX").string();
   if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
   path_ = pattern;
+#endif
 }
 
 TempFolder::~TempFolder() {
