@@ -24,6 +24,8 @@
 # Wine run is bounded in time, and Wine's server for that prefix is ended
 # when the script ends.
 set -euo pipefail
+# A command that fails where no message is written names itself.
+trap 'echo "windows: FAILED: line $LINENO: $BASH_COMMAND" >&2' ERR
 cd "$(dirname "$0")/.."
 root=$PWD
 
@@ -299,7 +301,6 @@ Windows Registry Editor Version 5.00
 "LogPixels"=dword:00000060
 REG
 timeout 120 wine regedit /S "$(winepath -w "$settings")" || fail "Wine's settings"
-timeout 60 wineserver -w
 wineserver -p 60 2>/dev/null || true  # one server for all the runs below (unless one runs already)
 
 # ---------------------------------------------------------------------------
