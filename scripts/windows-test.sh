@@ -371,6 +371,11 @@ step "the test programs under Wine"
 # The window.
 # ---------------------------------------------------------------------------
 step "the window under Xvfb"
+# Wine's server and its desktop, started above without a display, must not
+# serve the window: a desktop made without a display cannot hold one. The
+# window tests start a new server inside the virtual display.
+timeout 30 wineserver -k 2>/dev/null || true
+timeout 30 wineserver -w 2>/dev/null || true
 shots=$build/shots
 mkdir -p "$shots"
 timeout 900 xvfb-run -a -s "-screen 0 2000x1400x24" "$0" --inside-x "$root/$shots" || fail "the window tests"
