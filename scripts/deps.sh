@@ -1,8 +1,16 @@
 #!/usr/bin/env bash
 # Installs, from Debian's archive, whatever the build, the tests and the
-# window need and this machine does not have yet.
+# window need and this machine does not have yet. With --windows: what the
+# Windows build and its tests under Wine need instead (scripts/deps-windows.sh).
 set -euo pipefail
-packages=(
+if [ "${1:-}" = --windows ]; then
+  packages=(
+    cmake make g++-mingw-w64-x86-64-posix googletest
+    wine wine64 nsis
+    xvfb xauth xdotool imagemagick librsvg2-bin fonts-noto-cjk
+    zip unzip
+  )
+else packages=(
   build-essential cmake pkg-config
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-translations-l10n libgl-dev fonts-noto-cjk
@@ -10,6 +18,7 @@ packages=(
   xvfb xauth imagemagick desktop-file-utils dpkg-dev file
   time x11-utils libxdamage-dev
 )
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
