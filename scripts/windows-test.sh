@@ -141,7 +141,9 @@ if [ "${1:-}" = "--inside-x" ]; then
             if LC_ALL=C grep -q '[^ -~]' <<<"$line"; then
               xdotool type --delay 150 -- "$line"
             else
-              xdotool type --delay 8 -- "$line"
+              # Not faster: Wine has been seen to lose the second of two
+              # like keys (a 0 of 1000.5) typed 8 ms apart on a busy machine.
+              xdotool type --delay 40 -- "$line"
             fi
             xdotool key Return
           else
