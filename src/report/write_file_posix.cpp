@@ -9,6 +9,7 @@
 #include <string>
 
 #include "report/report.h"
+#include "report/write_file.h"
 
 namespace quorvel {
 
@@ -43,29 +44,12 @@ class Failure {
   std::string operator()(std::string_view when, int error) const {
     return (*this)(std::string(when) + Reason(error));
   }
-  std::string operator()(const std::string& why) const {
-    std::string message = "无法写入文件“" + path_ + "”：" + why + "。";
-    if (existed_) message += "原有的文件没有改动。";
-    return message;
-  }
+  std::string operator()(const std::string& why) const { return report_detail::WriteFailure(path_, why, existed_); }
 
  private:
   std::string path_;
   bool existed_;
 };
-
-// The file a symbolic link leads to; the path itself when it is none.
-fs::path Resolved(const fs::path& path) {
-  fs::path target = path;
-  for (int hops = 0; hops < 40; ++hops) {
-    std::error_code ec;
-    if (!fs::is_symlink(target, ec)) break;
-    const fs::path next = fs::read_symlink(target, ec);
-    if (ec) break;
-    target = next.is_absolute() ? next : target.parent_path() / next;
-  }
-  return target;
-}
 
 bool WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
@@ -83,7 +67,7 @@ bool WriteAll(int fd, std::string_view bytes) {
 
 std::optional<std::string> WriteFileReplacing(const fs::path& path, std::string_view bytes) {
   if (path.empty()) return std::string("无法写入文件：没有给出文件名。");
-  const fs::path target = Resolved(path);
+  const fs::path target = report_detail::LinkTarget(path);
   struct stat old {};
   const bool existed = ::stat(target.c_str(), &old) == 0;
   const Failure failure(path, existed && S_ISREG(old.st_mode));

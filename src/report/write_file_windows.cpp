@@ -9,6 +9,7 @@
 #include <string>
 
 #include "report/report.h"
+#include "report/write_file.h"
 
 namespace quorvel {
 
@@ -70,29 +71,12 @@ class Failure {
  public:
   Failure(const fs::path& path, bool existed) : path_(Utf8(path.wstring())), existed_(existed) {}
   std::string operator()(std::string_view when, DWORD error) const { return (*this)(std::string(when) + Reason(error)); }
-  std::string operator()(const std::string& why) const {
-    std::string message = "无法写入文件“" + path_ + "”：" + why + "。";
-    if (existed_) message += "原有的文件没有改动。";
-    return message;
-  }
+  std::string operator()(const std::string& why) const { return report_detail::WriteFailure(path_, why, existed_); }
 
  private:
   std::string path_;
   bool existed_;
 };
-
-// The file a symbolic link leads to; the path itself when it is none.
-fs::path Resolved(const fs::path& path) {
-  fs::path target = path;
-  for (int hops = 0; hops < 40; ++hops) {
-    std::error_code ec;
-    if (!fs::is_symlink(target, ec)) break;
-    const fs::path next = fs::read_symlink(target, ec);
-    if (ec) break;
-    target = next.is_absolute() ? next : target.parent_path() / next;
-  }
-  return target;
-}
 
 bool WriteAll(HANDLE file, std::string_view bytes) {
   while (!bytes.empty()) {
@@ -112,7 +96,7 @@ bool WriteAll(HANDLE file, std::string_view bytes) {
 
 std::optional<std::string> WriteFileReplacing(const fs::path& path, std::string_view bytes) {
   if (path.empty()) return std::string("无法写入文件：没有给出文件名。");
-  const fs::path target = Resolved(path);
+  const fs::path target = report_detail::LinkTarget(path);
   const DWORD attributes = GetFileAttributesW(target.c_str());
   const bool existed = attributes != INVALID_FILE_ATTRIBUTES;
   const bool folder_there = existed && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
