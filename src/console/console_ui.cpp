@@ -5,7 +5,6 @@
 #include <exception>
 #include <filesystem>
 #include <optional>
-#include <stdexcept>
 #include <utility>
 
 #include "compute/compute.h"
@@ -13,6 +12,7 @@
 #include "record/journal.h"
 #include "record/replies_file.h"
 #include "report/report.h"
+#include "session/session.h"
 
 namespace quorvel {
 
@@ -139,16 +139,18 @@ void ErrorLine(int fd, std::string_view message) {
 
 // The report and the points of a completed computation, where the options ask for them.
 void WriteResults(const Results& results, const ConsoleOptions& options, int err_fd) {
-  const auto write = [&](const std::string& path, auto make) {
+  if (options.report.empty() && options.csv.empty()) return;
+  const ReportFiles files = ReportOf(results, options.grade, QUORVEL_VERSION);
+  if (files.refusal) {
+    ErrorLine(err_fd, files.refusal.text);
+    return;
+  }
+  const auto write = [&](const std::string& path, const std::string& bytes) {
     if (path.empty()) return;
-    try {
-      if (auto error = WriteFileReplacing(FileNamed(path), make())) ErrorLine(err_fd, *error);
-    } catch (const std::invalid_argument& e) {
-      ErrorLine(err_fd, e.what());
-    }
+    if (auto error = WriteFileReplacing(FileNamed(path), bytes)) ErrorLine(err_fd, *error);
   };
-  write(options.report, [&] { return ReportHtml(results, options.grade, QUORVEL_VERSION); });
-  write(options.csv, [&] { return PointsCsv(results); });
+  write(options.report, files.html);
+  write(options.csv, files.points_csv);
 }
 
 }  // namespace

@@ -94,17 +94,20 @@ Notice Session::ReportRefusal() const {
   return Warning(results_.started == 0 ? session::kNoComputation : session::kIncompleteComputation);
 }
 
-ReportFiles Session::Report() const {
+ReportFiles ReportOf(const Results& results, std::optional<Grade> grade, std::string_view version) {
   ReportFiles files;
-  files.refusal = ReportRefusal();
-  if (files.refusal) return files;
   try {
-    files.html = ReportHtml(results_, ChosenGrade(), setup_.version);
-    files.points_csv = PointsCsv(results_);
+    files.html = ReportHtml(results, grade, version);
+    files.points_csv = PointsCsv(results);
   } catch (const std::invalid_argument& e) {
     return {{}, {}, Warning(e.what())};
   }
   return files;
+}
+
+ReportFiles Session::Report() const {
+  if (Notice refused = ReportRefusal()) return {{}, {}, std::move(refused)};
+  return ReportOf(results_, ChosenGrade(), setup_.version);
 }
 
 Notice Session::SaveReport(const std::filesystem::path& path) const {

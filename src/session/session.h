@@ -73,6 +73,10 @@ struct ReportFiles {
   Notice refusal;  // set when there is no report to give; the texts are then empty
 };
 
+// The report of a complete computation's results against `grade`, and its
+// points; refused (a warning) for results that cannot make a report.
+ReportFiles ReportOf(const Results& results, std::optional<Grade> grade, std::string_view version);
+
 // The replies of the last computation as a replies file.
 struct RepliesText {
   std::string bytes;
