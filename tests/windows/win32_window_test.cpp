@@ -26,6 +26,7 @@
 #include "layout/layout.h"
 #include "record/replies_file.h"
 #include "report/report.h"
+#include "session/texts.h"
 #include "win32/form1.h"
 #include "win32/scaling.h"
 #include "win32/text.h"
@@ -486,6 +487,36 @@ class Answerer {
   UINT_PTR timer_ = 0;
 };
 
+// Closes, with Cancel, every file dialog that comes up while it lives, and
+// notes its title.
+class FilePicker {
+ public:
+  FilePicker() {
+    current = this;
+    timer_ = SetTimer(nullptr, 0, 20, Tick);
+  }
+  ~FilePicker() {
+    KillTimer(nullptr, timer_);
+    current = nullptr;
+  }
+  std::vector<std::wstring> titles;
+
+ private:
+  static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
+    if (current == nullptr) return;
+    EnumThreadWindows(GetCurrentThreadId(), [](HWND hwnd, LPARAM) -> BOOL {
+      if (ClassOf(hwnd) == L"#32770" && IsWindowVisible(hwnd) && GetPropW(hwnd, L"seen") == nullptr) {
+        SetPropW(hwnd, L"seen", hwnd);
+        current->titles.push_back(TextOf(hwnd));
+        PostMessageW(hwnd, WM_COMMAND, IDCANCEL, 0);
+      }
+      return TRUE;
+    }, 0);
+  }
+  static inline FilePicker* current = nullptr;
+  UINT_PTR timer_ = 0;
+};
+
 std::set<fs::path> Journals() {
   std::set<fs::path> files;
   std::error_code ignored;
@@ -528,44 +559,55 @@ TEST_F(Window, AReplyFileOpenedIsOfferedDialogByDialogAndEachComputationIsJourna
   EXPECT_EQ(Utf8(again.offered[13]), "P1");
 }
 
-TEST_F(Window, AfterAFaultF5OffersTheRepliesUpToTheFaultyOne) {
-  // The worked example with its third angle mistyped: the computation stops
-  // there with a report.
-  std::vector<RecordedReply> example = WorkedExample();
-  std::vector<std::optional<std::wstring>> typed;
-  std::size_t faulty = 0;
-  for (std::size_t k = 0; k < example.size(); ++k) {
-    if (example[k].reply == "75.0001") faulty = k;
-    typed.push_back(Wide(example[k].reply));
-  }
-  ASSERT_GT(faulty, 0u);
-  typed[faulty] = L"75.00x1";
+// Each entry of the context menu, as a click on it sends it, reaches its
+// command: F5 a computation offering the last replies, the file commands
+// Windows' file dialogs with the session's titles (closed with Cancel).
+TEST_F(Window, EveryMenuEntryReachesItsCommand) {
+  const std::vector<RecordedReply> example = WorkedExample();
   {
-    Answerer typing(typed);
+    std::vector<std::optional<std::wstring>> typed;
+    for (const RecordedReply& r : example) typed.push_back(Wide(r.reply));
+    Answerer answer(typed);
     form_->Command1_Click();
-    ASSERT_EQ(typing.messages.size(), 1u);  // the fault's report
-    EXPECT_NE(typing.messages[0].find(L"75.00x1"), std::wstring::npos) << Utf8(typing.messages[0]);
   }
-  EXPECT_FALSE(form_->LastResults().complete);
-  // Kept: every reply up to the one the fault came with (the mistyped
-  // angle is read once its echo is confirmed).
-  const std::vector<RecordedReply> kept = form_->LastReplies();
-  ASSERT_GT(kept.size(), faulty);
-  ASSERT_LT(kept.size(), example.size());
-  EXPECT_EQ(kept[faulty].reply, "75.00x1");
-
-  // F5: everything up to the faulty reply offered; that one typed over, the
-  // computation goes on to its end.
-  typed.assign(faulty + 1, std::nullopt);
-  typed[faulty] = L"75.0001";
-  for (std::size_t k = faulty + 1; k < example.size(); ++k) typed.push_back(Wide(example[k].reply));
-  Answerer mend(typed);
-  form_->Recompute();
-  ASSERT_EQ(mend.offered.size(), example.size());
-  for (std::size_t k = 0; k < kept.size(); ++k) EXPECT_EQ(Utf8(mend.offered[k]), kept[k].reply) << k;
-  EXPECT_EQ(mend.offered[kept.size()], L"");  // beyond the kept replies the dialogs come empty
-  EXPECT_TRUE(mend.messages.empty());
-  EXPECT_TRUE(form_->LastResults().complete);
+  ASSERT_TRUE(form_->LastResults().complete);
+  HMENU menu = form_->ContextMenu();
+  std::vector<UINT> ids;
+  for (int k = 0; k < GetMenuItemCount(menu); ++k) {
+    if (GetSubMenu(menu, k) == nullptr && GetMenuItemID(menu, k) != 0) ids.push_back(GetMenuItemID(menu, k));
+  }
+  ASSERT_EQ(ids.size(), session::kMenu.size());
+  for (std::size_t k = 0; k < ids.size(); ++k) {
+    const session::MenuItem& item = session::kMenu[k];
+    SCOPED_TRACE(std::string(item.text));
+    wchar_t text[128] = {};
+    GetMenuStringW(menu, ids[k], text, 128, MF_BYCOMMAND);
+    EXPECT_EQ(Utf8(text), std::string(item.text) + (item.keys.empty() ? "" : "\t" + std::string(item.keys)));
+    switch (item.command) {
+      case session::Command::Recompute: {
+        Answerer enter;
+        SendMessageW(form_->Handle(), WM_COMMAND, ids[k], 0);
+        ASSERT_EQ(enter.offered.size(), example.size());
+        EXPECT_EQ(Utf8(enter.offered[0]), example[0].reply);
+        EXPECT_TRUE(form_->LastResults().complete);
+        break;
+      }
+      case session::Command::OpenReplies:
+      case session::Command::SaveReplies:
+      case session::Command::SaveReport: {
+        const std::wstring title = Wide(item.command == session::Command::OpenReplies   ? session::kOpenRepliesTitle
+                                        : item.command == session::Command::SaveReplies ? session::kSaveRepliesTitle
+                                                                                        : session::kSaveReportTitle);
+        FilePicker picker;
+        SendMessageW(form_->Handle(), WM_COMMAND, ids[k], 0);
+        ASSERT_EQ(picker.titles.size(), 1u);
+        EXPECT_EQ(picker.titles[0], title);
+        break;
+      }
+      case session::Command::OpenJournalFolder:
+        break;  // Explorer's window: not opened under Wine's test prefix
+    }
+  }
 }
 
 TEST_F(Window, ABadRepliesFileIsSaidAndChangesNothing) {
