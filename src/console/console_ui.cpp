@@ -121,17 +121,17 @@ std::filesystem::path FileNamed(const std::string& name) {
   }
 }
 
-void ErrorLine(int fd, std::string_view message) {
-  std::string line(message);
-  line += '\n';
+void WriteAll(int fd, std::string_view bytes) {
   std::size_t done = 0;
-  while (done < line.size()) {
-    const std::ptrdiff_t wrote = stream_io::Write(fd, line.data() + done, line.size() - done);
+  while (done < bytes.size()) {
+    const std::ptrdiff_t wrote = stream_io::Write(fd, bytes.data() + done, bytes.size() - done);
     if (wrote < 0 && errno == EINTR) continue;
     if (wrote <= 0) return;
     done += static_cast<std::size_t>(wrote);
   }
 }
+
+void ErrorLine(int fd, std::string_view message) { WriteAll(fd, std::string(message) + '\n'); }
 
 #ifndef QUORVEL_VERSION
 #error "QUORVEL_VERSION names the program's version in the report"
@@ -163,7 +163,19 @@ int RunConsole(int in_fd, int out_fd, const ConsoleOptions& options, int err_fd)
       ErrorLine(err_fd, read.error);
       return 2;
     }
-    answers.emplace(std::move(read.replies));
+    EditedReplies edited = EditReplies(std::move(read.replies), options.set);
+    if (!edited.unknown.empty()) {
+      ErrorLine(err_fd, "quorvel-console：选项 --set 的名称“" + edited.unknown + "”，回答文件“" + options.replies +
+                            "”中没有这个回答。");
+      return 2;
+    }
+    if (options.table) {
+      std::string table;
+      for (const NamedReply& reply : NameReplies(edited.replies)) table += reply.name + " = " + reply.value + "\n";
+      WriteAll(out_fd, table);
+      return 0;
+    }
+    answers.emplace(std::move(edited.replies));
   }
   std::optional<Journal> journal;
   if (!options.record.empty()) {

@@ -33,7 +33,18 @@ void Session::Tell(std::string_view message) const {
   if (setup_.tell) setup_.tell(message);
 }
 
-void Session::Compute(Ui& ui) {
+void Session::Compute(Ui& ui) { Run(ui, std::exchange(offered_, {}), false); }
+
+void Session::Recompute(Ui& ui) { Run(ui, last_replies_, false); }
+
+std::vector<NamedReply> Session::Table() const { return NameReplies(last_replies_); }
+
+void Session::ComputeEdited(Ui& ui, const std::vector<ReplyEdit>& edits) {
+  offered_.clear();
+  Run(ui, EditReplies(last_replies_, edits).replies, true);
+}
+
+void Session::Run(Ui& ui, std::vector<RecordedReply> replies, bool answer) {
   JournalOrError journal;
   if (!setup_.journal_folder.empty()) {
     JournalOptions options;
@@ -46,15 +57,18 @@ void Session::Compute(Ui& ui) {
       Tell(journal.error);
     }
   }
-  RecordingUi recording(ui, journal.journal ? &*journal.journal : nullptr);
-  SuggestingUi suggesting(recording, ReplyQueue(std::exchange(offered_, {})));
-  results_ = Command1_Click(suggesting, net_);
-  last_replies_ = recording.Replies();
-}
-
-void Session::Recompute(Ui& ui) {
-  offered_ = last_replies_;
-  Compute(ui);
+  // The journal keeps what the computation was given, shown or answered.
+  if (answer) {
+    AnsweringUi answering(ui, ReplyQueue(std::move(replies)));
+    RecordingUi recording(answering, journal.journal ? &*journal.journal : nullptr);
+    results_ = Command1_Click(recording, net_);
+    last_replies_ = recording.Replies();
+  } else {
+    RecordingUi recording(ui, journal.journal ? &*journal.journal : nullptr);
+    SuggestingUi suggesting(recording, ReplyQueue(std::move(replies)));
+    results_ = Command1_Click(suggesting, net_);
+    last_replies_ = recording.Replies();
+  }
 }
 
 Notice Session::OpenReplies(const std::filesystem::path& path) {

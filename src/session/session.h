@@ -26,6 +26,7 @@
 #include "core/ui.h"
 #include "record/replies_file.h"
 #include "report/report.h"
+#include "session/reply_names.h"
 
 namespace quorvel {
 
@@ -95,6 +96,14 @@ class Session {
   // F5: the compute command, every dialog offering the last computation's reply.
   void Recompute(Ui& ui);
 
+  // The replies table (F6): the last replies by name.
+  std::vector<NamedReply> Table() const;
+  // The compute command with the last replies, these named ones changed:
+  // every dialog whose prompt matches is answered at once, without being
+  // shown, the listing's too; from the first that does not (N changed, say)
+  // the dialogs come as usual. Names the replies do not have are ignored.
+  void ComputeEdited(Ui& ui, const std::vector<ReplyEdit>& edits);
+
   // A replies file, whose replies the next computation offers (and F5 after
   // it). A file that cannot be read is a warning with the reader's message,
   // and nothing changes; a file read is said with its name and its count.
@@ -147,6 +156,8 @@ class Session {
 
  private:
   void Tell(std::string_view message) const;
+  // One computation, journalled; `replies` suggested in the dialogs, or answered.
+  void Run(Ui& ui, std::vector<RecordedReply> replies, bool answer);
   // The replies read, offered to the next computation; or why not.
   Notice Offer(RepliesOrError read, std::string_view shown_name);
 

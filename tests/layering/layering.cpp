@@ -22,7 +22,7 @@ const std::map<std::string, std::set<std::string>>& Allowed() {
       {"compute", {"core", "entry", "adjust", "coords", "compute"}},
       {"record", {"core", "record"}},
       {"report", {"core", "compute", "report"}},
-      {"session", {"core", "compute", "record", "report", "session"}},
+      {"session", {"core", "entry", "compute", "record", "report", "session"}},
       {"layout", {"layout"}},
   };
   return allowed;
