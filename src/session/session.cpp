@@ -39,6 +39,8 @@ void Session::Recompute(Ui& ui) { Run(ui, last_replies_, false); }
 
 std::vector<NamedReply> Session::Table() const { return NameReplies(last_replies_); }
 
+Notice Session::TableRefusal() const { return Table().empty() ? Warning(session::kNoTable) : Notice{}; }
+
 void Session::ComputeEdited(Ui& ui, const std::vector<ReplyEdit>& edits) {
   offered_.clear();
   Run(ui, EditReplies(last_replies_, edits).replies, true);

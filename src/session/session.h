@@ -96,8 +96,9 @@ class Session {
   // F5: the compute command, every dialog offering the last computation's reply.
   void Recompute(Ui& ui);
 
-  // The replies table (F6): the last replies by name.
+  // The replies table (F6): the last replies by name; why there is none.
   std::vector<NamedReply> Table() const;
+  Notice TableRefusal() const;
   // The compute command with the last replies, these named ones changed:
   // every dialog whose prompt matches is answered at once, without being
   // shown, the listing's too; from the first that does not (N changed, say)

@@ -18,7 +18,9 @@
 
 #include "dialog_driver.h"
 #include "record/replies_file.h"
+#include "entry/texts.h"
 #include "session/texts.h"
+#include "window/replies_table.h"
 #include "scenarios.h"
 #include "support/networks.h"
 #include "window_run.h"
@@ -84,6 +86,20 @@ QString WriteFile(const QTemporaryDir& dir, const QString& name, const QByteArra
   QFile file(path);
   if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) return {};
   return path;
+}
+
+// Does `act` with the replies table once it is up and active.
+void DriveTable(Form1& form, std::function<void(quorvel::RepliesTable&)> act) {
+  auto* timer = new QTimer(&form);
+  timer->setInterval(5);
+  QObject::connect(timer, &QTimer::timeout, [timer, act] {
+    auto* table = qobject_cast<quorvel::RepliesTable*>(QApplication::activeModalWidget());
+    if (table == nullptr || !table->isVisible() || QApplication::activeWindow() != table) return;
+    timer->stop();
+    timer->deleteLater();
+    act(*table);
+  });
+  timer->start();
 }
 
 QByteArray ReadAll(const QString& path) {
@@ -282,6 +298,13 @@ class ReplayTest final : public QObject {
         const QString how = Q(std::string(item.text)) + (by_key ? QStringLiteral(" by key") : QStringLiteral(" by menu"));
         DialogDriver driver(form, KeepAll(replies.size()));
         opened.urls.clear();
+        bool table_shown = false;
+        if (item.command == quorvel::session::Command::RepliesTable) {
+          DriveTable(form, [&](quorvel::RepliesTable& table) {
+            table_shown = true;
+            table.reject();
+          });
+        }
         if (by_key) {
           QVERIFY(QTest::qWaitForWindowActive(&form));
           QTest::keySequence(&form, QKeySequence(Q(std::string(item.keys))));
@@ -293,6 +316,9 @@ class ReplayTest final : public QObject {
             QVERIFY2(driver.dialogs.size() == static_cast<std::size_t>(replies.size()), qPrintable(how));
             QCOMPARE(driver.dialogs.front().suggested, replies.front());
             QVERIFY(form.LastResults().complete);
+            break;
+          case quorvel::session::Command::RepliesTable:
+            QVERIFY2(table_shown, qPrintable(how));
             break;
           case quorvel::session::Command::OpenReplies:
           case quorvel::session::Command::SaveReplies:
@@ -345,8 +371,8 @@ class ReplayTest final : public QObject {
     for (QAction* action : menu->actions()) {
       if (!action->shortcut().isEmpty()) keys[action->shortcut().toString()] = action->text();
     }
-    QCOMPARE(keys.size(), std::size_t{4});
-    QVERIFY(keys.count("F5") && keys.count("Ctrl+O") && keys.count("Ctrl+Shift+S") && keys.count("Ctrl+S"));
+    QCOMPARE(keys.size(), std::size_t{5});
+    QVERIFY(keys.count("F5") && keys.count("F6") && keys.count("Ctrl+O") && keys.count("Ctrl+Shift+S") && keys.count("Ctrl+S"));
     QCOMPARE(keys["Ctrl+S"], QStringLiteral("保存报告…"));
     QCOMPARE(keys["Ctrl+O"], QStringLiteral("打开回答文件…"));
 
@@ -370,6 +396,112 @@ class ReplayTest final : public QObject {
     QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(20, 20), form.mapToGlobal(QPoint(20, 20)));
     QApplication::sendEvent(&form, &event);
     QVERIFY(shown);
+  }
+
+  // F6, the name, Enter, the new value, Ctrl+Enter: the table closes and the
+  // computation runs with the mended reply without a dialog; the window then
+  // shows what the terminal shows for --replies F --set B7=… (F the
+  // computation's journal). At most 15 keys.
+  void theRepliesTableMendsOneAngleInAFewKeys() {
+    std::mt19937 rng(12);
+    const quorvel::testing::Polygon polygon = quorvel::testing::GeneratePolygon(rng, 12);
+    const quorvel::testing::Entry entry =
+        quorvel::testing::EnterPolygon(polygon, quorvel::StartingCase::OuterSide, 2, 1.0, rng).entry;
+    Form1 form;
+    QVERIFY(Show(form));
+    Compute(form, RepliesOf(entry));
+    const QStringList journals = JournalFiles();
+    QCOMPARE(journals.size(), 1);
+    // A seven-character angle, ddd.mmss as a surveyor types it.
+    QString value = QString::fromStdString(entry.triangles[6].b.typed()).left(7);
+    value[6] = value[6] == '7' ? '8' : '7';
+    QCOMPARE(value.size(), 7);
+
+    int keys = 1;  // F6
+    DialogDriver none(form, {});
+    DriveTable(form, [&](quorvel::RepliesTable& table) {
+      QCOMPARE(QApplication::focusWidget(), table.SearchBox());
+      QTest::keyClicks(table.SearchBox(), QStringLiteral("B7"));
+      QTest::keyClick(table.SearchBox(), Qt::Key_Return);
+      keys += 3;
+      auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+      QVERIFY(editor != nullptr && editor != table.SearchBox());
+      QCOMPARE(editor->selectedText(), QString::fromStdString(entry.triangles[6].b.typed()));
+      QTest::keyClicks(editor, value);
+      QTest::keyClick(editor, Qt::Key_Return, Qt::ControlModifier);
+      keys += static_cast<int>(value.size()) + 1;
+    });
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QTest::keyClick(&form, Qt::Key_F6);
+    QCOMPARE(keys, 12);  // the table came up and took every key
+    QVERIFY(none.dialogs.empty());  // every dialog answered from the table
+    QVERIFY(none.messages.empty());
+    QVERIFY(keys <= 15);
+    qInfo("12 triangles: %d keys to mend one angle with the replies table (F6)", keys);
+
+    const quorvel::testing::ConsoleRun set = quorvel::testing::RunConsole(
+        "", {"--replies", PathOf(Form1::JournalFolder() + '/' + journals.front()).string(), "--set",
+             "B7=" + value.toStdString()});
+    QCOMPARE(set.status, 0);
+    quorvel::testing::WindowState expected = StateOf(Form1());
+    for (const QString& line : QString::fromStdString(set.out).split('\n')) {
+      const qsizetype eq = line.indexOf(" = ");
+      if ((line.startsWith("Text") || line.startsWith("Label")) && eq > 0) expected[line.left(eq)] = line.mid(eq + 3);
+    }
+    QCOMPARE(StateOf(form), expected);
+    QCOMPARE(JournalFiles().size(), 2);  // the table's computation is journalled too
+  }
+
+  // Esc closes the table and changes nothing; a changed N hands over to the
+  // dialogs at the first prompt that no longer matches.
+  void theRepliesTableEscChangesNothingAndANewNHandsOver() {
+    Form1 form;
+    QVERIFY(Show(form));
+    {  // before any computation: said, no table
+      DialogDriver driver(form, {});
+      QTest::keyClick(&form, Qt::Key_F6);
+      QCOMPARE(driver.messages.size(), std::size_t{1});
+      QCOMPARE(driver.messages.front().text, Q(std::string(quorvel::session::kNoTable)));
+    }
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    Compute(form, RepliesOf(quorvel::testing::WorkedExample()));
+    const quorvel::testing::WindowState done = StateOf(form);
+    const std::vector<RecordedReply> replies = form.LastReplies();
+
+    bool shown_once = false;
+    DriveTable(form, [&](quorvel::RepliesTable& table) {
+      shown_once = true;
+      QTest::keyClicks(table.SearchBox(), QStringLiteral("B3"));
+      QTest::keyClick(table.SearchBox(), Qt::Key_Return);
+      QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1.1"));
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);  // ends the editing
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);  // closes the table
+    });
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QTest::keyClick(&form, Qt::Key_F6);
+    QVERIFY(shown_once);
+    QCOMPARE(StateOf(form), done);
+    QVERIFY(form.LastReplies() == replies);
+    QCOMPARE(JournalFiles().size(), 1);
+
+    DialogDriver shown(form, {});
+    bool shown_again = false;
+    DriveTable(form, [&](quorvel::RepliesTable& table) {
+      shown_again = true;
+      QTest::keyClicks(table.SearchBox(), QStringLiteral("n"));
+      QTest::keyClick(table.SearchBox(), Qt::Key_Return);
+      QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("6"));
+      QTest::mouseClick(table.findChild<QPushButton*>(QStringLiteral("Compute")), Qt::LeftButton);
+    });
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QTest::keyClick(&form, Qt::Key_F6);
+    QVERIFY(shown_again);
+    QCOMPARE(form.LastReplies().front().reply, std::string("6"));
+    QVERIFY(!shown.dialogs.empty());
+    QCOMPARE(shown.dialogs.front().prompt, Q(std::string(quorvel::texts::NamePrompt)));
+    QCOMPARE(form.LastReplies().front().reply, std::string("6"));
   }
 
   // The keys that mend one mistyped angle of a twelve-triangle computation:
