@@ -69,7 +69,7 @@ RepliesTable::RepliesTable(std::vector<NamedReply> rows, QWidget* parent) : QDia
     shortcut->setContext(Qt::WindowShortcut);
     connect(shortcut, &QShortcut::activated, this, &RepliesTable::Compute);
   }
-  resize(560, 600);
+  resize(560, 520);
   search_->setFocus();
 }
 
