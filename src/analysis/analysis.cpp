@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <numeric>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -134,18 +133,20 @@ void Test(const Results& r, const analysis::Normal& s, Analysis& a) {
   for (AngleStatistics& x : a.angles) x.share /= sum;
 }
 
+// The largest statistics, largest first (the earlier angle first among
+// equals), in one pass that keeps only the kRanked best.
 void Rank(Analysis& a) {
-  std::vector<std::size_t> order(a.angles.size());
-  std::iota(order.begin(), order.end(), std::size_t{0});
-  const auto before = [&](std::size_t p, std::size_t q) {
-    const double sp = a.angles[p].statistic, sq = a.angles[q].statistic;
-    return sp != sq ? sp > sq : p < q;
-  };
-  const std::size_t kept = std::min(kRanked, order.size());
-  std::nth_element(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(kept - 1), order.end(), before);
-  std::sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(kept), before);
-  order.resize(kept);
-  a.ranked = std::move(order);
+  std::vector<std::size_t>& best = a.ranked;
+  best.clear();
+  best.reserve(kRanked + 1);
+  for (std::size_t j = 0; j < a.angles.size(); ++j) {
+    const double t = a.angles[j].statistic;
+    if (best.size() == kRanked && !(t > a.angles[best.back()].statistic)) continue;
+    auto at = best.end();
+    while (at != best.begin() && t > a.angles[*(at - 1)].statistic) --at;
+    best.insert(at, j);
+    if (best.size() > kRanked) best.pop_back();
+  }
 }
 
 void Decide(Analysis& a) {
@@ -172,10 +173,12 @@ void Decide(Analysis& a) {
     v.triangle_share = triangle_share;
     for (std::size_t j = first; j < first + 3; ++j) {
       const AngleStatistics& x = a.angles[j];
-      if (x.share >= kCandidateShare) v.candidates.push_back({x.triangle, x.angle, j, x.share, x.blunder});
+      v.candidates.push_back({x.triangle, x.angle, j, x.share, x.blunder});
     }
     std::stable_sort(v.candidates.begin(), v.candidates.end(),
                      [](const Candidate& p, const Candidate& q) { return p.share > q.share; });
+    // Those of at least 1 %, but never one alone: no single angle holds 95 %.
+    while (v.candidates.size() > 2 && v.candidates.back().share < kCandidateShare) v.candidates.pop_back();
     return;
   }
   v.kind = VerdictKind::Uncertain;

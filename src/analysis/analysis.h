@@ -59,8 +59,9 @@ struct Verdict {
   std::size_t largest = 0;           // the angle of the largest statistic (index into Analysis::angles)
   int triangle = 0;                  // Angle, Triangle: the triangle named
   double triangle_share = 0.0;       // Triangle: its share
-  std::vector<Candidate> candidates; // Triangle: its angles of at least 1 %, largest share first;
-                                     // Uncertain: up to three triangles of at least 1 %, largest first
+  std::vector<Candidate> candidates; // Triangle: its angles of at least 1 %, but at least two,
+                                     // largest share first; Uncertain: up to three triangles of at
+                                     // least 1 % (the first whatever its share), largest first
 };
 
 // The precision of one new point, in the coordinates' unit taken as metres:

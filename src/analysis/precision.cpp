@@ -34,7 +34,6 @@ namespace {
 // by `kappa` and the azimuths by `tau`, per second of arc.
 struct Term {
   int angle;  // 0-based, as observed: 3(i-1) + 0, 1, 2 for A_i, B_i, C_i
-  int leg;
   double kappa, tau;
 };
 
@@ -45,64 +44,70 @@ int A(int i) { return 3 * (i - 1); }
 int B(int i) { return 3 * (i - 1) + 1; }
 int C(int i) { return 3 * (i - 1) + 2; }
 
-class Terms {
+// The terms that begin at one leg of the traverse of the starting case: the
+// turns of the azimuths and the sine-rule steps of the side chain.
+class Chain {
  public:
-  explicit Terms(const Results& r) : r_(r) { list.reserve(8 * r.triangles.size() + 8); }
+  explicit Chain(const Results& r) : r_(r), n_(r.n) {}
 
-  // The log length of legs `leg` on grows with +cot (sign 1) or -cot (sign -1) of the angle.
-  void Length(int angle, int leg, int sign) {
+  // The terms that begin at `leg` (1..L), at most six.
+  std::size_t Leg(int leg, std::array<Term, 6>& out) {
+    count_ = 0;
+    out_ = &out;
+    switch (r_.starting) {
+      case StartingCase::OuterSide: Outer(leg); break;
+      case StartingCase::Azimuth: Outer(leg - 1); break;  // its leg 1, A-Q1, is fixed by Ta, Qa and S1
+      case StartingCase::CentralSide: Central(leg); break;
+      case StartingCase::None: break;
+    }
+    return count_;
+  }
+
+ private:
+  // The log length of the legs from here on grows with +cot (sign 1) or
+  // -cot (sign -1) of the angle.
+  void Length(int angle, int sign) {
     const TriangleResult& t = r_.triangles[static_cast<std::size_t>(angle / 3)];
     const double degrees = angle % 3 == 0 ? t.adjusted_a : angle % 3 == 1 ? t.adjusted_b : t.adjusted_c;
     const double cot = 1 / std::tan(degrees * kFa);
-    list.push_back({angle, leg, Checked(sign * cot * kRho, "角度的余切"), 0.0});
+    (*out_)[count_++] = {angle, Checked(sign * cot * kRho, "角度的余切"), 0.0};
   }
-  // The azimuths of legs `leg` on turn with the angle, by sign (±1).
-  void Turn(int angle, int leg, int sign) { list.push_back({angle, leg, 0.0, sign * kRho}); }
+  // The azimuths of the legs from here on turn with the angle, by sign (±1).
+  void Turn(int angle, int sign) { (*out_)[count_++] = {angle, 0.0, sign * kRho}; }
 
-  std::vector<Term> list;
+  // The outer side case: legs from B (Q1) on, Q1Q2 .. Q(N-2)Q(N-1),
+  // Q(N-1)O, OA.
+  void Outer(int leg) {
+    const int n = n_;
+    if (leg >= 1 && leg <= n - 2) {
+      const int i = leg;
+      Turn(B(i), -1), Turn(A(i + 1), -1);
+      Length(A(i), 1), Length(C(i + 1), 1), Length(C(i), -1), Length(B(i + 1), -1);
+    } else if (leg == n - 1) {
+      Turn(B(n - 1), -1), Length(A(n - 1), 1), Length(C(n - 1), -1);
+    } else if (leg == n) {
+      Turn(C(n), 1), Length(A(n), 1), Length(B(n), -1);
+    }
+  }
 
- private:
+  // The central side case: legs from A, AQ1 .. Q(N-2)Q(N-1), Q(N-1)C.
+  void Central(int leg) {
+    const int n = n_;
+    if (leg == 1) {
+      Turn(A(1), -1), Length(C(1), 1), Length(B(1), -1);
+    } else if (leg <= n - 1) {
+      Turn(B(leg - 1), -1), Turn(A(leg), -1);
+      Length(A(leg - 1), 1), Length(C(leg), 1), Length(C(leg - 1), -1), Length(B(leg), -1);
+    } else if (leg == n) {
+      Turn(B(n - 1), -1), Length(A(n - 1), 1), Length(C(n - 1), -1);
+    }
+  }
+
   const Results& r_;
+  int n_;
+  std::array<Term, 6>* out_ = nullptr;
+  std::size_t count_ = 0;
 };
-
-// The outer side case: legs from B (Q1) on, Q1Q2 .. Q(N-2)Q(N-1), Q(N-1)O,
-// OA; the azimuth case runs the same chain one leg later (its leg 1, A-Q1,
-// is fixed by Ta, Qa and S1).
-void OuterChain(Terms& t, int n, int shift) {
-  for (int i = 1; i <= n - 2; ++i) {
-    const int leg = i + shift;
-    t.Turn(B(i), leg, -1);
-    t.Turn(A(i + 1), leg, -1);
-    t.Length(A(i), leg, 1);
-    t.Length(C(i + 1), leg, 1);
-    t.Length(C(i), leg, -1);
-    t.Length(B(i + 1), leg, -1);
-  }
-  t.Turn(B(n - 1), n - 1 + shift, -1);
-  t.Length(A(n - 1), n - 1 + shift, 1);
-  t.Length(C(n - 1), n - 1 + shift, -1);
-  t.Turn(C(n), n + shift, 1);
-  t.Length(A(n), n + shift, 1);
-  t.Length(B(n), n + shift, -1);
-}
-
-// The central side case: legs from A, AQ1 .. Q(N-2)Q(N-1), Q(N-1)C.
-void CentralChain(Terms& t, int n) {
-  t.Turn(A(1), 1, -1);
-  t.Length(C(1), 1, 1);
-  t.Length(B(1), 1, -1);
-  for (int i = 2; i <= n - 1; ++i) {
-    t.Turn(B(i - 1), i, -1);
-    t.Turn(A(i), i, -1);
-    t.Length(A(i - 1), i, 1);
-    t.Length(C(i), i, 1);
-    t.Length(C(i - 1), i, -1);
-    t.Length(B(i), i, -1);
-  }
-  t.Turn(B(n - 1), n, -1);
-  t.Length(A(n - 1), n, 1);
-  t.Length(C(n - 1), n, -1);
-}
 
 using Vec3 = std::array<double, 3>;  // coefficients of (X, Y, 1)
 using Mat3 = std::array<double, 9>;
@@ -173,72 +178,83 @@ PointPrecision Ellipse(double sxx, double sxy, double syy, double mb) {
 }  // namespace
 
 void PointPrecisions(const Results& r, const Normal& s, Analysis& a) {
-  const int n = r.n;
-  Terms terms(r);
   const KnownPoint* start = nullptr;
   for (const KnownPoint& k : r.known) {
     if (k.role == (r.starting == StartingCase::OuterSide ? 'B' : 'A')) start = &k;
   }
-  if (!start) Refuse("记录中缺少起算点。");
-  switch (r.starting) {
-    case StartingCase::OuterSide: OuterChain(terms, n, 0); break;
-    case StartingCase::CentralSide: CentralChain(terms, n); break;
-    case StartingCase::Azimuth: OuterChain(terms, n, 1); break;
-    case StartingCase::None: Refuse("记录中没有起算方式。");
-  }
-  std::stable_sort(terms.list.begin(), terms.list.end(), [](const Term& p, const Term& q) { return p.leg < q.leg; });
+  if (!start || r.starting == StartingCase::None) Refuse("记录中缺少起算点。");
+  Chain chain(r);
 
   // Coordinates from the starting point, which keeps the quadratic forms
   // free of the millions of Gauss coordinates.
-  const auto local = [&](const ListedPoint& p) { return Vec3{p.x - start->x, p.y - start->y, 1.0}; };
-  std::vector<Vec3> at(r.points.size() + 1);
-  at[0] = {0.0, 0.0, 1.0};
-  for (std::size_t k = 0; k < r.points.size(); ++k) at[k + 1] = local(r.points[k]);
+  const auto local = [&](std::size_t k) {
+    return k == 0 ? Vec3{0.0, 0.0, 1.0} : Vec3{r.points[k - 1].x - start->x, r.points[k - 1].y - start->y, 1.0};
+  };
 
-  std::vector<Column> columns(3 * r.triangles.size());
-  std::vector<std::array<double, 2>> g(columns.size());
-  for (std::size_t j = 0; j < g.size(); ++j) g[j] = Reduced(r.triangles[j / 3], static_cast<int>(j % 3));
+  // The columns of the triangles that terms still reach: a leg's terms touch
+  // two neighbouring triangles, rising along the traverse, so four slots
+  // hold every triangle whose columns can still move. A triangle's part of
+  // the forms stays in them when its slot is taken.
+  struct Slot {
+    int triangle = -1;
+    bool moved = false;  // a term has reached its columns, so it has a part in the forms
+    std::array<Column, 3> columns{};
+  };
+  std::array<Slot, 4> slots{};
+  const auto slot_of = [&](int triangle) -> Slot& {
+    Slot& slot = slots[static_cast<std::size_t>(triangle % 4)];
+    if (slot.triangle != triangle) slot = Slot{triangle, false, {}};
+    return slot;
+  };
+
   Forms forms;
   std::array<Vec3, 4> h{};  // J G: rows X, Y by the two reduced rows, each linear in (X, Y, 1)
   const double inv[2][2] = {{s.npp / s.det, -s.ncp / s.det}, {-s.ncp / s.det, s.ncc / s.det}};
 
   a.points.assign(r.points.size() - 1, PointPrecision{});
-  std::size_t next = 0;
   const int legs = static_cast<int>(r.points.size());
+  std::array<Term, 6> terms{};
+  Vec3 from = local(0);
   for (int leg = 1; leg <= legs; ++leg) {
-    const std::size_t first = next;
-    while (next < terms.list.size() && terms.list[next].leg == leg) ++next;
+    const std::size_t count = chain.Leg(leg, terms);
     // The triangles whose angles this leg's terms touch: their parts taken
     // away, the columns moved, their parts added again.
-    std::array<int, 8> touched{};
-    std::size_t count = 0;
-    for (std::size_t t = first; t < next; ++t) {
-      const int triangle = terms.list[t].angle / 3;
-      if (std::find(touched.begin(), touched.begin() + static_cast<std::ptrdiff_t>(count), triangle) ==
-          touched.begin() + static_cast<std::ptrdiff_t>(count))
-        touched[count++] = triangle;
+    std::array<int, 6> touched{};
+    std::size_t distinct = 0;
+    for (std::size_t t = 0; t < count; ++t) {
+      const int triangle = terms[t].angle / 3;
+      bool seen = false;
+      for (std::size_t u = 0; u < distinct; ++u) seen = seen || touched[u] == triangle;
+      if (!seen) touched[distinct++] = triangle;
     }
-    for (std::size_t t = 0; t < count; ++t) forms.Triangle(&columns[3 * static_cast<std::size_t>(touched[t])], -1);
-    const Vec3& from = at[static_cast<std::size_t>(leg - 1)];
-    for (std::size_t t = first; t < next; ++t) {
-      const Term& term = terms.list[t];
+    for (std::size_t t = 0; t < distinct; ++t) {
+      Slot& slot = slot_of(touched[t]);
+      if (slot.moved) forms.Triangle(slot.columns.data(), -1);
+    }
+    for (std::size_t t = 0; t < count; ++t) {
+      const Term& term = terms[t];
       // (κ I + τ R)(P - P_(s-1)), each row as coefficients of (X, Y, 1).
       const Vec3 x{term.kappa, -term.tau, -(term.kappa * from[0] - term.tau * from[1])};
       const Vec3 y{term.tau, term.kappa, -(term.tau * from[0] + term.kappa * from[1])};
-      Column& c = columns[static_cast<std::size_t>(term.angle)];
-      const auto& gj = g[static_cast<std::size_t>(term.angle)];
+      Column& c = slot_of(term.angle / 3).columns[static_cast<std::size_t>(term.angle % 3)];
+      const auto g = Reduced(r.triangles[static_cast<std::size_t>(term.angle / 3)], term.angle % 3);
       for (int m = 0; m < 3; ++m) {
         c.x[m] += x[m];
         c.y[m] += y[m];
-        h[0][m] += gj[0] * x[m];
-        h[1][m] += gj[1] * x[m];
-        h[2][m] += gj[0] * y[m];
-        h[3][m] += gj[1] * y[m];
+        h[0][m] += g[0] * x[m];
+        h[1][m] += g[1] * x[m];
+        h[2][m] += g[0] * y[m];
+        h[3][m] += g[1] * y[m];
       }
     }
-    for (std::size_t t = 0; t < count; ++t) forms.Triangle(&columns[3 * static_cast<std::size_t>(touched[t])], 1);
+    for (std::size_t t = 0; t < distinct; ++t) {
+      Slot& slot = slot_of(touched[t]);
+      forms.Triangle(slot.columns.data(), 1);
+      slot.moved = true;
+    }
 
-    const Vec3& p = at[static_cast<std::size_t>(leg)];
+    const Vec3 p = local(static_cast<std::size_t>(leg));
+    from = p;
     const double hx[2] = {Dot(h[0], p), Dot(h[1], p)};
     const double hy[2] = {Dot(h[2], p), Dot(h[3], p)};
     const auto projected = [&](const double* u, const double* w) {

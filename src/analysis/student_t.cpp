@@ -43,25 +43,48 @@ double StudentTTwoSidedTail(double t, int dof) {
   return std::clamp(1.0 - inside, 0.0, 1.0);
 }
 
+namespace {
+
+// The density of Student's t at t.
+double Density(double t, int dof) {
+  const double nu = dof;
+  const double log_density = std::lgamma((nu + 1) / 2) - std::lgamma(nu / 2) - 0.5 * std::log(nu * std::numbers::pi) -
+                             (nu + 1) / 2 * std::log1p(t * t / nu);
+  return std::exp(log_density);
+}
+
+}  // namespace
+
 double StudentTCritical(int dof, double alpha_two_sided) {
   if (dof < 1 || !(alpha_two_sided > 0 && alpha_two_sided < 1))
     throw std::invalid_argument("分析无法进行：t 分布的参数无效。");
-  // The tail falls as t grows: bracket the quantile, then halve the bracket
-  // to the last bits of a double.
+  // The tail falls as t grows: bracket the quantile, then Newton's steps on
+  // the tail (its slope is twice the density), each kept inside the bracket
+  // and the bracket narrowed by every value; a step that would leave it
+  // halves the bracket instead. Each tail costs O(dof), so few steps matter.
   double lo = 0.0, hi = 1.0;
   while (StudentTTwoSidedTail(hi, dof) > alpha_two_sided) {
     lo = hi;
     hi *= 2;
   }
-  for (int k = 0; k < 200 && hi - lo > 1e-13 * hi; ++k) {
-    const double mid = lo + (hi - lo) / 2;
-    if (StudentTTwoSidedTail(mid, dof) > alpha_two_sided) {
-      lo = mid;
+  double t = lo + (hi - lo) / 2;
+  for (int k = 0; k < 200; ++k) {
+    const double excess = StudentTTwoSidedTail(t, dof) - alpha_two_sided;
+    if (excess > 0) {
+      lo = t;
     } else {
-      hi = mid;
+      hi = t;
     }
+    if (excess == 0 || hi - lo <= 1e-14 * hi) break;
+    double next = t + excess / (2 * Density(t, dof));
+    if (!(next > lo && next < hi)) next = lo + (hi - lo) / 2;
+    if (std::fabs(next - t) <= 1e-14 * t) {
+      t = next;
+      break;
+    }
+    t = next;
   }
-  return lo + (hi - lo) / 2;
+  return t;
 }
 
 }  // namespace quorvel
