@@ -552,5 +552,52 @@ TEST(Analysis, ABlunderWithoutNoiseStaysFinite) {
   EXPECT_NEAR(a.angles[5].blunder, 12.0, 0.01);
 }
 
+// The largest network the program takes: every figure finite, the
+// redundancy numbers summing to the number of conditions, twenty statistics
+// ranked, the blunder's triangle found, a precision for every new point.
+TEST(Analysis, TheLargestNetworkIsAnalysedWhole) {
+  class Quiet final : public Ui {
+   public:
+    explicit Quiet(std::vector<std::string> replies) : replies_(std::move(replies)) {}
+    std::string InputBox(std::string_view, std::string_view = {}) override {
+      return next_ < replies_.size() ? replies_[next_++] : std::string();
+    }
+    void SetText(Field, std::string_view) override {}
+    void SetCaption(Label, std::string_view) override {}
+    void ReportError(std::string_view message) override { ADD_FAILURE() << message; }
+
+   private:
+    std::vector<std::string> replies_;
+    std::size_t next_ = 0;
+  };
+  NetworkSpec spec;
+  spec.n = kMaxTriangles;
+  spec.noise = 1.0;
+  spec.blunders = {{54321, 'C', 30.0}};
+  Quiet ui(Replies(MadeToOrder(spec).entry));
+  Network net;
+  const Results r = Command1_Click(ui, net);
+  ASSERT_TRUE(r.complete) << r.fault;
+  const Analysis a = Analyse(r, std::nullopt);
+  ASSERT_EQ(a.angles.size(), 3u * kMaxTriangles);
+  EXPECT_EQ(a.dof, kMaxTriangles + 1);
+  EXPECT_NEAR(a.critical, 3.2906, 0.0005);
+  double sum_r = 0, shares = 0;
+  for (const AngleStatistics& x : a.angles) {
+    ASSERT_TRUE(std::isfinite(x.statistic) && std::isfinite(x.share) && std::isfinite(x.blunder) && std::isfinite(x.mdb));
+    sum_r += x.r;
+    shares += x.share;
+  }
+  EXPECT_NEAR(sum_r, kMaxTriangles + 2, 1e-6);
+  EXPECT_NEAR(shares, 1.0, 1e-9);
+  EXPECT_EQ(a.ranked.size(), 20u);
+  // Among 100,000 triangles the central and pole conditions hardly reach one
+  // triangle: its figure condition finds the blunder, its angles look alike.
+  EXPECT_EQ(a.verdict.kind, VerdictKind::Triangle);
+  EXPECT_EQ(a.verdict.triangle, 54321);
+  ASSERT_EQ(a.points.size(), r.points.size() - 1);
+  for (const PointPrecision& p : a.points) ASSERT_TRUE(std::isfinite(p.mp) && std::isfinite(p.e) && std::isfinite(p.phi));
+}
+
 }  // namespace
 }  // namespace quorvel
