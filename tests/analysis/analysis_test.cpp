@@ -7,10 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cmath>
 #include <functional>
 #include <limits>
 #include <numbers>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -550,6 +552,51 @@ TEST(Analysis, ABlunderWithoutNoiseStaysFinite) {
   EXPECT_EQ(a.verdict.kind, VerdictKind::Angle);
   EXPECT_EQ(a.verdict.largest, 5u);
   EXPECT_NEAR(a.angles[5].blunder, 12.0, 0.01);
+}
+
+// A small simulation: regular-ish networks of twelve triangles, normal
+// noise of σ 1″ on every angle, the w-test with that σ. One blunder of 8σ in
+// a random angle is flagged nearly always and its triangle named (alone, or
+// first where the place is uncertain); one of 4σ, below the MDB of about 7σ,
+// mostly goes unnoticed; clean networks raise a false alarm now and then
+// (α = 0.001 for each of 36 angles).
+TEST(Simulation, DetectionRatesAreThoseOfTheMethod) {
+  std::mt19937 rng(20240917);
+  std::normal_distribution<double> noise(0.0, 1.0);
+  std::uniform_int_distribution<int> pick(0, 35);
+  const int runs = 150;
+  int alarms = 0, flagged8 = 0, placed8 = 0, flagged4 = 0;
+  for (int k = 0; k < runs; ++k) {
+    const testing::Polygon p = testing::GeneratePolygon(rng, 12);
+    for (const double size : {0.0, 8.0, 4.0}) {
+      std::vector<testing::AngleErrors> errors(12);
+      for (auto& e : errors) e = {noise(rng), noise(rng), noise(rng)};
+      const int at = pick(rng);
+      auto& e = errors[static_cast<std::size_t>(at / 3)];
+      (at % 3 == 0 ? e.a : at % 3 == 1 ? e.b : e.c) += size * (k % 2 == 0 ? 1 : -1);
+      const auto typed = testing::EnterPolygon(p, StartingCase::OuterSide, 4, errors);
+      testing::ScriptedUi ui(Replies(typed.entry));
+      Network net;
+      const Results r = Command1_Click(ui, net);
+      ASSERT_TRUE(r.complete) << r.fault;
+      const Analysis a = Analyse(r, 1.0);
+      const bool flagged = a.verdict.kind != VerdictKind::NoBlunder;
+      // The triangle the verdict names, or puts first where it is uncertain.
+      const int leading = !flagged ? 0
+                          : a.verdict.kind == VerdictKind::Uncertain ? a.verdict.candidates.front().triangle
+                                                                     : a.verdict.triangle;
+      const bool placed = flagged && leading == at / 3 + 1;
+      if (size == 0) alarms += flagged;
+      if (size == 8) flagged8 += flagged, placed8 += placed;
+      if (size == 4) flagged4 += flagged;
+    }
+  }
+  EXPECT_GE(flagged8, runs * 90 / 100) << flagged8 << " of " << runs;
+  EXPECT_GE(placed8, runs * 85 / 100) << placed8 << " of " << runs;
+  EXPECT_LE(flagged4, runs * 50 / 100) << flagged4 << " of " << runs;
+  EXPECT_LE(alarms, runs * 8 / 100) << alarms << " of " << runs;
+  std::printf("of %d: 8σ flagged %d, its triangle named %d; 4σ flagged %d; clean alarms %d\n", runs, flagged8, placed8,
+              flagged4, alarms);
 }
 
 // The largest network the program takes: every figure finite, the
