@@ -285,7 +285,7 @@ void ExpectPointsShow(const std::vector<std::string>& transcript, std::size_t kn
   for (std::size_t k = 1; k <= known; ++k) EXPECT_EQ(rows[k].at(3).text, "已知") << "row " << k;
   for (std::size_t j = 0; j + 1 < listed.size(); ++j) {
     const auto& row = rows[1 + known + j];
-    ASSERT_EQ(row.size(), 4u);
+    ASSERT_EQ(row.size(), 10u);  // the point, its kind and its precision
     EXPECT_EQ((std::vector<std::string>{row[0].text, row[1].text, row[2].text}), listed[j]) << "point " << j + 1;
     EXPECT_EQ(row[3].text, "待定");
   }
