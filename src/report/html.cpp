@@ -115,9 +115,14 @@ footer { margin-top: 20px; color: #666; font-size: 12px; }
   .note { font-size: 7pt; }
   .tri-grid { grid-template-columns: 1fr 1fr; gap: 3pt 10pt; }
   table.tri, table.blunders { font-size: 7.5pt; }
+  table.tri col.c-v { width: 16.5%; }
+  table.tri col.c-at { width: 8.5%; }
+  table.tri col.c-dms { width: 17.5%; }
+  table.tri col.c-r { width: 8%; }
+  table.tri col.c-stat { width: 7%; }
   .weak-tag { font-size: 6.5pt; }
   table, svg.plot, .verdict { break-inside: avoid; }
-  table.points, table.sides { break-inside: auto; }
+  table.points, table.sides, table.precision, table.blunders { break-inside: auto; }
   tr { break-inside: avoid; }
   svg.plot { width: 180mm; max-width: 100%; max-height: 190mm; margin: 0 auto; }
   .verdict { font-size: 9pt; }
@@ -607,7 +612,7 @@ void Blunders(std::string& h, const NetworkShape& s, const Analysis& a, std::opt
              "″），自由度 N + 1 = " + std::to_string(a.dof) + "；临界值 " + critical +
              "（学生 t 分布，显著水平 α = 0.001，双侧）；MDB = 4.13·mb/√r（检验功效 80%）。";
   }
-  method += "占比：假定全网只有一个粗差，它在该角（或该三角形）的相对可能性，全部角合计 100%。"
+  method += "占比：假定全网只有一个粗差，它在该角（或该三角形）的相对可能性，全部角合计 100%；未发现粗差时不列。"
             "r 为多余观测分量，r 越小，粗差越少反映在改正数中，越难发现。";
   h += "<p class=\"note\" id=\"blunder-test\">" + method + "</p>";
 
@@ -618,9 +623,11 @@ void Blunders(std::string& h, const NetworkShape& s, const Analysis& a, std::opt
          (beyond > 0 ? std::to_string(beyond) + " 个超过临界值" : std::string("都未超过临界值")) + "；下表列出检验量最大的 " +
          std::to_string(a.ranked.size()) + " 个。</p>";
     const char* statistic = w_test ? "w" : "t";
+    // Where no blunder is found, the shares of "the one blunder" would only mislead.
+    const bool shares = v.kind != VerdictKind::NoBlunder;
     h += "<table class=\"blunders\"><thead><tr>" + Th("序", "num") + Th("角") + Th("测站") + Th("改正数 v", "num") +
          Th("r", "num") + Th(std::string("检验量 ") + statistic, "num") + Th("MDB", "num") + Th("估计粗差", "num") +
-         Th("占比", "num") + "</tr></thead><tbody>\n";
+         (shares ? Th("占比", "num") : std::string()) + "</tr></thead><tbody>\n";
     for (std::size_t k = 0; k < a.ranked.size(); ++k) {
       const AngleStatistics& x = a.angles[a.ranked[k]];
       const bool over = x.statistic > a.critical;
@@ -629,7 +636,7 @@ void Blunders(std::string& h, const NetworkShape& s, const Analysis& a, std::opt
            Td(Html(StationOf(s, x.triangle, x.angle)), "name") + Td(Signed(x.v, 2, "改正数") + "″", "num") +
            Td(Fixed(x.r, 3, "r"), "num") + Td(Fixed(x.statistic, 2, "检验量"), over ? "num fail" : "num") +
            Td(Fixed(x.mdb, 1, "MDB") + "″", "num") + Td(Signed(x.blunder, 1, "估计粗差") + "″", "num") +
-           Td(Percent(x.share), "num") + "</tr>\n";
+           (shares ? Td(Percent(x.share), "num") : std::string()) + "</tr>\n";
     }
     h += "</tbody></table>\n";
   }

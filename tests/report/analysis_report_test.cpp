@@ -115,8 +115,11 @@ TEST(BlunderReport, TheVerdictOfEachCaseTellsTheCrewWhatToReobserve) {
     return Count(text, "求距角") + Count(text, "前进角") + Count(text, "间隔角");
   };
 
-  const std::string clean = verdict_of(Made(StartingCase::OuterSide, 12, 21, 1.0), std::nullopt);
+  const Computation clean_run = Made(StartingCase::OuterSide, 12, 21, 1.0);
+  const std::string clean = verdict_of(clean_run, std::nullopt);
   EXPECT_EQ(clean.rfind("未发现粗差", 0), 0u) << clean;
+  // No shares of "the one blunder" where none is found.
+  EXPECT_EQ(CellsOf(ReportHtml(clean_run.results, std::nullopt, "1"), "bl-1").size(), 8u);
   EXPECT_TRUE(Has(clean, "不需要重测")) << clean;
   EXPECT_TRUE(Has(clean, "MDB")) << clean;
   EXPECT_EQ(angle_words(clean), 0u) << clean;
@@ -158,7 +161,7 @@ TEST(BlunderReport, AnUncertainPlaceNamesTrianglesNeverAnAngle) {
 }
 
 TEST(BlunderReport, ItSaysWhichTestSigmaAndCriticalValueAndHowManyAnglesWereTested) {
-  const Computation run = Made(StartingCase::Azimuth, 12, 4, 2.0, {{5, 'B', 10.0}});
+  const Computation run = Made(StartingCase::Azimuth, 12, 4, 2.0, {{5, 'B', 20.0}});
   const std::string t = ReportHtml(run.results, std::nullopt, "1");
   const std::string t_line = TextOf(t, "blunder-test");
   EXPECT_TRUE(Has(t_line, "t 检验")) << t_line;
@@ -174,16 +177,23 @@ TEST(BlunderReport, ItSaysWhichTestSigmaAndCriticalValueAndHowManyAnglesWereTest
   EXPECT_TRUE(Has(w_line, "三等的测角中误差 mβ = 1.8″")) << w_line;
   EXPECT_TRUE(Has(w_line, "临界值 3.29")) << w_line;
 
-  // The table: the largest statistics, largest first, as the analysis has them.
+  // The table: the largest statistics, largest first, as the analysis has
+  // them; with the shares, since both tests find the blunder.
   for (const std::optional<Grade> grade : {std::optional<Grade>(), std::optional<Grade>(Grade::Order3)}) {
     const std::string html = grade ? w : t;
     const Analysis a = Analyse(run.results, grade ? std::optional<double>(1.8) : std::nullopt);
+    EXPECT_NE(a.verdict.kind, VerdictKind::NoBlunder);
     ASSERT_EQ(a.ranked.size(), 20u);
     EXPECT_EQ(CellsOf(html, "bl-21").size(), 0u);
     for (std::size_t k = 0; k < a.ranked.size(); ++k) {
       const AngleStatistics& x = a.angles[a.ranked[k]];
       const auto cells = CellsOf(html, "bl-" + std::to_string(k + 1));
-      ASSERT_EQ(cells.size(), 9u);
+      // The shares only where a blunder is found: they are those of "the one blunder".
+      const bool found = a.verdict.kind != VerdictKind::NoBlunder;
+      ASSERT_EQ(cells.size(), found ? 9u : 8u);
+      if (found) {
+        EXPECT_TRUE(cells[8].ends_with("%") || cells[8].ends_with("以上")) << cells[8];
+      }
       EXPECT_EQ(cells[0], std::to_string(k + 1));
       EXPECT_TRUE(Has(cells[1], "三角形 " + std::to_string(x.triangle) + " 的")) << cells[1];
       EXPECT_EQ(cells[1].back(), std::to_string(x.triangle).back());
