@@ -121,7 +121,8 @@ void Test(const Results& r, const analysis::Normal& s, Analysis& a) {
     const double floor = vtv * 1e-14 / dof;  // below it, only the rounding of vᵀv
     for (AngleStatistics& x : a.angles) {
       const double s2 = std::max((vtv - x.v * x.v / x.r) / dof, floor);
-      x.statistic = std::fabs(x.v) / (std::sqrt(s2) * std::sqrt(x.r));
+      // A correction of zero is no sign of a blunder, whatever σ.
+      x.statistic = x.v == 0 ? 0.0 : std::fabs(x.v) / (std::sqrt(s2) * std::sqrt(x.r));
     }
   }
 

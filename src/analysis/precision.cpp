@@ -30,8 +30,8 @@ namespace quorvel::analysis {
 
 namespace {
 
-// One way an angle moves the traverse: from leg `leg` on, the log lengths
-// by `kappa` and the azimuths by `tau`, per second of arc.
+// One way an angle moves the traverse: from the leg where the term begins
+// on, the log lengths by `kappa` and the azimuths by `tau`, per second of arc.
 struct Term {
   int angle;  // 0-based, as observed: 3(i-1) + 0, 1, 2 for A_i, B_i, C_i
   double kappa, tau;

@@ -47,13 +47,13 @@ Adjusted ComputeKeeping(const testing::Entry& entry) {
 }
 
 Adjusted Made(StartingCase start, int n, unsigned seed, double noise, std::vector<testing::Blunder> blunders = {}) {
-  NetworkSpec spec;
-  spec.start = start;
-  spec.n = n;
-  spec.seed = seed;
-  spec.noise = noise;
-  spec.blunders = std::move(blunders);
-  return ComputeKeeping(MadeToOrder(spec).entry);
+  NetworkSpec wanted;
+  wanted.start = start;
+  wanted.n = n;
+  wanted.seed = seed;
+  wanted.noise = noise;
+  wanted.blunders = std::move(blunders);
+  return ComputeKeeping(MadeToOrder(wanted).entry);
 }
 
 // ---------------------------------------------------------------------------
@@ -617,11 +617,11 @@ TEST(Analysis, TheLargestNetworkIsAnalysedWhole) {
     std::vector<std::string> replies_;
     std::size_t next_ = 0;
   };
-  NetworkSpec spec;
-  spec.n = kMaxTriangles;
-  spec.noise = 1.0;
-  spec.blunders = {{54321, 'C', 30.0}};
-  Quiet ui(Replies(MadeToOrder(spec).entry));
+  NetworkSpec wanted;
+  wanted.n = kMaxTriangles;
+  wanted.noise = 1.0;
+  wanted.blunders = {{54321, 'C', 30.0}};
+  Quiet ui(Replies(MadeToOrder(wanted).entry));
   Network net;
   const Results r = Command1_Click(ui, net);
   ASSERT_TRUE(r.complete) << r.fault;

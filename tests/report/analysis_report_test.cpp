@@ -30,13 +30,13 @@ using testing::Replies;
 using testing::TextOf;
 
 Computation Made(StartingCase start, int n, unsigned seed, double noise, std::vector<testing::Blunder> blunders = {}) {
-  NetworkSpec spec;
-  spec.start = start;
-  spec.n = n;
-  spec.seed = seed;
-  spec.noise = noise;
-  spec.blunders = std::move(blunders);
-  Computation run = Compute(Replies(MadeToOrder(spec).entry));
+  NetworkSpec wanted;
+  wanted.start = start;
+  wanted.n = n;
+  wanted.seed = seed;
+  wanted.noise = noise;
+  wanted.blunders = std::move(blunders);
+  Computation run = Compute(Replies(MadeToOrder(wanted).entry));
   EXPECT_TRUE(run.results.complete) << run.results.fault;
   return run;
 }
@@ -293,10 +293,10 @@ TEST(AnglesCsv, OneRowPerAngleInTheOrderObservedWithItsFigures) {
 // Station names are guarded as the points' names are: text, never a formula.
 TEST(AnglesCsv, StationNamesStayTextInASpreadsheet) {
   const std::vector<std::string> names = {"=1+1", "+A1", "-3", "@SUM(A1:A2)", "a,b", "'q'", "O"};
-  NetworkSpec spec;
-  spec.n = static_cast<int>(names.size());
-  spec.names = names;
-  const Computation run = Compute(Replies(MadeToOrder(spec).entry));
+  NetworkSpec wanted;
+  wanted.n = static_cast<int>(names.size());
+  wanted.names = names;
+  const Computation run = Compute(Replies(MadeToOrder(wanted).entry));
   ASSERT_TRUE(run.results.complete) << run.results.fault;
   const std::string csv = AnglesCsv(run.results, std::nullopt);
   const auto rows = ParseCsv(csv);
