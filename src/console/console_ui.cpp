@@ -137,9 +137,10 @@ void ErrorLine(int fd, std::string_view message) { WriteAll(fd, std::string(mess
 #error "QUORVEL_VERSION names the program's version in the report"
 #endif
 
-// The report and the points of a completed computation, where the options ask for them.
+// The report, the points and the angles of a completed computation, where
+// the options ask for them.
 void WriteResults(const Results& results, const ConsoleOptions& options, int err_fd) {
-  if (options.report.empty() && options.csv.empty()) return;
+  if (options.report.empty() && options.csv.empty() && options.angles.empty()) return;
   const ReportFiles files = ReportOf(results, options.grade, QUORVEL_VERSION);
   if (files.refusal) {
     ErrorLine(err_fd, files.refusal.text);
@@ -151,6 +152,7 @@ void WriteResults(const Results& results, const ConsoleOptions& options, int err
   };
   write(options.report, files.html);
   write(options.csv, files.points_csv);
+  write(options.angles, files.angles_csv);
 }
 
 }  // namespace

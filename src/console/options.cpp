@@ -32,6 +32,7 @@ OptionsOrError ParseOptions(int argc, const char* const* argv) {
                         : option == "--replies" ? &o.replies
                         : option == "--report"  ? &o.report
                         : option == "--csv"     ? &o.csv
+                        : option == "--angles"  ? &o.angles
                                                 : nullptr;
     if (file == nullptr && option != "--grade") {
       result.error = "quorvel-console：不认识的选项“" + std::string(option) + "”。" + kUsage;

@@ -115,25 +115,29 @@ ReportFiles ReportOf(const Results& results, std::optional<Grade> grade, std::st
   try {
     files.html = ReportHtml(results, grade, version);
     files.points_csv = PointsCsv(results);
+    files.angles_csv = AnglesCsv(results, grade);
   } catch (const std::invalid_argument& e) {
-    return {{}, {}, Warning(e.what())};
+    return {{}, {}, {}, Warning(e.what())};
   }
   return files;
 }
 
 ReportFiles Session::Report() const {
-  if (Notice refused = ReportRefusal()) return {{}, {}, std::move(refused)};
+  if (Notice refused = ReportRefusal()) return {{}, {}, {}, std::move(refused)};
   return ReportOf(results_, ChosenGrade(), setup_.version);
 }
 
 Notice Session::SaveReport(const std::filesystem::path& path) const {
   const ReportFiles files = Report();
   if (files.refusal) return files.refusal;
-  const std::filesystem::path csv = PointsCsvBeside(path);
+  const std::filesystem::path points = PointsCsvBeside(path);
+  const std::filesystem::path angles = AnglesCsvBeside(path);
   if (auto error = WriteFileReplacing(path, files.html)) return Warning(*error);
-  if (auto error = WriteFileReplacing(csv, files.points_csv)) return Warning(*error);
-  return Said(Notice::Kind::Question,
-              "报告已保存为“" + Shown(path) + "”，各点的座标另存为“" + Shown(csv) + "”。\n现在在浏览器中打开报告吗？");
+  if (auto error = WriteFileReplacing(points, files.points_csv)) return Warning(*error);
+  if (auto error = WriteFileReplacing(angles, files.angles_csv)) return Warning(*error);
+  return Said(Notice::Kind::Question, "报告已保存为“" + Shown(path) + "”，各点的座标另存为“" + Shown(points) +
+                                          "”，各角的改正数与检验另存为“" + Shown(angles) +
+                                          "”。\n现在在浏览器中打开报告吗？");
 }
 
 std::string Session::SuggestedReportName() const {
@@ -143,6 +147,12 @@ std::string Session::SuggestedReportName() const {
 std::filesystem::path Session::PointsCsvBeside(const std::filesystem::path& report) {
   std::filesystem::path csv = report;
   return csv.replace_extension(".csv");
+}
+
+std::filesystem::path Session::AnglesCsvBeside(const std::filesystem::path& report) {
+  std::filesystem::path csv = report;
+  csv.replace_extension();
+  return csv += u8"-角度.csv";
 }
 
 std::optional<Grade> Session::ChosenGrade() const { return setup_.grades.load ? setup_.grades.load() : grade_; }

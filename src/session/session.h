@@ -67,15 +67,17 @@ struct SessionSetup {
   std::string version;  // the program's version, as the report names it
 };
 
-// The files of a report: the page, and the points as CSV.
+// The files of a report: the page, the points and the angles as CSV.
 struct ReportFiles {
   std::string html;
   std::string points_csv;
+  std::string angles_csv;
   Notice refusal;  // set when there is no report to give; the texts are then empty
 };
 
-// The report of a complete computation's results against `grade`, and its
-// points; refused (a warning) for results that cannot make a report.
+// The report of a complete computation's results against `grade`, its
+// points and its angles; refused (a warning) for results that cannot make a
+// report.
 ReportFiles ReportOf(const Results& results, std::optional<Grade> grade, std::string_view version);
 
 // The replies of the last computation as a replies file.
@@ -129,15 +131,17 @@ class Session {
   // The report of the last complete computation against the chosen grade,
   // and its points.
   ReportFiles Report() const;
-  // Writes the report to `path` and the points beside it (PointsCsvBeside),
-  // each replacing an existing file only once the new one is whole. A
-  // warning when refused or not written; else the question whether to open
-  // the report now, naming both files.
+  // Writes the report to `path`, the points and the angles beside it
+  // (PointsCsvBeside, AnglesCsvBeside), each replacing an existing file only
+  // once the new one is whole. A warning when refused or not written; else
+  // the question whether to open the report now, naming the three files.
   Notice SaveReport(const std::filesystem::path& path) const;
   // The name a report is offered under: the time its computation began.
   std::string SuggestedReportName() const;
-  // The points' file beside a report: the same name, ending in .csv.
+  // The points' file beside a report: the same name, ending in .csv; the
+  // angles' file: the same name and "-角度.csv".
   static std::filesystem::path PointsCsvBeside(const std::filesystem::path& report);
+  static std::filesystem::path AnglesCsvBeside(const std::filesystem::path& report);
 
   // The grade the report checks against; none: the report names the highest
   // grade passed.

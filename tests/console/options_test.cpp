@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "compute/compute.h"
 #include "record/replies_file.h"
 #include "report/report.h"
 #include "session/reply_names.h"
@@ -35,7 +36,7 @@ using testing::TempFolder;
 const std::string kWaiting = "> 1 = 计 算, 2 = 结 束";
 const std::string kUsage =
     "用法：quorvel-console [--record 文件] [--replies 文件 [--set 名称=值]… [--table]] [--report 文件] "
-    "[--csv 文件] [--grade 二等|三等|四等|一级|二级]";
+    "[--csv 文件] [--angles 文件] [--grade 二等|三等|四等|一级|二级]";
 
 std::size_t Count(const std::string& text, char c) {
   return static_cast<std::size_t>(std::count(text.begin(), text.end(), c));
@@ -378,7 +379,7 @@ void ExpectPointsShow(const std::vector<std::string>& transcript, std::size_t kn
   for (std::size_t k = 1; k <= known; ++k) EXPECT_EQ(rows[k].at(3).text, "已知") << "row " << k;
   for (std::size_t j = 0; j + 1 < listed.size(); ++j) {
     const auto& row = rows[1 + known + j];
-    ASSERT_EQ(row.size(), 4u);
+    ASSERT_EQ(row.size(), 10u);  // the point, its kind and its precision
     EXPECT_EQ((std::vector<std::string>{row[0].text, row[1].text, row[2].text}), listed[j]) << "point " << j + 1;
     EXPECT_EQ(row[3].text, "待定");
   }
@@ -386,20 +387,32 @@ void ExpectPointsShow(const std::vector<std::string>& transcript, std::size_t kn
 
 std::size_t KnownPoints(const testing::Entry& e) { return testing::AzimuthCase(e) ? 1 : 2; }
 
-TEST(ReportOption, ACompletedComputationWritesTheReportAndThePoints) {
+// What the computation of these replies leaves, made in this process.
+Results ResultsOf(const testing::Entry& e) {
+  testing::ScriptedUi ui(testing::Replies(e));
+  Network net;
+  return Command1_Click(ui, net);
+}
+
+TEST(ReportOption, ACompletedComputationWritesTheReportThePointsAndTheAngles) {
   const std::vector<testing::Entry> entries{
       testing::WorkedExample(StartingCase::OuterSide), testing::WorkedExample(StartingCase::CentralSide),
       testing::MadeToOrder({.start = StartingCase::Azimuth, .n = 12, .seed = 3}).entry};
   for (const testing::Entry& e : entries) {
-    TempFolder folder;
-    const fs::path report = folder / "报告.html", csv = folder / "点.csv";
-    const ConsoleRun run =
-        RunConsole(testing::ComputeOnce(testing::Replies(e)), {"--report", report.string(), "--csv", csv.string()});
-    EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.err, "");
-    const auto transcript = testing::SplitLines(run.out);
-    ExpectReportShows(transcript, report);
-    ExpectPointsShow(transcript, KnownPoints(e), csv);
+    for (const std::optional<Grade> grade : {std::optional<Grade>(), std::optional<Grade>(Grade::Order4)}) {
+      TempFolder folder;
+      const fs::path report = folder / "报告.html", csv = folder / "点.csv", angles = folder / "角.csv";
+      std::vector<std::string> args{"--report", report.string(), "--csv", csv.string(), "--angles", angles.string()};
+      if (grade) args.insert(args.end(), {"--grade", std::string(NameOf(*grade))});
+      const ConsoleRun run = RunConsole(testing::ComputeOnce(testing::Replies(e)), args);
+      EXPECT_EQ(run.status, 0);
+      EXPECT_EQ(run.err, "");
+      const auto transcript = testing::SplitLines(run.out);
+      ExpectReportShows(transcript, report);
+      ExpectPointsShow(transcript, KnownPoints(e), csv);
+      // The angles' statistics are those of the grade's test, or of the t-test.
+      EXPECT_EQ(testing::ReadBytes(angles), AnglesCsv(ResultsOf(e), grade));
+    }
   }
 }
 
@@ -410,7 +423,8 @@ TEST(ReportOption, EveryCompletedComputationReplacesTheFilesAndAFaultyOneLeavesT
   TempFolder folder;
   const fs::path report = folder / "r.html", csv = folder / "c.csv";
   testing::WriteBytes(report, "旧的报告");
-  testing::ConsoleSession console({"--report", report.string(), "--csv", csv.string()});
+  const fs::path angles = folder / "a.csv";
+  testing::ConsoleSession console({"--report", report.string(), "--csv", csv.string(), "--angles", angles.string()});
   // Sends one computation's replies and returns its lines up to the next
   // waiting line.
   const auto compute = [&](const testing::Entry& e) {
@@ -431,15 +445,19 @@ TEST(ReportOption, EveryCompletedComputationReplacesTheFilesAndAFaultyOneLeavesT
   ASSERT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("! "); }), 1);
   EXPECT_EQ(testing::ReadBytes(report), "旧的报告");
   EXPECT_FALSE(fs::exists(csv));
+  EXPECT_FALSE(fs::exists(angles));
 
   lines = compute(testing::WorkedExample(StartingCase::Azimuth));
   ExpectReportShows(lines, report);
   ExpectPointsShow(lines, 1, csv);
+  EXPECT_EQ(testing::ReadBytes(angles), AnglesCsv(ResultsOf(testing::WorkedExample(StartingCase::Azimuth)), {}));
   const std::string first_report = testing::ReadBytes(report), first_points = testing::ReadBytes(csv);
+  const std::string first_angles = testing::ReadBytes(angles);
 
   lines = compute(faulty);
   EXPECT_EQ(testing::ReadBytes(report), first_report);
   EXPECT_EQ(testing::ReadBytes(csv), first_points);
+  EXPECT_EQ(testing::ReadBytes(angles), first_angles);
 
   lines = compute(testing::MadeToOrder({.start = StartingCase::CentralSide, .n = 7}).entry);
   ExpectReportShows(lines, report);

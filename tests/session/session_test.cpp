@@ -289,7 +289,9 @@ TEST(Session, TheReportAndItsPointsAreSavedAfterACompleteComputationOnly) {
   Fixture f(temp / "journal");
   const auto html = temp.path() / u8"报告.html";
   const auto csv = temp.path() / u8"报告.csv";
+  const auto angles = temp.path() / u8"报告-角度.csv";
   EXPECT_EQ(Session::PointsCsvBeside(html), csv);
+  EXPECT_EQ(Session::AnglesCsvBeside(html), angles);
 
   const Notice before = f.session->SaveReport(html);
   EXPECT_EQ(before.kind, Notice::Kind::Warning);
@@ -305,9 +307,10 @@ TEST(Session, TheReportAndItsPointsAreSavedAfterACompleteComputationOnly) {
   const Notice saved = f.session->SaveReport(html);
   EXPECT_EQ(saved.kind, Notice::Kind::Question);
   EXPECT_EQ(saved.text, "报告已保存为“" + Utf8(html) + "”，各点的座标另存为“" + Utf8(csv) +
-                            "”。\n现在在浏览器中打开报告吗？");
+                            "”，各角的改正数与检验另存为“" + Utf8(angles) + "”。\n现在在浏览器中打开报告吗？");
   EXPECT_EQ(ReadBytes(html), ReportHtml(f.session->LastResults(), std::nullopt, "9.9.9"));
   EXPECT_EQ(ReadBytes(csv), PointsCsv(f.session->LastResults()));
+  EXPECT_EQ(ReadBytes(angles), AnglesCsv(f.session->LastResults(), std::nullopt));
   EXPECT_EQ(f.session->Report().html, ReadBytes(html));
   EXPECT_EQ(f.session->SuggestedReportName(), "quorvel-" + FileTimestamp(Clock::from_time_t(f.session->LastResults().started)) + ".html");
 
@@ -344,6 +347,7 @@ TEST(Session, TheChosenGradeIsKeptByTheFrontEndsStoreAndLeadsTheReport) {
   ScriptedUi ui(Worked());
   f.session->Compute(ui);
   EXPECT_EQ(f.session->Report().html, ReportHtml(f.session->LastResults(), Grade::Order3, "9.9.9"));
+  EXPECT_EQ(f.session->Report().angles_csv, AnglesCsv(f.session->LastResults(), Grade::Order3));
 
   f.session->ChooseGrade(Grade::Class2);
   EXPECT_EQ(stored, Grade::Class2);
