@@ -110,6 +110,14 @@ std::vector<NamedReply> NameReplies(const std::vector<RecordedReply>& replies) {
   return named;
 }
 
+bool HasNamedReplies(const std::vector<RecordedReply>& replies) {
+  Namer namer;
+  for (const RecordedReply& reply : replies) {
+    if (namer.Name(reply.prompt)) return true;
+  }
+  return false;
+}
+
 std::optional<NamedReply> FindReply(const std::vector<RecordedReply>& replies, std::string_view name) {
   for (NamedReply& reply : NameReplies(replies)) {
     if (reply.name == name) return std::move(reply);

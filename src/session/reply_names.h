@@ -30,6 +30,9 @@ struct NamedReply {
 // Every named reply, in the order the computation asks them.
 std::vector<NamedReply> NameReplies(const std::vector<RecordedReply>& replies);
 
+// Whether any reply has a name (without naming them all).
+bool HasNamedReplies(const std::vector<RecordedReply>& replies);
+
 // The reply of that name, if the replies have one.
 std::optional<NamedReply> FindReply(const std::vector<RecordedReply>& replies, std::string_view name);
 

@@ -39,7 +39,9 @@ void Session::Recompute(Ui& ui) { Run(ui, last_replies_, false); }
 
 std::vector<NamedReply> Session::Table() const { return NameReplies(last_replies_); }
 
-Notice Session::TableRefusal() const { return Table().empty() ? Warning(session::kNoTable) : Notice{}; }
+Notice Session::TableRefusal() const {
+  return HasNamedReplies(last_replies_) ? Notice{} : Warning(session::kNoTable);
+}
 
 void Session::ComputeEdited(Ui& ui, const std::vector<ReplyEdit>& edits) {
   offered_.clear();

@@ -12,6 +12,7 @@
 #include "compute/compute.h"
 #include "record/journal.h"
 #include "record/replay.h"
+#include "entry/texts.h"
 #include "session/reply_names.h"
 #include "support/golden.h"
 #include "support/networks.h"
@@ -144,6 +145,9 @@ TEST(ReplyNames, AHandEditedFileWithCommentsAndTwoComputations) {
   std::vector<std::string> got;
   for (const NamedReply& r : named) got.push_back(r.name + "=" + r.value);
   EXPECT_EQ(got, (std::vector<std::string>{"N=3", "Xa=1000", "A1=50.1", "B1=60.3", "A2=51"}));
+  EXPECT_TRUE(HasNamedReplies(read.replies));
+  EXPECT_FALSE(HasNamedReplies({{"一个不认识的问题", "7"}, {std::string(texts::AngleA.confirm), ""}}));
+  EXPECT_FALSE(HasNamedReplies({}));
   EXPECT_EQ(named[1].index, 4u);  // the re-entered value, not the first one
 }
 
