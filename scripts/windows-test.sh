@@ -356,11 +356,19 @@ for input in tests/golden/*.in; do
   expected=${input%.in}.out
   got=$(mktemp)
   for ends in LF CRLF; do
-    if [ "$ends" = LF ]; then
-      wine_run 120 "$console" <"$input" >"$got" 2>/dev/null || fail "$input: exit status $?"
-    else
-      sed 's/$/\r/' "$input" | wine_run 120 "$console" >"$got" 2>/dev/null || fail "$input ($ends): exit status $?"
-    fi
+    # Status 1 is never the program's own (it ends with 0 or 2): Wine did not
+    # start it, as seen once on a machine loaded with other builds. Once more.
+    for attempt in 1 2; do
+      status=0
+      if [ "$ends" = LF ]; then
+        wine_run 120 "$console" <"$input" >"$got" 2>/dev/null || status=$?
+      else
+        sed 's/$/\r/' "$input" | wine_run 120 "$console" >"$got" 2>/dev/null || status=$?
+      fi
+      [ "$status" -ne 1 ] && break
+      echo "console: $input ($ends): Wine ended with status 1; once more" >&2
+    done
+    [ "$status" -eq 0 ] || fail "$input ($ends): exit status $status"
     cmp -s "$got" "$expected" || { cmp "$got" "$expected" >&2 || true; fail "$input ($ends) gives other bytes than $expected"; }
   done
   rm -f "$got"
