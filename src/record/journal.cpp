@@ -113,12 +113,16 @@ void Journal::Stop(std::string_view why) {
   }
 }
 
-std::string TimestampedFileName(std::chrono::system_clock::time_point start) {
-  const std::tm t = file_io::LocalTime(std::chrono::system_clock::to_time_t(start));
+std::string FileTimestamp(std::chrono::system_clock::time_point when) {
+  const std::tm t = file_io::LocalTime(std::chrono::system_clock::to_time_t(when));
   char name[64];
-  std::snprintf(name, sizeof name, "%04d-%02d-%02d_%02d-%02d-%02d.replies", t.tm_year + 1900, t.tm_mon + 1,
-                t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);
+  std::snprintf(name, sizeof name, "%04d-%02d-%02d_%02d-%02d-%02d", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday,
+                t.tm_hour, t.tm_min, t.tm_sec);
   return name;
+}
+
+std::string TimestampedFileName(std::chrono::system_clock::time_point start) {
+  return FileTimestamp(start) + ".replies";
 }
 
 std::string SaveRepliesFile(const std::filesystem::path& file, const std::vector<RecordedReply>& replies) {

@@ -87,6 +87,9 @@ struct JournalOrError {
   std::string error;  // one Chinese line naming the file when there is no journal
 };
 
+// "2026-12-12_14-03-05": a time, local, as it goes into file names.
+std::string FileTimestamp(std::chrono::system_clock::time_point when);
+
 // "2026-12-12_14-03-05.replies": the start time, local, as a file name.
 std::string TimestampedFileName(std::chrono::system_clock::time_point start);
 

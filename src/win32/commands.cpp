@@ -1,6 +1,7 @@
-// The commands beside the two buttons: replaying and keeping replies, the
-// report, reached by keys and by the window's context menu; a replies file
-// dropped on the window.
+// The commands beside the two buttons, reached by keys and by the window's
+// context menu, wired to the session; a replies file dropped on the window.
+// The window picks the files with Windows' own dialogs, shows the session's
+// messages in message boxes and keeps the grade in the registry.
 #include <windows.h>
 
 #include <commdlg.h>
@@ -8,11 +9,10 @@
 #include <shellapi.h>
 #include <shlobj.h>
 
-#include <ctime>
-#include <stdexcept>
+#include <algorithm>
 #include <utility>
 
-#include "record/journal.h"
+#include "session/texts.h"
 #include "win32/form1.h"
 #include "win32/text.h"
 
@@ -21,20 +21,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Menu and key commands.
+// Menu and key commands: the session's menu from kMenuIds on, in its order;
+// the grades from kGradeNone on, no grade first.
 enum : int {
-  kRecompute = 4001,
-  kOpenReplies,
-  kSaveReplies,
-  kOpenJournalFolder,
-  kSaveReport,
-  kGradeNone = 4100,  // then one per grade, in the order of kGradeLimits
+  kMenuIds = 4001,
+  kGradeNone = 4100,
 };
 
 constexpr wchar_t kSettingsKey[] = L"Software\\Quorvel";
 constexpr wchar_t kGradeValue[] = L"ReportGrade";
-constexpr wchar_t kRepliesFilter[] = L"回答文件 (*.replies)\0*.replies\0所有文件 (*)\0*.*\0";
-constexpr wchar_t kReportFilter[] = L"网页报告 (*.html)\0*.html\0";
 
 #ifndef QUORVEL_VERSION
 #error "QUORVEL_VERSION names the program's version in the report"
@@ -48,32 +43,33 @@ fs::path KnownFolder(REFKNOWNFOLDERID id) {
   return path;
 }
 
-// yyyy-MM-dd_HH-mm-ss in local time.
-std::wstring Stamp(std::time_t when) {
-  std::tm t{};
-  localtime_s(&t, &when);
-  wchar_t text[32];
-  if (std::wcsftime(text, 32, L"%Y-%m-%d_%H-%M-%S", &t) == 0) return L"quorvel";
-  return text;
+// "回答文件 (*.replies)\0*.replies\0所有文件 (*)\0*\0\0", as the file dialogs take it.
+std::wstring Filter(std::initializer_list<session::FileKind> kinds) {
+  std::wstring filter;
+  for (const session::FileKind& kind : kinds) {
+    filter += Wide(kind.name) + L" (" + Wide(kind.pattern) + L")";
+    filter += L'\0';
+    filter += Wide(kind.pattern);
+    filter += L'\0';
+  }
+  return filter;
 }
 
-// The points' file beside the report: the same name, ending in .csv.
-fs::path CsvBeside(const fs::path& report) { return report.parent_path() / (report.stem().wstring() + L".csv"); }
-
 // The file chosen in Windows' own file dialog; empty when none was.
-fs::path ChooseFile(HWND owner, bool save, const wchar_t* title, const wchar_t* filter, const wchar_t* extension,
-                    const fs::path& folder, const std::wstring& name) {
+fs::path ChooseFile(HWND owner, bool save, std::string_view title, const std::wstring& filter,
+                    const wchar_t* extension, const fs::path& folder, const std::wstring& name) {
   std::wstring chosen(32768, L'\0');
   name.copy(chosen.data(), std::min(name.size(), chosen.size() - 1));
   const std::wstring start = folder.wstring();
+  const std::wstring caption = Wide(title);
   OPENFILENAMEW dialog{};
   dialog.lStructSize = sizeof dialog;
   dialog.hwndOwner = owner;
-  dialog.lpstrFilter = filter;
+  dialog.lpstrFilter = filter.c_str();
   dialog.lpstrFile = chosen.data();
   dialog.nMaxFile = static_cast<DWORD>(chosen.size());
   dialog.lpstrInitialDir = start.empty() ? nullptr : start.c_str();
-  dialog.lpstrTitle = title;
+  dialog.lpstrTitle = caption.c_str();
   dialog.lpstrDefExt = extension;
   dialog.Flags = OFN_EXPLORER | OFN_NOCHANGEDIR | OFN_PATHMUSTEXIST |
                  (save ? OFN_OVERWRITEPROMPT : OFN_FILEMUSTEXIST);
@@ -83,7 +79,46 @@ fs::path ChooseFile(HWND owner, bool save, const wchar_t* title, const wchar_t* 
   return fs::path(chosen);
 }
 
+// A key as the session's menu writes it ("F5", "Ctrl+Shift+S") as an
+// accelerator for `id`.
+ACCEL AcceleratorOf(std::string_view keys, int id) {
+  ACCEL accel{FVIRTKEY, 0, static_cast<WORD>(id)};
+  for (;;) {
+    const std::size_t plus = keys.find('+');
+    if (plus == std::string_view::npos) break;
+    const std::string_view modifier = keys.substr(0, plus);
+    if (modifier == "Ctrl") accel.fVirt |= FCONTROL;
+    if (modifier == "Shift") accel.fVirt |= FSHIFT;
+    if (modifier == "Alt") accel.fVirt |= FALT;
+    keys.remove_prefix(plus + 1);
+  }
+  if (keys.size() > 1 && keys[0] == 'F') {
+    accel.key = static_cast<WORD>(VK_F1 + std::stoi(std::string(keys.substr(1))) - 1);
+  } else if (keys.size() == 1) {
+    accel.key = static_cast<WORD>(keys[0]);  // a capital letter or a digit is its own virtual key
+  }
+  return accel;
+}
+
 }  // namespace
+
+SessionSetup Form1::Setup() {
+  SessionSetup setup;
+  setup.journal_folder = JournalFolder();
+  setup.tell = [this](std::string_view message) { Tell(message); };
+  setup.grades.load = &Form1::ReportGrade;
+  setup.grades.save = [](std::optional<Grade> grade) {
+    if (!grade) {
+      RegDeleteKeyValueW(HKEY_CURRENT_USER, kSettingsKey, kGradeValue);
+      return;
+    }
+    const std::wstring name = Wide(NameOf(*grade));
+    RegSetKeyValueW(HKEY_CURRENT_USER, kSettingsKey, kGradeValue, REG_SZ, name.c_str(),
+                    static_cast<DWORD>((name.size() + 1) * sizeof(wchar_t)));
+  };
+  setup.version = QUORVEL_VERSION;
+  return setup;
+}
 
 fs::path Form1::JournalFolder() {
   fs::path data = KnownFolder(FOLDERID_RoamingAppData);
@@ -104,38 +139,30 @@ std::optional<Grade> Form1::ReportGrade() {
   return GradeFromName(Utf8(name));
 }
 
-void Form1::SetReportGrade(std::optional<Grade> grade) {
-  if (!grade) {
-    RegDeleteKeyValueW(HKEY_CURRENT_USER, kSettingsKey, kGradeValue);
-    return;
-  }
-  const std::wstring name = Wide(NameOf(*grade));
-  RegSetKeyValueW(HKEY_CURRENT_USER, kSettingsKey, kGradeValue, REG_SZ, name.c_str(),
-                  static_cast<DWORD>((name.size() + 1) * sizeof(wchar_t)));
-}
+void Form1::SetReportGrade(std::optional<Grade> grade) { session_.ChooseGrade(grade); }
 
 HMENU Form1::ContextMenu() {
   if (menu_ != nullptr) return menu_;
   menu_ = CreatePopupMenu();
-  AppendMenuW(menu_, MF_STRING, kRecompute, L"重新计算，逐个提供上次的回答\tF5");
-  AppendMenuW(menu_, MF_SEPARATOR, 0, nullptr);
-  AppendMenuW(menu_, MF_STRING, kOpenReplies, L"打开回答文件…\tCtrl+O");
-  AppendMenuW(menu_, MF_STRING, kSaveReplies, L"保存回答文件…\tCtrl+Shift+S");
-  AppendMenuW(menu_, MF_STRING, kOpenJournalFolder, L"打开保存回答的文件夹");
-  AppendMenuW(menu_, MF_SEPARATOR, 0, nullptr);
-  AppendMenuW(menu_, MF_STRING, kSaveReport, L"保存报告…\tCtrl+S");
+  int id = kMenuIds;
+  for (const session::MenuItem& item : session::kMenu) {
+    if (item.separator_before) AppendMenuW(menu_, MF_SEPARATOR, 0, nullptr);
+    std::wstring text = Wide(item.text);
+    if (!item.keys.empty()) text += L"\t" + Wide(item.keys);
+    AppendMenuW(menu_, MF_STRING, static_cast<UINT_PTR>(id++), text.c_str());
+  }
   HMENU grades = CreatePopupMenu();
-  AppendMenuW(grades, MF_STRING, kGradeNone, L"不指定（报告通过的最高等级）");
-  int id = kGradeNone;
+  AppendMenuW(grades, MF_STRING, kGradeNone, Wide(session::kNoGrade).c_str());
+  id = kGradeNone;
   for (const GradeLimits& limits : kGradeLimits) {
     AppendMenuW(grades, MF_STRING, static_cast<UINT_PTR>(++id), Wide(limits.name).c_str());
   }
-  AppendMenuW(menu_, MF_POPUP, reinterpret_cast<UINT_PTR>(grades), L"报告的检验等级");
+  AppendMenuW(menu_, MF_POPUP, reinterpret_cast<UINT_PTR>(grades), Wide(session::kGradeMenu).c_str());
   return menu_;
 }
 
 void Form1::CheckGradeItems(HMENU grades) {
-  const std::optional<Grade> chosen = ReportGrade();
+  const std::optional<Grade> chosen = session_.ChosenGrade();
   int checked = kGradeNone;
   int id = kGradeNone;
   for (const GradeLimits& limits : kGradeLimits) {
@@ -162,19 +189,17 @@ void Form1::ShowContextMenu(LPARAM where) {
 
 void Form1::OnMenuCommand(int id) {
   if (computing_) return;
-  switch (id) {
-    case kRecompute: Recompute(); return;
-    case kOpenReplies: OpenRepliesDialog(); return;
-    case kSaveReplies: SaveRepliesDialog(); return;
-    case kSaveReport: SaveReportDialog(); return;
-    case kOpenJournalFolder: {
-      const fs::path folder = JournalFolder();
-      std::error_code ignored;
-      fs::create_directories(folder, ignored);
-      ShellExecuteW(hwnd_, L"open", folder.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
-      return;
+  const int item = id - kMenuIds;
+  if (item >= 0 && item < static_cast<int>(session::kMenu.size())) {
+    switch (session::kMenu[static_cast<std::size_t>(item)].command) {
+      case session::Command::Recompute: Recompute(); return;
+      case session::Command::OpenReplies: OpenRepliesDialog(); return;
+      case session::Command::SaveReplies: SaveRepliesDialog(); return;
+      case session::Command::SaveReport: SaveReportDialog(); return;
+      case session::Command::OpenJournalFolder:
+        ShellExecuteW(hwnd_, L"open", session_.MakeJournalFolder().c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+        return;
     }
-    default: break;
   }
   if (id == kGradeNone) {
     SetReportGrade(std::nullopt);
@@ -185,17 +210,20 @@ void Form1::OnMenuCommand(int id) {
 }
 
 void Form1::CreateCommands() {
-  ACCEL keys[] = {
-      {FVIRTKEY, VK_F5, kRecompute},
-      {FVIRTKEY | FCONTROL, 'O', kOpenReplies},
-      {FVIRTKEY | FCONTROL | FSHIFT, 'S', kSaveReplies},
-      {FVIRTKEY | FCONTROL, 'S', kSaveReport},
-  };
-  keys_ = CreateAcceleratorTableW(keys, static_cast<int>(std::size(keys)));
+  std::vector<ACCEL> keys;
+  for (std::size_t k = 0; k < session::kMenu.size(); ++k) {
+    if (!session::kMenu[k].keys.empty()) {
+      keys.push_back(AcceleratorOf(session::kMenu[k].keys, kMenuIds + static_cast<int>(k)));
+    }
+  }
+  keys_ = CreateAcceleratorTableW(keys.data(), static_cast<int>(keys.size()));
   DragAcceptFiles(hwnd_, TRUE);
 }
 
-bool Form1::IsCommand(int id) { return id >= kRecompute && id <= kGradeNone + static_cast<int>(kGradeLimits.size()); }
+bool Form1::IsCommand(int id) {
+  return (id >= kMenuIds && id < kMenuIds + static_cast<int>(session::kMenu.size())) ||
+         (id >= kGradeNone && id <= kGradeNone + static_cast<int>(kGradeLimits.size()));
+}
 
 void Form1::OnDrop(HDROP drop) {
   // One file: a replies file, opened as with Ctrl+O.
@@ -209,94 +237,54 @@ void Form1::OnDrop(HDROP drop) {
   if (!file.empty() && !computing_) OpenReplies(file);
 }
 
-void Form1::Tell(std::string_view message) {
-  MessageBoxW(hwnd_, Wide(message).c_str(), L"Quorvel", MB_OK | MB_ICONWARNING);
+bool Form1::Show(const Notice& notice) {
+  if (!notice) return true;
+  UINT style = MB_OK | MB_ICONINFORMATION;
+  if (notice.kind == Notice::Kind::Warning) style = MB_OK | MB_ICONWARNING;
+  if (notice.kind == Notice::Kind::Question) style = MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON1;
+  const int answer = MessageBoxW(hwnd_, Wide(notice.text).c_str(), L"Quorvel", style);
+  return notice.kind == Notice::Kind::Question ? answer == IDYES : notice.kind != Notice::Kind::Warning;
 }
 
-void Form1::Recompute() {
-  offered_ = last_replies_;
-  Command1_Click();
-}
+void Form1::Tell(std::string_view message) { Show({Notice::Kind::Warning, std::string(message)}); }
 
 bool Form1::OpenReplies(const fs::path& path) {
-  RepliesOrError read = ReadRepliesFile(path);
-  if (!read.ok()) {
-    Tell(read.error);
-    return false;
-  }
-  last_replies_ = read.replies;
-  offered_ = std::move(read.replies);
-  return true;
+  const Notice said = session_.OpenReplies(path);
+  // Opened by a drop or the command line: only a refusal is worth a message.
+  return said.kind == Notice::Kind::Warning ? Show(said) : true;
 }
 
 void Form1::OpenRepliesDialog() {
-  const fs::path folder = JournalFolder();
-  std::error_code ignored;
-  fs::create_directories(folder, ignored);
-  const fs::path path = ChooseFile(hwnd_, false, L"打开回答文件", kRepliesFilter, L"replies", folder, L"");
-  if (path.empty() || !OpenReplies(path)) return;
-  const std::wstring said = L"已打开回答文件“" + path.filename().wstring() + L"”（" +
-                            std::to_wstring(offered_.size()) +
-                            L" 个回答）。按“计 算”或 F5，每个对话框都会先填好文件中的回答。";
-  MessageBoxW(hwnd_, said.c_str(), L"Quorvel", MB_OK | MB_ICONINFORMATION);
+  const fs::path path = ChooseFile(hwnd_, false, session::kOpenRepliesTitle,
+                                   Filter({session::kRepliesFiles, session::kAllFiles}), L"replies",
+                                   session_.MakeJournalFolder(), L"");
+  if (!path.empty()) Show(session_.OpenReplies(path));
 }
 
-bool Form1::SaveReplies(const fs::path& path) {
-  if (last_replies_.empty()) {
-    Tell("还没有可保存的回答：请先计算一次。");
-    return false;
-  }
-  if (KeepableCount(last_replies_) != last_replies_.size()) {
-    Tell("有回答含有换行符，回答文件无法保存它。");
-    return false;
-  }
-  if (auto error = WriteFileReplacing(path, FormatReplies(last_replies_))) {
-    Tell(*error);
-    return false;
-  }
-  return true;
-}
+bool Form1::SaveReplies(const fs::path& path) { return Show(session_.SaveReplies(path)); }
 
 void Form1::SaveRepliesDialog() {
-  const fs::path path = ChooseFile(hwnd_, true, L"保存回答文件", kRepliesFilter, L"replies",
-                                   KnownFolder(FOLDERID_Documents), Stamp(std::time(nullptr)) + L".replies");
+  const fs::path path = ChooseFile(hwnd_, true, session::kSaveRepliesTitle,
+                                   Filter({session::kRepliesFiles, session::kAllFiles}), L"replies",
+                                   KnownFolder(FOLDERID_Documents), Wide(session_.SuggestedRepliesName()));
   if (!path.empty()) SaveReplies(path);
 }
 
 bool Form1::SaveReport(const fs::path& path) {
-  if (!results_.complete) {
-    Tell(results_.started == 0 ? "还没有计算，没有报告可以保存。" : "上一次计算没有完成，没有报告可以保存。");
-    return false;
-  }
-  try {
-    const std::string html = ReportHtml(results_, ReportGrade(), QUORVEL_VERSION);
-    const std::string csv = PointsCsv(results_);
-    if (auto error = WriteFileReplacing(path, html)) {
-      Tell(*error);
-      return false;
-    }
-    if (auto error = WriteFileReplacing(CsvBeside(path), csv)) {
-      Tell(*error);
-      return false;
-    }
-  } catch (const std::invalid_argument& e) {
-    Tell(e.what());
-    return false;
-  }
-  return true;
+  const Notice said = session_.SaveReport(path);
+  return said.kind == Notice::Kind::Warning ? Show(said) : true;
 }
 
 void Form1::SaveReportDialog() {
-  if (!results_.complete) {
-    SaveReport({});  // says why there is no report
+  if (const Notice refused = session_.ReportRefusal()) {
+    Show(refused);  // says why there is no report, without asking for a file
     return;
   }
-  const fs::path path = ChooseFile(hwnd_, true, L"保存报告", kReportFilter, L"html", KnownFolder(FOLDERID_Documents),
-                                   L"quorvel-" + Stamp(results_.started) + L".html");
-  if (path.empty() || !SaveReport(path)) return;
-  const std::wstring question = L"报告已保存为“" + path.wstring() + L"”，各点的座标另存为“" +
-                                CsvBeside(path).wstring() + L"”。\n现在在浏览器中打开报告吗？";
-  if (MessageBoxW(hwnd_, question.c_str(), L"Quorvel", MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON1) == IDYES) {
+  const fs::path path = ChooseFile(hwnd_, true, session::kSaveReportTitle, Filter({session::kReportFiles}), L"html",
+                                   KnownFolder(FOLDERID_Documents), Wide(session_.SuggestedReportName()));
+  if (path.empty()) return;
+  const Notice said = session_.SaveReport(path);
+  if (Show(said) && said.kind == Notice::Kind::Question) {
     ShellExecuteW(hwnd_, L"open", path.c_str(), nullptr, nullptr, SW_SHOWNORMAL);  // the default browser
   }
 }

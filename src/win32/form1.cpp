@@ -3,15 +3,11 @@
 #include <oleacc.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <utility>
 #include <vector>
 
-#include "compute/compute.h"
 #include "layout/layout.h"
-#include "record/journal.h"
-#include "record/replay.h"
 #include "win32/caption_wrap.h"
 #include "win32/input_box.h"
 #include "win32/scaling.h"
@@ -527,25 +523,18 @@ void Form1::ReportError(std::string_view message) {
   MessageBoxW(hwnd_, Wide(message).c_str(), L"Quorvel", MB_OK | MB_ICONERROR);
 }
 
-void Form1::Command1_Click() {
+void Form1::Command1_Click() { RunComputation(false); }
+
+void Form1::Recompute() { RunComputation(true); }
+
+void Form1::RunComputation(bool offer_last) {
   if (computing_) return;
   computing_ = true;
-  // Every reply goes to a new file in the journal folder before the next
-  // dialog opens; a journal that cannot be kept is said once, and the
-  // computation goes on without it.
-  JournalOptions options;
-  options.sync = true;
-  options.on_failure = [this](const std::string& message) { Tell(message); };
-  JournalOrError journal = Journal::CreateInFolder(JournalFolder(), std::chrono::system_clock::now(), options);
-  // A folder that cannot take a journal is said once, not before every computation.
-  if (!journal.journal && journal.error != journal_refused_) {
-    journal_refused_ = journal.error;
-    Tell(journal.error);
+  if (offer_last) {
+    session_.Recompute(*this);
+  } else {
+    session_.Compute(*this);
   }
-  RecordingUi recording(*this, journal.journal ? &*journal.journal : nullptr);
-  SuggestingUi suggesting(recording, ReplyQueue(std::exchange(offered_, {})));
-  results_ = quorvel::Command1_Click(suggesting, net_);
-  last_replies_ = recording.Replies();
   computing_ = false;
   // The keyboard user carries on from the command just used.
   focus_ = command_[1];

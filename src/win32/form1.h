@@ -14,11 +14,8 @@
 #include <string_view>
 #include <vector>
 
-#include "compute/results.h"
-#include "core/network.h"
 #include "core/ui.h"
-#include "record/replies_file.h"
-#include "report/report.h"
+#include "session/session.h"
 #include "win32/test_log.h"
 
 namespace quorvel::win32 {
@@ -55,21 +52,15 @@ class Form1 final : public Ui {
   // per computation named by its start time: %APPDATA%\Quorvel\replies.
   static std::filesystem::path JournalFolder();
 
-  // The replies of a replies file are offered by the next computation. A
-  // file that cannot be read is reported, and nothing changes.
-  bool OpenReplies(const std::filesystem::path& path);
-  // The last computation's replies to `path` (replaced only once the new
-  // file is whole); false, with a message, when they cannot be written.
+  // The session's commands with a path chosen: false, with the session's
+  // message in a message box, where the command refused or failed.
+  bool OpenReplies(const std::filesystem::path& path);  // a drop, the command line
   bool SaveReplies(const std::filesystem::path& path);
-  // The report of the last computation to `path` and its points to the CSV
-  // file beside it; false, with a message, when there is none or a file
-  // cannot be written.
   bool SaveReport(const std::filesystem::path& path);
-  // The grade the report checks against (remembered between runs, in
-  // HKEY_CURRENT_USER\Software\Quorvel); none: the report names the highest
-  // grade passed.
+  // The grade the report checks against, remembered in
+  // HKEY_CURRENT_USER\Software\Quorvel.
   static std::optional<Grade> ReportGrade();
-  static void SetReportGrade(std::optional<Grade> grade);
+  void SetReportGrade(std::optional<Grade> grade);
 
   // The context menu (made once; the grades are checked as it opens).
   HMENU ContextMenu();
@@ -79,9 +70,9 @@ class Form1 final : public Ui {
   HWND LabelWindow(Label label) const { return label_[static_cast<std::size_t>(NumberOf(label))]; }
   HWND CommandWindow(int n) const { return n == 1 || n == 2 ? command_[static_cast<std::size_t>(n)] : nullptr; }
   int Dpi() const { return dpi_; }
-  const Results& LastResults() const { return results_; }
+  const Results& LastResults() const { return session_.LastResults(); }
   // The replies of the last computation, or of the replies file opened since.
-  const std::vector<RecordedReply>& LastReplies() const { return last_replies_; }
+  const std::vector<RecordedReply>& LastReplies() const { return session_.LastReplies(); }
 
   // Places every control and makes the fonts for `dpi` dots per inch.
   void Arrange(int dpi);
@@ -100,6 +91,12 @@ class Form1 final : public Ui {
   // on a focused command.
   bool PreTranslate(MSG& msg);
   void Waiting();
+  // One computation, or F5's, unless one is under way.
+  void RunComputation(bool offer_last);
+  SessionSetup Setup();
+  // A session's message in a message box; true unless it is a warning or a
+  // question answered no.
+  bool Show(const Notice& notice);
   void Tell(std::string_view message);  // a message that stops nothing
   void CreateCommands();
   static bool IsCommand(int id);  // a menu or key command of commands.cpp
@@ -118,11 +115,7 @@ class Form1 final : public Ui {
   std::array<HWND, 3> command_{};
   HWND focus_ = nullptr;  // the control to focus when the window is activated again
   bool computing_ = false;
-  Network net_;
-  Results results_;
-  std::vector<RecordedReply> last_replies_;
-  std::vector<RecordedReply> offered_;  // offered by the next computation
-  std::string journal_refused_;         // the last reason a journal could not be made, once said
+  Session session_{Setup()};
   HACCEL keys_ = nullptr;
   HMENU menu_ = nullptr;
   TestLog log_;

@@ -1,15 +1,14 @@
-// The commands beside the two buttons: replaying and keeping replies, the
-// report, reached by keys and by the window's context menu.
+// The commands beside the two buttons, reached by keys and by the window's
+// context menu, wired to the session: the window picks the files, shows the
+// session's messages and keeps the grade in its settings.
 #include <QAction>
 #include <QActionGroup>
 #include <QContextMenuEvent>
-#include <QDateTime>
 #include <QDesktopServices>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
@@ -17,6 +16,7 @@
 #include <QStandardPaths>
 #include <QUrl>
 
+#include "session/texts.h"
 #include "window/form1.h"
 
 namespace quorvel {
@@ -26,9 +26,18 @@ QString Q(std::string_view text) { return QString::fromUtf8(text.data(), static_
 
 // Paths go to the libraries in the system's own encoding of file names.
 std::filesystem::path PathOf(const QString& path) { return std::filesystem::path(path.toStdU16String()); }
+QString QPath(const std::filesystem::path& path) { return QString::fromStdU16String(path.u16string()); }
 
 constexpr char kGradeKey[] = "report/grade";
-constexpr char kRepliesFilter[] = "回答文件 (*.replies);;所有文件 (*)";
+
+// "回答文件 (*.replies);;所有文件 (*)"
+QString Filter(std::initializer_list<session::FileKind> kinds) {
+  QStringList filters;
+  for (const session::FileKind& kind : kinds) filters << Q(kind.name) + " (" + Q(kind.pattern) + ")";
+  return filters.join(QStringLiteral(";;"));
+}
+
+QString Documents() { return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation); }
 
 // The one local file of a drag, if that is what it carries.
 QString DroppedFile(const QMimeData* data) {
@@ -39,38 +48,58 @@ QString DroppedFile(const QMimeData* data) {
 
 }  // namespace
 
-void Form1::CreateActions() {
-  const auto add = [this](const char* text, const QKeySequence& keys, void (Form1::*slot)()) {
-    auto* action = new QAction(QString::fromUtf8(text), this);
-    action->setShortcut(keys);
-    action->setShortcutContext(Qt::WindowShortcut);
-    connect(action, &QAction::triggered, this, slot);
-    addAction(action);
-    return action;
+SessionSetup Form1::Setup() {
+  SessionSetup setup;
+  setup.journal_folder = PathOf(JournalFolder());
+  setup.tell = [this](std::string_view message) { Tell(Q(message)); };
+  setup.grades.load = [] { return GradeFromName(QSettings().value(kGradeKey).toString().toStdString()); };
+  setup.grades.save = [](std::optional<Grade> grade) {
+    QSettings settings;
+    if (grade) {
+      settings.setValue(kGradeKey, Q(NameOf(*grade)));
+    } else {
+      settings.remove(kGradeKey);
+    }
   };
-  recompute_ = add("重新计算，逐个提供上次的回答", QKeySequence(Qt::Key_F5), &Form1::Recompute);
-  open_replies_ = add("打开回答文件…", QKeySequence(Qt::CTRL | Qt::Key_O), &Form1::OpenRepliesDialog);
-  save_replies_ = add("保存回答文件…", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), &Form1::SaveRepliesDialog);
-  save_report_ = add("保存报告…", QKeySequence(Qt::CTRL | Qt::Key_S), &Form1::SaveReportDialog);
+  setup.version = QUORVEL_VERSION;
+  return setup;
+}
+
+void Form1::CreateActions() {
+  for (const session::MenuItem& item : session::kMenu) {
+    auto* action = new QAction(Q(item.text), this);
+    if (!item.keys.empty()) {
+      action->setShortcut(QKeySequence(Q(item.keys), QKeySequence::PortableText));
+      action->setShortcutContext(Qt::WindowShortcut);
+      addAction(action);
+    }
+    connect(action, &QAction::triggered, this, [this, command = item.command] { Run(command); });
+    actions_.push_back(action);
+  }
   setAcceptDrops(true);
+}
+
+void Form1::Run(session::Command command) {
+  switch (command) {
+    case session::Command::Recompute: Recompute(); return;
+    case session::Command::OpenReplies: OpenRepliesDialog(); return;
+    case session::Command::SaveReplies: SaveRepliesDialog(); return;
+    case session::Command::OpenJournalFolder:
+      QDesktopServices::openUrl(QUrl::fromLocalFile(QPath(session_.MakeJournalFolder())));
+      return;
+    case session::Command::SaveReport: SaveReportDialog(); return;
+  }
 }
 
 QMenu* Form1::ContextMenu() {
   if (menu_ != nullptr) return menu_;
   menu_ = new QMenu(this);
   menu_->setObjectName("ContextMenu");
-  menu_->addAction(recompute_);
-  menu_->addSeparator();
-  menu_->addAction(open_replies_);
-  menu_->addAction(save_replies_);
-  QAction* folder = menu_->addAction(QString::fromUtf8("打开保存回答的文件夹"));
-  connect(folder, &QAction::triggered, this, [] {
-    QDir().mkpath(JournalFolder());
-    QDesktopServices::openUrl(QUrl::fromLocalFile(JournalFolder()));
-  });
-  menu_->addSeparator();
-  menu_->addAction(save_report_);
-  QMenu* grades = menu_->addMenu(QString::fromUtf8("报告的检验等级"));
+  for (std::size_t k = 0; k < session::kMenu.size(); ++k) {
+    if (session::kMenu[k].separator_before) menu_->addSeparator();
+    menu_->addAction(actions_[k]);
+  }
+  QMenu* grades = menu_->addMenu(Q(session::kGradeMenu));
   grades->setObjectName("GradeMenu");
   auto* group = new QActionGroup(grades);
   const auto add_grade = [&](const QString& text, std::optional<Grade> grade) {
@@ -80,7 +109,7 @@ QMenu* Form1::ContextMenu() {
     connect(action, &QAction::triggered, this, [this, grade] { SetReportGrade(grade); });
     connect(grades, &QMenu::aboutToShow, action, [this, action, grade] { action->setChecked(ReportGrade() == grade); });
   };
-  add_grade(QString::fromUtf8("不指定（报告通过的最高等级）"), std::nullopt);
+  add_grade(Q(session::kNoGrade), std::nullopt);
   for (const GradeLimits& limits : kGradeLimits) add_grade(Q(limits.name), limits.grade);
   return menu_;
 }
@@ -105,135 +134,71 @@ QString Form1::JournalFolder() {
   return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/replies");
 }
 
-void Form1::Tell(const QString& message) {
-  QMessageBox box(QMessageBox::Warning, QStringLiteral("Quorvel"), message, QMessageBox::Ok, this);
-  box.setAccessibleName(message);
-  box.exec();
+bool Form1::Show(const Notice& notice) {
+  if (!notice) return true;
+  const QMessageBox::Icon icon = notice.kind == Notice::Kind::Warning     ? QMessageBox::Warning
+                                 : notice.kind == Notice::Kind::Question ? QMessageBox::Question
+                                                                          : QMessageBox::Information;
+  const QMessageBox::StandardButtons buttons =
+      notice.kind == Notice::Kind::Question ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok;
+  QMessageBox box(icon, QStringLiteral("Quorvel"), Q(notice.text), buttons, this);
+  box.setAccessibleName(Q(notice.text));
+  if (notice.kind == Notice::Kind::Question) box.setDefaultButton(QMessageBox::Yes);
+  const int answer = box.exec();
   activateWindow();  // as after the last dialog of a computation: the keys work on at once
+  return notice.kind == Notice::Kind::Question ? answer == QMessageBox::Yes : notice.kind != Notice::Kind::Warning;
 }
+
+void Form1::Tell(const QString& message) { Show({Notice::Kind::Warning, message.toStdString()}); }
 
 void Form1::Recompute() {
-  offered_ = last_replies_;
-  Command1_Click();
-}
-
-bool Form1::OpenReplies(const QString& path) {
-  RepliesOrError read = ReadRepliesFile(PathOf(path));
-  if (!read.ok()) {
-    Tell(Q(read.error));
-    return false;
-  }
-  last_replies_ = read.replies;
-  offered_ = std::move(read.replies);
-  return true;
-}
-
-void Form1::OpenRepliesDialog() {
-  const QString path = QFileDialog::getOpenFileName(this, QString::fromUtf8("打开回答文件"), JournalFolder(),
-                                                    QString::fromUtf8(kRepliesFilter));
-  if (path.isEmpty() || !OpenReplies(path)) return;
-  QMessageBox box(QMessageBox::Information, QStringLiteral("Quorvel"),
-                  QString::fromUtf8("已打开回答文件“%1”（%2 个回答）。按“计 算”或 F5，每个对话框都会先填好文件中的回答。")
-                      .arg(QFileInfo(path).fileName())
-                      .arg(offered_.size()),
-                  QMessageBox::Ok, this);
-  box.exec();
+  session_.Recompute(*this);
   activateWindow();
 }
 
-bool Form1::SaveReplies(const QString& path) {
-  if (last_replies_.empty()) {
-    Tell(QString::fromUtf8("还没有可保存的回答：请先计算一次。"));
-    return false;
-  }
-  if (KeepableCount(last_replies_) != last_replies_.size()) {
-    Tell(QString::fromUtf8("有回答含有换行符，回答文件无法保存它。"));
-    return false;
-  }
-  if (auto error = WriteFileReplacing(PathOf(path), FormatReplies(last_replies_))) {
-    Tell(Q(*error));
-    return false;
-  }
-  return true;
+bool Form1::OpenReplies(const QString& path) {
+  const Notice said = session_.OpenReplies(PathOf(path));
+  // Opened by a drop or the command line: only a refusal is worth a message.
+  return said.kind == Notice::Kind::Warning ? Show(said) : true;
 }
 
+void Form1::OpenRepliesDialog() {
+  const QString path = QFileDialog::getOpenFileName(this, Q(session::kOpenRepliesTitle),
+                                                    QPath(session_.MakeJournalFolder()),
+                                                    Filter({session::kRepliesFiles, session::kAllFiles}));
+  if (!path.isEmpty()) Show(session_.OpenReplies(PathOf(path)));
+}
+
+bool Form1::SaveReplies(const QString& path) { return Show(session_.SaveReplies(PathOf(path))); }
+
 void Form1::SaveRepliesDialog() {
-  const QString name = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss")) +
-                       QStringLiteral(".replies");
-  const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-  const QString path = QFileDialog::getSaveFileName(this, QString::fromUtf8("保存回答文件"), folder + '/' + name,
-                                                    QString::fromUtf8(kRepliesFilter));
+  const QString path = QFileDialog::getSaveFileName(this, Q(session::kSaveRepliesTitle),
+                                                    Documents() + '/' + Q(session_.SuggestedRepliesName()),
+                                                    Filter({session::kRepliesFiles, session::kAllFiles}));
   if (!path.isEmpty()) SaveReplies(path);
 }
 
-std::optional<Grade> Form1::ReportGrade() const {
-  const QString name = QSettings().value(kGradeKey).toString();
-  return GradeFromName(name.toStdString());
-}
-
-void Form1::SetReportGrade(std::optional<Grade> grade) {
-  QSettings settings;
-  if (grade) {
-    settings.setValue(kGradeKey, Q(NameOf(*grade)));
-  } else {
-    settings.remove(kGradeKey);
-  }
-}
-
-namespace {
-
-// The points' file beside the report: the same name, ending in .csv.
-QString CsvBeside(const QString& report) {
-  const QFileInfo info(report);
-  return info.dir().filePath(info.completeBaseName() + QStringLiteral(".csv"));
-}
-
-}  // namespace
-
 bool Form1::SaveReport(const QString& path) {
-  if (!results_.complete) {
-    Tell(QString::fromUtf8(results_.started == 0 ? "还没有计算，没有报告可以保存。"
-                                                 : "上一次计算没有完成，没有报告可以保存。"));
-    return false;
-  }
-  try {
-    const std::string html = ReportHtml(results_, ReportGrade(), QUORVEL_VERSION);
-    const std::string csv = PointsCsv(results_);
-    if (auto error = WriteFileReplacing(PathOf(path), html)) {
-      Tell(Q(*error));
-      return false;
-    }
-    if (auto error = WriteFileReplacing(PathOf(CsvBeside(path)), csv)) {
-      Tell(Q(*error));
-      return false;
-    }
-  } catch (const std::invalid_argument& e) {
-    Tell(Q(e.what()));
-    return false;
-  }
+  const Notice said = session_.SaveReport(PathOf(path));
+  if (said.kind == Notice::Kind::Warning) return Show(said);
   return true;
 }
 
 void Form1::SaveReportDialog() {
-  if (!results_.complete) {
-    SaveReport(QString());  // says why there is no report
+  if (const Notice refused = session_.ReportRefusal()) {
+    Show(refused);  // says why there is no report, without asking for a file
     return;
   }
-  const QString name = QStringLiteral("quorvel-") +
-                       QDateTime::fromSecsSinceEpoch(results_.started).toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss")) +
-                       QStringLiteral(".html");
-  const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-  const QString path = QFileDialog::getSaveFileName(this, QString::fromUtf8("保存报告"), folder + '/' + name,
-                                                    QString::fromUtf8("网页报告 (*.html)"));
-  if (path.isEmpty() || !SaveReport(path)) return;
-  QMessageBox box(QMessageBox::Question, QStringLiteral("Quorvel"),
-                  QString::fromUtf8("报告已保存为“%1”，各点的座标另存为“%2”。\n现在在浏览器中打开报告吗？")
-                      .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(CsvBeside(path))),
-                  QMessageBox::Yes | QMessageBox::No, this);
-  box.setDefaultButton(QMessageBox::Yes);
-  const bool open = box.exec() == QMessageBox::Yes;
-  activateWindow();
-  if (open) QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+  const QString path = QFileDialog::getSaveFileName(this, Q(session::kSaveReportTitle),
+                                                    Documents() + '/' + Q(session_.SuggestedReportName()),
+                                                    Filter({session::kReportFiles}));
+  if (path.isEmpty()) return;
+  const Notice said = session_.SaveReport(PathOf(path));
+  if (Show(said) && said.kind == Notice::Kind::Question) QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
+
+std::optional<Grade> Form1::ReportGrade() const { return session_.ChosenGrade(); }
+
+void Form1::SetReportGrade(std::optional<Grade> grade) { session_.ChooseGrade(grade); }
 
 }  // namespace quorvel

@@ -13,14 +13,10 @@
 #include <QScreen>
 #include <QTranslator>
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <utility>
 #include <vector>
 
-#include "compute/compute.h"
-#include "record/journal.h"
-#include "record/replay.h"
 #include "window/caption.h"
 #include "layout/layout.h"
 
@@ -223,24 +219,7 @@ void Form1::ReportError(std::string_view message) {
 }
 
 void Form1::Command1_Click() {
-  // Every reply goes to a new file in the journal folder before the next
-  // dialog opens; a journal that cannot be kept is said once, and the
-  // computation goes on without it.
-  JournalOptions options;
-  options.sync = true;
-  options.on_failure = [this](const std::string& message) { Tell(QString::fromUtf8(message.c_str())); };
-  const QString folder = JournalFolder();
-  JournalOrError journal = Journal::CreateInFolder(std::filesystem::path(folder.toStdU16String()),
-                                                   std::chrono::system_clock::now(), options);
-  // A folder that cannot take a journal is said once, not before every computation.
-  if (!journal.journal && journal.error != journal_refused_) {
-    journal_refused_ = journal.error;
-    Tell(QString::fromUtf8(journal.error.c_str()));
-  }
-  RecordingUi recording(*this, journal.journal ? &*journal.journal : nullptr);
-  SuggestingUi suggesting(recording, ReplyQueue(std::exchange(offered_, {})));
-  results_ = quorvel::Command1_Click(suggesting, net_);
-  last_replies_ = recording.Replies();
+  session_.Compute(*this);
   // Not every window system hands the focus back when the last dialog
   // closes; the keyboard user carries on from the command just used.
   activateWindow();

@@ -9,11 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "compute/results.h"
-#include "core/network.h"
 #include "core/ui.h"
-#include "record/replies_file.h"
-#include "report/report.h"
+#include "session/session.h"
+#include "session/texts.h"
 
 class QAction;
 class QActionGroup;
@@ -43,26 +41,20 @@ class Form1 final : public QWidget, public Ui {
   QPushButton* Command(int n) const;    // Command1, Command2
 
   // What the last computation found (after a fault: how far it got).
-  const Results& LastResults() const { return results_; }
+  const Results& LastResults() const { return session_.LastResults(); }
   // The replies of the last computation, or of the replies file opened since.
-  const std::vector<RecordedReply>& LastReplies() const { return last_replies_; }
+  const std::vector<RecordedReply>& LastReplies() const { return session_.LastReplies(); }
 
   // Where every computation's replies are kept as they are typed: a file
   // per computation, named by its start time.
   static QString JournalFolder();
 
-  // The replies of a replies file are offered by the next computation. A
-  // file that cannot be read is reported, and nothing changes.
-  bool OpenReplies(const QString& path);
-  // The last computation's replies to `path` (replaced only once the new
-  // file is whole); false, with a message, when they cannot be written.
+  // The session's commands with a path chosen: false, with the session's
+  // message in a message box, where the command refused or failed.
+  bool OpenReplies(const QString& path);  // a drop, the command line
   bool SaveReplies(const QString& path);
-  // The report of the last computation to `path` and its points to the CSV
-  // file beside it; false, with a message, when there is none or a file
-  // cannot be written.
   bool SaveReport(const QString& path);
-  // The grade the report checks against (remembered between runs); none:
-  // the report names the highest grade passed.
+  // The grade the report checks against, remembered in the settings.
   std::optional<Grade> ReportGrade() const;
   void SetReportGrade(std::optional<Grade> grade);
 
@@ -87,19 +79,17 @@ class Form1 final : public QWidget, public Ui {
   void dropEvent(QDropEvent* event) override;
 
  private:
+  SessionSetup Setup();
   void CreateActions();
+  void Run(session::Command command);
+  // A session's message in a message box; true unless it is a warning or a
+  // question answered no.
+  bool Show(const Notice& notice);
   void Tell(const QString& message);  // a message that stops nothing
 
-  Network net_;
-  Results results_;
-  std::vector<RecordedReply> last_replies_;
-  std::vector<RecordedReply> offered_;  // offered by the next computation
-  QAction* recompute_ = nullptr;
-  QAction* open_replies_ = nullptr;
-  QAction* save_replies_ = nullptr;
-  QAction* save_report_ = nullptr;
+  Session session_{Setup()};
+  std::vector<QAction*> actions_;  // the session's menu, in its order
   QMenu* menu_ = nullptr;  // made when first shown
-  std::string journal_refused_;  // the last reason a journal could not be made, once said
   std::array<QLineEdit*, 26> text_{};
   std::array<Caption*, 97> label_{};
   std::array<QPushButton*, 3> command_{};

@@ -20,6 +20,10 @@ const std::map<std::string, std::set<std::string>>& Allowed() {
       {"adjust", {"core", "adjust"}},
       {"coords", {"core", "coords"}},
       {"compute", {"core", "entry", "adjust", "coords", "compute"}},
+      {"record", {"core", "record"}},
+      {"report", {"core", "compute", "report"}},
+      {"session", {"core", "compute", "record", "report", "session"}},
+      {"layout", {"layout"}},
   };
   return allowed;
 }
@@ -27,8 +31,9 @@ const std::map<std::string, std::set<std::string>>& Allowed() {
 // The project's folders, whether or not they exist yet: an include of
 // record/ or report/ is a breach even before those folders are there.
 const std::set<std::string>& KnownLayers() {
-  static const std::set<std::string> layers{"core",   "entry",  "adjust",  "coords", "compute",
-                                            "record", "report", "console", "window"};
+  static const std::set<std::string> layers{"core",   "entry",   "adjust", "coords",  "compute", "analysis",
+                                            "record", "report",  "session", "layout", "console", "window",
+                                            "win32",  "web"};
   return layers;
 }
 

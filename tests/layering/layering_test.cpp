@@ -1,6 +1,7 @@
 // The layers of src/ point down: core/ includes nothing of the project outside
 // itself; entry/, adjust/ and coords/ include core/ and themselves; compute/
-// includes those; none of them a front end, record/, report/ or Qt. The
+// includes those; record/ stands on core/, report/ on compute/, session/ on
+// both; none of them includes a front end or Qt, and layout/ stands alone. The
 // check runs on the real tree, and on copies with one bad include each to
 // show that it would catch it.
 #include <gtest/gtest.h>
@@ -111,6 +112,17 @@ TEST_F(Copy, ComputeIncludingRecordOrReportIsCaught) {
 TEST_F(Copy, ComputeIncludingReportIsCaught) {
   Prepend("compute/compute.h", "#  include \"report/report.h\"");
   ExpectOneBreach("compute/compute.h", "report/");
+}
+
+// The session is below every front end, and the replies file below the report.
+TEST_F(Copy, SessionIncludingAFrontEndIsCaught) {
+  Prepend("session/session.cpp", "#include \"window/form1.h\"");
+  ExpectOneBreach("session/session.cpp", "window/");
+}
+
+TEST_F(Copy, RecordIncludingTheReportIsCaught) {
+  Prepend("record/journal.h", "#include \"report/report.h\"");
+  ExpectOneBreach("record/journal.h", "report/");
 }
 
 TEST_F(Copy, ALowerCaseQtHeaderIsCaught) {

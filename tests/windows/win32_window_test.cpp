@@ -652,7 +652,7 @@ TEST_F(Window, TheReportAndItsPointsAreSavedForTheGradeChosenInTheMenu) {
   const RepliesOrError read = ReadRepliesFile(folder / L"回答.replies");
   ASSERT_TRUE(read.ok()) << read.error;
   EXPECT_EQ(read.replies.size(), form_->LastReplies().size());
-  Form1::SetReportGrade(std::nullopt);
+  form_->SetReportGrade(std::nullopt);
   EXPECT_EQ(Form1::ReportGrade(), std::nullopt);
 }
 

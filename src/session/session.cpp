@@ -1,0 +1,144 @@
+#include "session/session.h"
+
+#include <stdexcept>
+#include <system_error>
+#include <utility>
+
+#include "compute/compute.h"
+#include "record/journal.h"
+#include "record/replay.h"
+#include "record/text.h"
+#include "session/texts.h"
+
+namespace quorvel {
+
+namespace {
+
+Notice Said(Notice::Kind kind, std::string text) { return {kind, std::move(text)}; }
+Notice Warning(std::string_view text) { return Said(Notice::Kind::Warning, std::string(text)); }
+
+// A path as a message shows it: its UTF-8 text, anything else made visible.
+std::string Shown(const std::filesystem::path& path) {
+  const std::u8string text = path.u8string();
+  return record_detail::Shown(std::string(text.begin(), text.end()));
+}
+
+}  // namespace
+
+Session::Session(SessionSetup setup) : setup_(std::move(setup)) {
+  if (!setup_.clock) setup_.clock = [] { return std::chrono::system_clock::now(); };
+}
+
+void Session::Tell(std::string_view message) const {
+  if (setup_.tell) setup_.tell(message);
+}
+
+void Session::Compute(Ui& ui) {
+  JournalOrError journal;
+  if (!setup_.journal_folder.empty()) {
+    JournalOptions options;
+    options.sync = setup_.sync_journal;
+    options.on_failure = [this](const std::string& message) { Tell(message); };
+    journal = Journal::CreateInFolder(setup_.journal_folder, setup_.clock(), std::move(options));
+    // A folder that cannot take a journal is told once, not before every computation.
+    if (!journal.journal && journal.error != journal_refused_) {
+      journal_refused_ = journal.error;
+      Tell(journal.error);
+    }
+  }
+  RecordingUi recording(ui, journal.journal ? &*journal.journal : nullptr);
+  SuggestingUi suggesting(recording, ReplyQueue(std::exchange(offered_, {})));
+  results_ = Command1_Click(suggesting, net_);
+  last_replies_ = recording.Replies();
+}
+
+void Session::Recompute(Ui& ui) {
+  offered_ = last_replies_;
+  Compute(ui);
+}
+
+Notice Session::OpenReplies(const std::filesystem::path& path) {
+  return Offer(ReadRepliesFile(path), Shown(path.filename()));
+}
+
+Notice Session::OpenReplies(std::string_view bytes, std::string_view file_name) {
+  return Offer(ParseReplies(bytes, file_name), record_detail::Shown(file_name));
+}
+
+Notice Session::Offer(RepliesOrError read, std::string_view shown_name) {
+  if (!read.ok()) return Warning(read.error);
+  const std::size_t count = read.replies.size();
+  last_replies_ = read.replies;
+  offered_ = std::move(read.replies);
+  return Said(Notice::Kind::Information, "已打开回答文件“" + std::string(shown_name) + "”（" + std::to_string(count) +
+                                             " 个回答）。按“计 算”或 F5，每个对话框都会先填好文件中的回答。");
+}
+
+RepliesText Session::Replies() const {
+  if (last_replies_.empty()) return {{}, Warning(session::kNoReplies)};
+  if (KeepableCount(last_replies_) != last_replies_.size()) return {{}, Warning(session::kRepliesNotKeepable)};
+  return {FormatReplies(last_replies_), {}};
+}
+
+Notice Session::SaveReplies(const std::filesystem::path& path) const {
+  RepliesText replies = Replies();
+  if (replies.refusal) return replies.refusal;
+  if (auto error = WriteFileReplacing(path, replies.bytes)) return Warning(*error);
+  return {};
+}
+
+std::string Session::SuggestedRepliesName() const { return TimestampedFileName(setup_.clock()); }
+
+Notice Session::ReportRefusal() const {
+  if (results_.complete) return {};
+  return Warning(results_.started == 0 ? session::kNoComputation : session::kIncompleteComputation);
+}
+
+ReportFiles Session::Report() const {
+  ReportFiles files;
+  files.refusal = ReportRefusal();
+  if (files.refusal) return files;
+  try {
+    files.html = ReportHtml(results_, ChosenGrade(), setup_.version);
+    files.points_csv = PointsCsv(results_);
+  } catch (const std::invalid_argument& e) {
+    return {{}, {}, Warning(e.what())};
+  }
+  return files;
+}
+
+Notice Session::SaveReport(const std::filesystem::path& path) const {
+  const ReportFiles files = Report();
+  if (files.refusal) return files.refusal;
+  const std::filesystem::path csv = PointsCsvBeside(path);
+  if (auto error = WriteFileReplacing(path, files.html)) return Warning(*error);
+  if (auto error = WriteFileReplacing(csv, files.points_csv)) return Warning(*error);
+  return Said(Notice::Kind::Question,
+              "报告已保存为“" + Shown(path) + "”，各点的座标另存为“" + Shown(csv) + "”。\n现在在浏览器中打开报告吗？");
+}
+
+std::string Session::SuggestedReportName() const {
+  return "quorvel-" + FileTimestamp(std::chrono::system_clock::from_time_t(results_.started)) + ".html";
+}
+
+std::filesystem::path Session::PointsCsvBeside(const std::filesystem::path& report) {
+  std::filesystem::path csv = report;
+  return csv.replace_extension(".csv");
+}
+
+std::optional<Grade> Session::ChosenGrade() const { return setup_.grades.load ? setup_.grades.load() : grade_; }
+
+void Session::ChooseGrade(std::optional<Grade> grade) {
+  grade_ = grade;
+  if (setup_.grades.save) setup_.grades.save(grade);
+}
+
+const std::filesystem::path& Session::JournalFolder() const { return setup_.journal_folder; }
+
+std::filesystem::path Session::MakeJournalFolder() const {
+  std::error_code ignored;  // a folder that cannot be made shows as missing
+  std::filesystem::create_directories(setup_.journal_folder, ignored);
+  return setup_.journal_folder;
+}
+
+}  // namespace quorvel

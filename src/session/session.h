@@ -1,0 +1,158 @@
+#pragma once
+// One running program around its computations, whatever draws it: the
+// journal of every computation, the replies offered to the next one, the
+// results and replies of the last one, F5, opening and saving a replies file,
+// the report and the points beside it, and the grade the report checks
+// against.
+//
+// The session never opens a window, a file picker or a settings store. The
+// front end gives it the journal's folder, the clock, a way to tell the user
+// something at once, and where the grade is kept; it picks the paths and
+// calls the commands; each command returns what the front end must show:
+//
+//   Session session(setup);
+//   session.Compute(ui);                        // 计 算
+//   Show(session.OpenReplies(picked_path));     // Ctrl+O
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "compute/results.h"
+#include "core/network.h"
+#include "core/ui.h"
+#include "record/replies_file.h"
+#include "report/report.h"
+
+namespace quorvel {
+
+// Where the chosen grade is kept between runs: the Qt window in QSettings,
+// the Win32 window in the registry, the page in the browser's storage. Either
+// function may be empty: the grade is then kept in the session alone.
+struct GradeStore {
+  std::function<std::optional<Grade>()> load;
+  std::function<void(std::optional<Grade>)> save;
+};
+
+// What a command asks the front end to show when it returns.
+struct Notice {
+  enum class Kind {
+    None,         // nothing to show
+    Information,  // done, and said so
+    Warning,      // not done; the message says why, and nothing changed
+    Question,     // done; the message asks a yes-or-no question (the report: open it now?)
+  };
+  Kind kind = Kind::None;
+  std::string text;
+
+  explicit operator bool() const { return kind != Kind::None; }
+};
+
+struct SessionSetup {
+  // Every computation's replies go to a new file here as they are typed; the
+  // folder is made when missing. Empty: no journal is kept.
+  std::filesystem::path journal_folder;
+  // Each reply pushed to the device before the next dialog opens.
+  bool sync_journal = true;
+  // The time a journal's file is named by; the system's clock when empty.
+  std::function<std::chrono::system_clock::time_point()> clock;
+  // Shows a message at once that stops nothing (a journal that cannot be
+  // kept); the computation goes on when it returns. May be empty.
+  std::function<void(std::string_view message)> tell;
+  GradeStore grades;
+  std::string version;  // the program's version, as the report names it
+};
+
+// The files of a report: the page, and the points as CSV.
+struct ReportFiles {
+  std::string html;
+  std::string points_csv;
+  Notice refusal;  // set when there is no report to give; the texts are then empty
+};
+
+// The replies of the last computation as a replies file.
+struct RepliesText {
+  std::string bytes;
+  Notice refusal;  // set when there are none, or the format cannot keep one of them
+};
+
+class Session {
+ public:
+  explicit Session(SessionSetup setup);
+
+  // 计 算: one whole computation through `ui`, every reply kept in a new
+  // journal file before the next dialog opens, the replies offered (by a
+  // replies file or F5) suggested in their dialogs. A journal that cannot be
+  // made is told once, not before every computation.
+  void Compute(Ui& ui);
+  // F5: the compute command, every dialog offering the last computation's reply.
+  void Recompute(Ui& ui);
+
+  // A replies file, whose replies the next computation offers (and F5 after
+  // it). A file that cannot be read is a warning with the reader's message,
+  // and nothing changes; a file read is said with its name and its count.
+  Notice OpenReplies(const std::filesystem::path& path);
+  // The same for a file's bytes (a file the page was given); `file_name`
+  // names it in the messages.
+  Notice OpenReplies(std::string_view bytes, std::string_view file_name);
+
+  // The last replies (of the last computation, or of the replies file opened
+  // since) as a replies file; refused when there are none, or when the
+  // format cannot keep one of them.
+  RepliesText Replies() const;
+  // Writes them to `path`, replacing a file there only once the new one is
+  // whole. A warning when refused or not written.
+  Notice SaveReplies(const std::filesystem::path& path) const;
+  // The name a replies file is offered under: the present time.
+  std::string SuggestedRepliesName() const;
+
+  // Why there is no report to save (no computation yet, or the last one did
+  // not complete); nothing when there is one.
+  Notice ReportRefusal() const;
+  // The report of the last complete computation against the chosen grade,
+  // and its points.
+  ReportFiles Report() const;
+  // Writes the report to `path` and the points beside it (PointsCsvBeside),
+  // each replacing an existing file only once the new one is whole. A
+  // warning when refused or not written; else the question whether to open
+  // the report now, naming both files.
+  Notice SaveReport(const std::filesystem::path& path) const;
+  // The name a report is offered under: the time its computation began.
+  std::string SuggestedReportName() const;
+  // The points' file beside a report: the same name, ending in .csv.
+  static std::filesystem::path PointsCsvBeside(const std::filesystem::path& report);
+
+  // The grade the report checks against; none: the report names the highest
+  // grade passed.
+  std::optional<Grade> ChosenGrade() const;
+  void ChooseGrade(std::optional<Grade> grade);
+
+  // The journal's folder, made if it is missing (to show it to the user).
+  const std::filesystem::path& JournalFolder() const;
+  std::filesystem::path MakeJournalFolder() const;
+
+  // What the last computation found (after a fault: how far it got).
+  const Results& LastResults() const { return results_; }
+  // The replies of the last computation, or of the replies file opened since.
+  const std::vector<RecordedReply>& LastReplies() const { return last_replies_; }
+  // What the next computation will offer.
+  const std::vector<RecordedReply>& Offered() const { return offered_; }
+
+ private:
+  void Tell(std::string_view message) const;
+  // The replies read, offered to the next computation; or why not.
+  Notice Offer(RepliesOrError read, std::string_view shown_name);
+
+  SessionSetup setup_;
+  Network net_;
+  Results results_;
+  std::vector<RecordedReply> last_replies_;
+  std::vector<RecordedReply> offered_;
+  std::optional<Grade> grade_;   // where there is no store to keep it
+  std::string journal_refused_;  // the last reason a journal could not be made, once told
+};
+
+}  // namespace quorvel

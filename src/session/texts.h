@@ -1,0 +1,64 @@
+#pragma once
+// Every Chinese text of the commands around the computations, for every front
+// end: the context menu and its keys, the file pickers, the dialog buttons,
+// and the messages of the session's commands. A front end takes its words
+// from here and never writes them again.
+#include <array>
+#include <string_view>
+
+namespace quorvel::session {
+
+// The commands beside 计 算 and 结 束.
+enum class Command {
+  Recompute,          // F5: compute again, every dialog offering the last reply
+  OpenReplies,        // a replies file, offered by the next computation
+  SaveReplies,        // the last computation's replies to a file
+  OpenJournalFolder,  // the folder where every computation's replies are kept
+  SaveReport,         // the report and the points of the last complete computation
+};
+
+struct MenuItem {
+  Command command;
+  std::string_view text;  // as the context menu shows it
+  std::string_view keys;  // "F5", "Ctrl+Shift+S"; empty where only the menu reaches it
+  bool separator_before;  // a line in the menu above this item
+};
+
+// The context menu, in its order; the grade submenu follows the last item.
+inline constexpr std::array<MenuItem, 5> kMenu{{
+    {Command::Recompute, "重新计算，逐个提供上次的回答", "F5", false},
+    {Command::OpenReplies, "打开回答文件…", "Ctrl+O", true},
+    {Command::SaveReplies, "保存回答文件…", "Ctrl+Shift+S", false},
+    {Command::OpenJournalFolder, "打开保存回答的文件夹", "", false},
+    {Command::SaveReport, "保存报告…", "Ctrl+S", true},
+}};
+
+// The grade submenu: no grade first, then the grades' names, strictest first.
+inline constexpr std::string_view kGradeMenu = "报告的检验等级";
+inline constexpr std::string_view kNoGrade = "不指定（报告通过的最高等级）";
+
+// A kind of file in a picker: shown as "回答文件 (*.replies)".
+struct FileKind {
+  std::string_view name;
+  std::string_view pattern;
+};
+inline constexpr FileKind kRepliesFiles{"回答文件", "*.replies"};
+inline constexpr FileKind kAllFiles{"所有文件", "*"};
+inline constexpr FileKind kReportFiles{"网页报告", "*.html"};
+
+// The pickers' titles.
+inline constexpr std::string_view kOpenRepliesTitle = "打开回答文件";
+inline constexpr std::string_view kSaveRepliesTitle = "保存回答文件";
+inline constexpr std::string_view kSaveReportTitle = "保存报告";
+
+// The one-line dialog's buttons, where the toolkit does not name them itself.
+inline constexpr std::string_view kOk = "确定";
+inline constexpr std::string_view kCancel = "取消";
+
+// The messages of the commands.
+inline constexpr std::string_view kNoReplies = "还没有可保存的回答：请先计算一次。";
+inline constexpr std::string_view kRepliesNotKeepable = "有回答含有换行符，回答文件无法保存它。";
+inline constexpr std::string_view kNoComputation = "还没有计算，没有报告可以保存。";
+inline constexpr std::string_view kIncompleteComputation = "上一次计算没有完成，没有报告可以保存。";
+
+}  // namespace quorvel::session
