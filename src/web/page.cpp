@@ -1,0 +1,156 @@
+// The page's module: the computation and the session behind Form1 in the
+// browser. The page (page.js) draws, asks and picks files; it calls the
+// functions below, and the module calls back into it for the dialogs, the
+// writes to the window and the messages.
+//
+// A computation waits in its dialogs, so quorvel_compute is called
+// asynchronously (Asyncify): each dialog returns to the page's event loop and
+// the computation goes on where it stopped once the dialog is answered.
+#include <emscripten.h>
+
+#include <array>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/ui.h"
+#include "report/report.h"
+#include "session/session.h"
+
+namespace quorvel {
+namespace {
+
+EM_ASYNC_JS(char*, PageInputBox, (const char* prompt, const char* suggested), {
+  const reply = await Module.page.inputBox(UTF8ToString(prompt), UTF8ToString(suggested));
+  const size = lengthBytesUTF8(reply) + 1;
+  const text = _malloc(size);
+  stringToUTF8(reply, text, size);
+  return text;
+});
+EM_JS(void, PageSetText, (int field, const char* text), { Module.page.setText(field, UTF8ToString(text)); });
+EM_JS(void, PageSetCaption, (int label, const char* text), { Module.page.setCaption(label, UTF8ToString(text)); });
+// A message box, awaited: the computation goes on once it is closed.
+EM_ASYNC_JS(void, PageMessage, (int kind, const char* text), {
+  await Module.page.message(kind, UTF8ToString(text));
+});
+EM_JS(int, PageLoadGrade, (), { return Module.page.loadGrade(); });
+EM_JS(void, PageSaveGrade, (int grade), { Module.page.saveGrade(grade); });
+
+// The kinds of message box the page knows; the same numbers as page.js.
+constexpr int kFault = 0;
+constexpr int kInformation = 1;
+constexpr int kWarning = 2;
+
+class PageUi final : public Ui {
+ public:
+  std::string InputBox(std::string_view prompt, std::string_view suggested) override {
+    char* reply = PageInputBox(std::string(prompt).c_str(), std::string(suggested).c_str());
+    std::string text(reply);
+    std::free(reply);
+    return text;
+  }
+  void SetText(Field field, std::string_view text) override { PageSetText(NumberOf(field), std::string(text).c_str()); }
+  void SetCaption(Label label, std::string_view text) override {
+    PageSetCaption(NumberOf(label), std::string(text).c_str());
+  }
+  void ReportError(std::string_view message) override { PageMessage(kFault, std::string(message).c_str()); }
+};
+
+// -1: no grade chosen; else its place in kGradeLimits.
+int GradeIndex(std::optional<Grade> grade) { return grade ? static_cast<int>(*grade) : -1; }
+std::optional<Grade> GradeAt(int index) {
+  if (index < 0 || index >= kGradeCount) return std::nullopt;
+  return kGradeLimits[static_cast<std::size_t>(index)].grade;
+}
+
+Session& TheSession() {
+  static Session session([] {
+    SessionSetup setup;
+    // The page's files, kept by the store in the browser's IndexedDB.
+    setup.journal_folder = "/quorvel/replies";
+    setup.tell = [](std::string_view message) { PageMessage(kWarning, std::string(message).c_str()); };
+    setup.grades.load = [] { return GradeAt(PageLoadGrade()); };
+    setup.grades.save = [](std::optional<Grade> grade) { PageSaveGrade(GradeIndex(grade)); };
+    setup.version = QUORVEL_VERSION;
+    return setup;
+  }());
+  return session;
+}
+
+// What a call gives back to the page, read by quorvel_out and quorvel_out_size
+// until the next call.
+std::array<std::string, 3> out;
+
+int KindOf(const Notice& notice) {
+  switch (notice.kind) {
+    case Notice::Kind::None: return -1;
+    case Notice::Kind::Information: return kInformation;
+    case Notice::Kind::Warning: return kWarning;
+    case Notice::Kind::Question: return kInformation;
+  }
+  return kWarning;
+}
+
+}  // namespace
+}  // namespace quorvel
+
+using quorvel::out;
+
+extern "C" {
+
+// 计 算 (recompute = 0) or F5 (1): one whole computation.
+EMSCRIPTEN_KEEPALIVE void quorvel_compute(int recompute) {
+  quorvel::PageUi ui;
+  if (recompute != 0) {
+    quorvel::TheSession().Recompute(ui);
+  } else {
+    quorvel::TheSession().Compute(ui);
+  }
+}
+
+// A replies file's bytes, offered by the next computation: the kind of
+// message to show (-1 none), its text in out[0].
+EMSCRIPTEN_KEEPALIVE int quorvel_open_replies(const char* bytes, std::size_t size, const char* file_name) {
+  const quorvel::Notice notice = quorvel::TheSession().OpenReplies(std::string_view(bytes, size), file_name);
+  out[0] = notice.text;
+  return quorvel::KindOf(notice);
+}
+
+// The last replies as a replies file: -1 and the file in out[0] with its
+// name in out[1]; or the kind of a refusal, its text in out[0].
+EMSCRIPTEN_KEEPALIVE int quorvel_replies() {
+  quorvel::RepliesText replies = quorvel::TheSession().Replies();
+  if (replies.refusal) {
+    out[0] = replies.refusal.text;
+    return quorvel::KindOf(replies.refusal);
+  }
+  out[0] = std::move(replies.bytes);
+  out[1] = quorvel::TheSession().SuggestedRepliesName();
+  return -1;
+}
+
+// The report of the last complete computation: -1, the page in out[0], the
+// points in out[1], the report's name in out[2]; or the kind of a refusal,
+// its text in out[0].
+EMSCRIPTEN_KEEPALIVE int quorvel_report() {
+  quorvel::ReportFiles files = quorvel::TheSession().Report();
+  if (files.refusal) {
+    out[0] = files.refusal.text;
+    return quorvel::KindOf(files.refusal);
+  }
+  out[0] = std::move(files.html);
+  out[1] = std::move(files.points_csv);
+  out[2] = quorvel::TheSession().SuggestedReportName();
+  return -1;
+}
+
+EMSCRIPTEN_KEEPALIVE int quorvel_chosen_grade() { return quorvel::GradeIndex(quorvel::TheSession().ChosenGrade()); }
+
+EMSCRIPTEN_KEEPALIVE void quorvel_choose_grade(int index) { quorvel::TheSession().ChooseGrade(quorvel::GradeAt(index)); }
+
+EMSCRIPTEN_KEEPALIVE const char* quorvel_out(int i) { return out.at(static_cast<std::size_t>(i)).data(); }
+
+EMSCRIPTEN_KEEPALIVE std::size_t quorvel_out_size(int i) { return out.at(static_cast<std::size_t>(i)).size(); }
+
+}  // extern "C"
