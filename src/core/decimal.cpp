@@ -5,6 +5,7 @@
 
 #ifdef QUORVEL_DECIMAL_FMT
 #include <fast_float/fast_float.h>
+#include <fmt/compile.h>
 #include <fmt/format.h>
 #else
 #include <charconv>
@@ -53,15 +54,17 @@ std::string Unexponent(const std::string& shortest) {
 
 }  // namespace
 
-std::string Fixed(double v, int decimals) { return fmt::format("{:.{}f}", v, decimals); }
+// Format strings compiled: the window's writes format tens of thousands of
+// numbers in a large computation.
+std::string Fixed(double v, int decimals) { return fmt::format(FMT_COMPILE("{:.{}f}"), v, decimals); }
 
-std::string General(double v, int digits) { return fmt::format("{:.{}g}", v, digits); }
+std::string General(double v, int digits) { return fmt::format(FMT_COMPILE("{:.{}g}"), v, digits); }
 
 std::string ShortestFixed(double v) {
   // From 2^53 on a double is a whole number, and from_chars writes its exact
   // digits rather than the shortest ones padded with zeros.
   if (!std::isfinite(v) || std::fabs(v) >= 9007199254740992.0) return Fixed(v, 0);
-  return Unexponent(fmt::format("{}", v));
+  return Unexponent(fmt::format(FMT_COMPILE("{}"), v));
 }
 
 Read Parse(std::string_view text) {

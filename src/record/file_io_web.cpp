@@ -33,7 +33,7 @@ std::error_code Error(int code) {
 
 EM_ASYNC_JS(int, StoreCreate, (const char* path), { return await Module.store.create(UTF8ToString(path)); });
 EM_JS(int, StoreAppend, (int file, const char* bytes, std::size_t size),
-      { return Module.store.append(file, HEAPU8.slice(bytes, bytes + size)); });
+      { return Module.store.append(file, HEAPU8.subarray(bytes, bytes + size)); });
 EM_JS(int, StoreError, (int file), { return Module.store.error(file); });
 EM_JS(void, StoreClose, (int file), { Module.store.close(file); });
 // The file's bytes in memory the module owns (freed by the caller), their

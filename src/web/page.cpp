@@ -21,15 +21,25 @@
 namespace quorvel {
 namespace {
 
-EM_ASYNC_JS(char*, PageInputBox, (const char* prompt, const char* suggested), {
-  const reply = await Module.page.inputBox(UTF8ToString(prompt), UTF8ToString(suggested));
-  const size = lengthBytesUTF8(reply) + 1;
-  const text = _malloc(size);
-  stringToUTF8(reply, text, size);
-  return text;
+// The reply in memory the module owns (freed by the caller). A reply the page
+// has at once (a script answering) comes back without leaving the module; a
+// dialog the surveyor answers suspends the computation until then.
+EM_JS(char*, PageInputBox, (const char* prompt, const char* suggested), {
+  return Asyncify.handleSleep((wakeUp) => {
+    const give = (reply) => {
+      const size = lengthBytesUTF8(reply) + 1;
+      const text = _malloc(size);
+      stringToUTF8(reply, text, size);
+      wakeUp(text);
+    };
+    const reply = Module.page.inputBox(UTF8ToString(prompt), UTF8ToString(suggested));
+    if (typeof reply === 'string') {
+      give(reply);
+    } else {
+      reply.then(give);
+    }
+  });
 });
-EM_JS(void, PageSetText, (int field, const char* text), { Module.page.setText(field, UTF8ToString(text)); });
-EM_JS(void, PageSetCaption, (int label, const char* text), { Module.page.setCaption(label, UTF8ToString(text)); });
 // A message box, awaited: the computation goes on once it is closed.
 EM_ASYNC_JS(void, PageMessage, (int kind, const char* text), {
   await Module.page.message(kind, UTF8ToString(text));
@@ -42,6 +52,18 @@ constexpr int kFault = 0;
 constexpr int kInformation = 1;
 constexpr int kWarning = 2;
 
+// The window's writes since the page last took them (quorvel_take_writes):
+// the page shows them before any dialog or message it shows and when the
+// command ends, which is when the browser paints. A large computation
+// answered by a script writes tens of thousands of times in between; only
+// the last text of each field counts then.
+struct Writes {
+  std::array<std::string, kFieldCount + 1> text;
+  std::array<bool, kFieldCount + 1> text_new{};
+  std::array<std::string, kLabelCount + 1> caption;
+  std::array<bool, kLabelCount + 1> caption_new{};
+} writes;
+
 class PageUi final : public Ui {
  public:
   std::string InputBox(std::string_view prompt, std::string_view suggested) override {
@@ -50,9 +72,15 @@ class PageUi final : public Ui {
     std::free(reply);
     return text;
   }
-  void SetText(Field field, std::string_view text) override { PageSetText(NumberOf(field), std::string(text).c_str()); }
+  void SetText(Field field, std::string_view text) override {
+    const auto n = static_cast<std::size_t>(NumberOf(field));
+    writes.text[n] = text;
+    writes.text_new[n] = true;
+  }
   void SetCaption(Label label, std::string_view text) override {
-    PageSetCaption(NumberOf(label), std::string(text).c_str());
+    const auto n = static_cast<std::size_t>(NumberOf(label));
+    writes.caption[n] = text;
+    writes.caption_new[n] = true;
   }
   void ReportError(std::string_view message) override { PageMessage(kFault, std::string(message).c_str()); }
 };
@@ -69,6 +97,9 @@ Session& TheSession() {
     SessionSetup setup;
     // The page's files, kept by the store in the browser's IndexedDB.
     setup.journal_folder = "/quorvel/replies";
+    // The store commits every reply before the next dialog is shown (and
+    // says at the next write when it could not); nothing to ask it per reply.
+    setup.sync_journal = false;
     setup.tell = [](std::string_view message) { PageMessage(kWarning, std::string(message).c_str()); };
     setup.grades.load = [] { return GradeAt(PageLoadGrade()); };
     setup.grades.save = [](std::optional<Grade> grade) { PageSaveGrade(GradeIndex(grade)); };
@@ -148,6 +179,31 @@ EMSCRIPTEN_KEEPALIVE int quorvel_report() {
 EMSCRIPTEN_KEEPALIVE int quorvel_chosen_grade() { return quorvel::GradeIndex(quorvel::TheSession().ChosenGrade()); }
 
 EMSCRIPTEN_KEEPALIVE void quorvel_choose_grade(int index) { quorvel::TheSession().ChooseGrade(quorvel::GradeAt(index)); }
+
+// The writes not taken yet, in out[0]: for each, 'T' (a field) or 'L' (a
+// label), its number, the text's length in four bytes (little end first) and
+// the text. Returns how many.
+EMSCRIPTEN_KEEPALIVE int quorvel_take_writes() {
+  std::string& packed = out[0];
+  packed.clear();
+  int count = 0;
+  const auto put = [&](char kind, std::size_t n, const std::string& text) {
+    packed += kind;
+    packed += static_cast<char>(n);
+    for (int shift = 0; shift < 32; shift += 8) packed += static_cast<char>((text.size() >> shift) & 0xFF);
+    packed += text;
+    ++count;
+  };
+  for (std::size_t n = 1; n < quorvel::writes.text.size(); ++n) {
+    if (quorvel::writes.text_new[n]) put('T', n, quorvel::writes.text[n]);
+    quorvel::writes.text_new[n] = false;
+  }
+  for (std::size_t n = 1; n < quorvel::writes.caption.size(); ++n) {
+    if (quorvel::writes.caption_new[n]) put('L', n, quorvel::writes.caption[n]);
+    quorvel::writes.caption_new[n] = false;
+  }
+  return count;
+}
 
 EMSCRIPTEN_KEEPALIVE const char* quorvel_out(int i) { return out.at(static_cast<std::size_t>(i)).data(); }
 

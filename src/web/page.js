@@ -5,7 +5,8 @@
 //
 // For scripts and tests, window.quorvel: `answer`, when set to a function
 // (prompt, suggested) => reply, answers each dialog it returns a string for
-// without showing it; `ready` resolves once the module runs; `busy` says
+// without showing it (the window then shows the computation's writes once a
+// dialog or message is shown, or the command ends); `ready` resolves once the module runs; `busy` says
 // whether a command is under way, and `idle()` resolves when none is.
 'use strict';
 (() => {
@@ -83,33 +84,42 @@
 
   // --- What the module calls ------------------------------------------------
 
-  // Fields written since the last frame: shown from their beginning once per
-  // frame, since asking for a scroll position at every write lays the page out.
+  // The computation's writes to the window, taken from the module when the
+  // browser is about to paint: before a dialog or a message is shown, and
+  // when the command ends.
   const scrolled = new Set();
-  let scrollFrame = 0;
-  function showBeginnings() {
-    scrollFrame = 0;
-    for (const field of scrolled) field.scrollLeft = 0;
-    scrolled.clear();
+  function showWrites() {
+    if (!module || module._quorvel_take_writes() === 0) return;
+    const packed = out(0);
+    for (let at = 0; at < packed.length;) {
+      const kind = packed[at], n = packed[at + 1];
+      const size = packed[at + 2] | (packed[at + 3] << 8) | (packed[at + 4] << 16) | (packed[at + 5] << 24);
+      const text = decoder.decode(packed.subarray(at + 6, at + 6 + size));
+      at += 6 + size;
+      if (kind === 84) {  // T
+        fields[n].value = text;
+        scrolled.add(fields[n]);
+      } else {
+        labels[n].textContent = text;
+      }
+    }
+    // A long text shows its beginning; set in the next frame, since asking
+    // for a scroll position now would lay the page out at once.
+    requestAnimationFrame(() => {
+      for (const field of scrolled) field.scrollLeft = 0;
+      scrolled.clear();
+    });
   }
 
   const page = {
-    setText(n, text) {
-      const field = fields[n];
-      field.value = text;
-      scrolled.add(field);
-      if (!scrollFrame) scrollFrame = requestAnimationFrame(showBeginnings);
-    },
-    setCaption(n, text) {
-      labels[n].textContent = text;
-    },
-    async inputBox(prompt, suggested) {
+    // The reply at once when a script gives it, else a promise of the dialog's.
+    inputBox(prompt, suggested) {
       if (typeof api.answer === 'function') {
         const reply = api.answer(prompt, suggested);
         if (typeof reply === 'string') return reply;
       }
-      await store.flush();  // every reply kept before the next dialog opens
-      return ask(prompt, suggested);
+      showWrites();
+      return store.flush().then(() => ask(prompt, suggested));  // every reply kept before the next dialog opens
     },
     message(kind, text) {
       return tell(kind, text);
@@ -172,6 +182,7 @@
   const messageBox = $('MessageBox');
   let closeMessage = null;
   function tell(kind, text) {
+    showWrites();
     messageBox.className = kind === FAULT ? 'fault' : kind === WARNING ? 'warning' : 'information';
     $('MessageText').textContent = text;
     messageBox.setAttribute('role', kind === INFORMATION ? 'dialog' : 'alertdialog');
@@ -206,6 +217,7 @@
       } catch (e) {
         console.error(e);
       } finally {
+        showWrites();
         busy = false;
         running = null;
         (focused && focused !== document.body ? focused : $('Command1')).focus();

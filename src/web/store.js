@@ -15,7 +15,7 @@ function createStore() {
   const OK = 0, EXISTS = 1, IO = 2, NO_SPACE = 3, TOO_BIG = 4, NOT_FOUND = 5;
   const files = new Map();  // handle -> {path, next chunk number, size, error}
   let lastHandle = 0;
-  let pending = [];         // [{file, bytes}] not committed yet
+  let pending = new Map();  // file -> {bytes, used}: its writes not committed yet, one after the other
   let committing = null;    // the commit under way
   let scheduled = false;
 
@@ -31,7 +31,12 @@ function createStore() {
       request.result.createObjectStore('files', {keyPath: 'path'});
       request.result.createObjectStore('chunks');
     };
-    request.onsuccess = () => resolve(request.result);
+    request.onsuccess = () => {
+      // Another tab deleting or upgrading the database is not kept waiting:
+      // this one then keeps nothing more, and says so at its next write.
+      request.result.onversionchange = () => request.result.close();
+      resolve(request.result);
+    };
     request.onerror = () => resolve(null);
     request.onblocked = () => resolve(null);
   });
@@ -42,7 +47,12 @@ function createStore() {
     transaction.onerror = () => {};  // the abort that follows says it
   });
   const result = (request) => new Promise((resolve, reject) => {
-    request.onsuccess = () => resolve(request.result);
+    request.onsuccess = () => {
+      // Another tab deleting or upgrading the database is not kept waiting:
+      // this one then keeps nothing more, and says so at its next write.
+      request.result.onversionchange = () => request.result.close();
+      resolve(request.result);
+    };
     request.onerror = () => reject(request.error);
   });
 
@@ -50,31 +60,18 @@ function createStore() {
     scheduled = false;
     const db = await opened;
     if (committing) await committing;
-    if (pending.length === 0) return;
-    const batch = pending;
-    pending = [];
-    // One chunk per file and commit: its writes joined.
-    const joined = new Map();
-    for (const {file, bytes} of batch) {
-      if (!joined.has(file)) joined.set(file, []);
-      joined.get(file).push(bytes);
-    }
+    if (pending.size === 0) return;
+    const joined = pending;  // one chunk per file and commit
+    pending = new Map();
     committing = (async () => {
       try {
         if (!db) throw new Error('no database');
         const transaction = db.transaction(['files', 'chunks'], 'readwrite', {durability: 'strict'});
         const chunks = transaction.objectStore('chunks');
         const records = transaction.objectStore('files');
-        for (const [file, parts] of joined) {
-          const size = parts.reduce((sum, part) => sum + part.length, 0);
-          const bytes = new Uint8Array(size);
-          let at = 0;
-          for (const part of parts) {
-            bytes.set(part, at);
-            at += part.length;
-          }
-          chunks.put(bytes, [file.path, file.chunks++]);
-          file.size += size;
+        for (const [file, {bytes, used}] of joined) {
+          chunks.put(bytes.slice(0, used), [file.path, file.chunks++]);
+          file.size += used;
           records.put({path: file.path, created: file.created, size: file.size});
         }
         await done(transaction);
@@ -105,11 +102,20 @@ function createStore() {
       files.set(++lastHandle, {path, created, chunks: 0, size: 0, error: OK});
       return lastHandle;
     },
+    // `bytes` is only read during the call (a view of the module's memory).
     append(handle, bytes) {
       const file = files.get(handle);
       if (!file) return IO;
       if (file.error) return file.error;
-      pending.push({file, bytes});
+      let held = pending.get(file);
+      if (!held) pending.set(file, held = {bytes: new Uint8Array(Math.max(4096, bytes.length)), used: 0});
+      if (held.used + bytes.length > held.bytes.length) {
+        const larger = new Uint8Array(Math.max(2 * held.bytes.length, held.used + bytes.length));
+        larger.set(held.bytes.subarray(0, held.used));
+        held.bytes = larger;
+      }
+      held.bytes.set(bytes, held.used);
+      held.used += bytes.length;
       if (!scheduled) {
         scheduled = true;
         setTimeout(commit, 0);
@@ -125,7 +131,7 @@ function createStore() {
     },
     // Every write so far committed (or failed).
     async flush() {
-      while (pending.length > 0 || committing) await commit();
+      while (pending.size > 0 || committing) await commit();
     },
     // The bytes of the file at `path`, or an error.
     async read(path, limit) {
