@@ -531,9 +531,9 @@ test('N = 1000 answered at once: the window as the terminal leaves it, and the t
   const times = [];
   for (let run = 0; run < 5; ++run) times.push((await answeredAtOnce(page, 1000)).ms);
   times.sort((a, b) => a - b);
-  console.log(`# N = 1000 answered at once: median ${times[2].toFixed(1)} ms (${times.map((t) => t.toFixed(1)).join(', ')})`);
+  console.log(`N = 1000 answered at once: median ${times[2].toFixed(1)} ms (${times.map((t) => t.toFixed(1)).join(', ')})`);
   const big = await answeredAtOnce(page, 100000);
-  console.log(`# N = 100000 answered at once: ${(big.ms / 1000).toFixed(2)} s`);
+  console.log(`N = 100000 answered at once: ${(big.ms / 1000).toFixed(2)} s`);
   assert.match(big.listed, /^D\$\d+$/);
   assert.match(big.ratio, /^1\/\d+$/);
   await closePage(page);
