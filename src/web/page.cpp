@@ -130,7 +130,7 @@ using quorvel::out;
 
 extern "C" {
 
-// 计 算 (recompute = 0) or F5 (1): one whole computation.
+// The compute command (recompute = 0) or F5 (1): one whole computation.
 EMSCRIPTEN_KEEPALIVE void quorvel_compute(int recompute) {
   quorvel::PageUi ui;
   if (recompute != 0) {

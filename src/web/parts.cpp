@@ -60,13 +60,18 @@ std::string Json(std::string_view text) {
   return out + "\"";
 }
 
-// The designed face first (a Windows machine has it), then faces with Chinese
-// that other systems have.
-std::string_view Family(FontCode code) {
-  if (Font(code).designed_face == "宋体")
-    return "SimSun, \"宋体\", \"Noto Serif CJK SC\", \"Source Han Serif SC\", \"Songti SC\", serif";
-  return "\"Microsoft Sans Serif\", \"MS Sans Serif\", \"Noto Sans CJK SC\", \"Source Han Sans SC\", \"PingFang SC\", "
-         "\"Microsoft YaHei\", sans-serif";
+// The designed face first (a Windows machine has it; the serif one under
+// its Latin name too), then the face the Qt window draws it with, then faces
+// with Chinese that other systems have.
+std::string Family(FontCode code) {
+  const FontSpec& font = Font(code);
+  const bool serif = font.face.find("Serif") != std::string_view::npos;
+  std::string family = "\"" + std::string(font.designed_face) + "\", ";
+  if (serif) family += "SimSun, ";
+  family += "\"" + std::string(font.face) + "\", ";
+  family += serif ? "\"Source Han Serif SC\", \"Songti SC\", serif"
+                  : "\"Source Han Sans SC\", \"PingFang SC\", \"Microsoft YaHei\", sans-serif";
+  return family;
 }
 
 std::string_view Colour(LineColour colour) {
@@ -137,7 +142,7 @@ std::string FormCss() {
   for (const Control& c : Controls()) {
     css += "#" + std::string(c.name) + "{left:" + Percent(c.left, kClientWidth) + ";top:" +
            Percent(c.top, kClientHeight) + ";width:" + Percent(c.width, kClientWidth) + ";height:" +
-           Percent(c.height, kClientHeight) + ";font-family:" + std::string(Family(c.font)) +
+           Percent(c.height, kClientHeight) + ";font-family:" + Family(c.font) +
            ";font-size:" + Twips(Font(c.font).points * 20) + "}\n";
   }
   return css;
