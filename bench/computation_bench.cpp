@@ -1,6 +1,6 @@
 // The computation's cost from 3 to 100,000 triangles: the whole computation
 // through the Ui (every reply in memory, every write recorded), then its
-// parts timed apart.
+// parts timed apart, and the analysis of the adjusted network.
 //
 //   --verify-only   check every generated network and exit (no timing)
 #include <benchmark/benchmark.h>
@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "adjust/adjustment.h"
+#include "analysis/analysis.h"
 #include "core/angles.h"
 #include "core/numbers.h"
 #include "compute/compute.h"
@@ -241,6 +242,26 @@ void BM_Coordinates(benchmark::State& state) {
   PerTriangle(state, n);
 }
 
+// The analysis of an adjusted network (outer side case): redundancy numbers,
+// the t-test with its critical value, shares and verdict, and the precision
+// of every new point.
+void BM_Analysis(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const auto replies = Replies(n, Starting::OuterSide);
+  LeanUi ui(replies);
+  Network net;
+  const Results results = Command1_Click(ui, net);
+  if (!results.complete) {
+    state.SkipWithError(results.fault.c_str());
+    return;
+  }
+  for (auto _ : state) {
+    const Analysis analysis = Analyse(results, std::nullopt);
+    benchmark::DoNotOptimize(analysis.points.data());
+  }
+  PerTriangle(state, n);
+}
+
 // Each size on its own, so that the largest gets enough iterations (a whole
 // computation of 100,000 triangles takes a few tenths of a second).
 void RegisterAll() {
@@ -250,7 +271,8 @@ void RegisterAll() {
   } families[] = {{"BM_Computation", BM_Computation},
                   {"BM_EntryAndAdjustment", BM_EntryAndAdjustment},
                   {"BM_Adjustment", BM_Adjustment},
-                  {"BM_Coordinates", BM_Coordinates}};
+                  {"BM_Coordinates", BM_Coordinates},
+                  {"BM_Analysis", BM_Analysis}};
   for (const auto& family : families) {
     for (const int n : kSizes) {
       benchmark::RegisterBenchmark(family.name, family.function)

@@ -5,11 +5,15 @@
 # terminal printed in the same run, and renders the report in a real
 # browser (Debian's chromium, headless).
 #
+# Then the twelve-triangle polygon with a 10″ blunder in B5 made to order
+# (tests/report/network_input.cpp): checks that the blunder detection names
+# that angle, and renders the report's point precision, plot with the error
+# ellipses and blunder detection into docs/report-blunder.png.
+#
 # Also renders, for looking at, into build-report-screenshot/: a 40-triangle
-# network, the azimuth (checked against 三等) and central side worked
-# examples, and a twelve-triangle polygon with a 10″ blunder made to order
-# (tests/report/network_input.cpp) printed to PDF (its page count is shown:
-# the report should print on one or two A4 pages).
+# network (checked for an ellipse at each new point), the azimuth (checked
+# against 三等) and central side worked examples, the whole twelve-triangle
+# report, and that report printed to PDF (its page count is shown).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -69,13 +73,37 @@ done < <(printf '%s\n' "$transcript" | sed -n 's/^Text\(1[0-5]\|20\) = //p')
 
 shot "$out/example.html" "$root/docs/report.png"
 
+# sections HTML OUT ID...: the report with only its header and the sections named.
+sections() {
+  local html=$1 to=$2
+  shift 2
+  awk -v keep="$*" '
+    BEGIN { n = split(keep, ids, " "); for (i = 1; i <= n; i++) wanted[ids[i]] = 1; inside = 0; show = 1 }
+    /^<section id="/ { match($0, /^<section id="[^"]*"/); id = substr($0, 14, RLENGTH - 14); inside = 1; show = (id in wanted) }
+    { if (!inside || show) print }
+    /<\/section>$/ { inside = 0; show = 1 }
+  ' "$html" >"$to"
+}
+
+"$build/tests/report/quorvel-network-input" outer 12 --seed 4 --blunder 5 B 10 >"$out/twelve.in"
+report "$out/twelve.in" "$out/twelve.html" --csv "$out/twelve.csv" >/dev/null
+verdict=$(grep -o '<p class="verdict bad" id="blunder-verdict">[^<]*' "$out/twelve.html" | sed 's/.*>//')
+case "$verdict" in
+  *"三角形 5 的前进角 B5"*"请重测该角"*) echo "blunder detection: $verdict" ;;
+  *) echo "the blunder in B5 is not named: ${verdict:-no verdict}" >&2; exit 1 ;;
+esac
+sections "$out/twelve.html" "$out/twelve-sections.html" precision plot blunders
+shot "$out/twelve-sections.html" "$root/docs/report-blunder.png"
+shot "$out/twelve.html" "$out/twelve.png"
+
 report tests/golden/gen_outer_40.in "$out/outer-40.html" >/dev/null && shot "$out/outer-40.html" "$out/outer-40.png"
+# 39 new points, each with its ellipse, and the one in the legend.
+ellipses=$(grep -o '<ellipse class="ellipse' "$out/outer-40.html" | wc -l)
+[ "$ellipses" -eq 40 ] || { echo "outer-40.html: $ellipses ellipses, expected 40" >&2; exit 1; }
 report tests/golden/corpus_azimuth_worked.in "$out/azimuth.html" --grade 三等 >/dev/null &&
   shot "$out/azimuth.html" "$out/azimuth.png"
 report tests/golden/corpus_central_worked.in "$out/central.html" >/dev/null && shot "$out/central.html" "$out/central.png"
 
-"$build/tests/report/quorvel-network-input" outer 12 --seed 4 --blunder 5 B 10 >"$out/twelve.in"
-report "$out/twelve.in" "$out/twelve.html" >/dev/null
 chromium --headless --no-sandbox --disable-gpu --no-pdf-header-footer --user-data-dir="$profile" \
   --print-to-pdf="$out/twelve.pdf" "file://$out/twelve.html" >/dev/null 2>&1
 pages=$(grep -a -o '/Count [0-9]*' "$out/twelve.pdf" | sort -t' ' -k2 -n | tail -1 | cut -d' ' -f2)

@@ -5,6 +5,7 @@
 # test helper quorvel-screenshot and photographs the screen. Then
 # docs/replay.png: the same computation run again with F5, at the dialog of
 # triangle 1's forward angle, which offers the reply typed the first time.
+# Then docs/replies-table.png: the replies table (F6) mending B3.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
@@ -80,8 +81,17 @@ sleep 0.5
 import -window root docs/replay.png
 kill "$pid"; wait "$pid" 2>/dev/null || true
 rm -f "$log"
+
+# F6: the replies table, the focus on B3's reply and a new value typed over it.
+"$build/tests/window/quorvel-screenshot" --table >"$log" & pid=$!
+wait_for "$log" 30 || { echo "the table did not come up" >&2; kill "$pid"; exit 1; }
+grep -qx ready "$log" || { cat "$log" >&2; kill "$pid"; exit 1; }
+sleep 0.5
+import -window root docs/replies-table.png
+kill "$pid"; wait "$pid" 2>/dev/null || true
+rm -f "$log"
 INNER
 chmod +x "$inner"
 # The screen is exactly the window's client area, which opens at its top left.
 xvfb-run -a -s "-screen 0 937x665x24" "$inner" "$build"
-echo "wrote docs/screenshot.png and docs/replay.png"
+echo "wrote docs/screenshot.png, docs/replay.png and docs/replies-table.png"

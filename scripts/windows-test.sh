@@ -3,6 +3,7 @@
 #
 #   scripts/windows-test.sh                 everything below
 #   scripts/windows-test.sh --screenshot    also writes docs/windows-screenshot.png
+#                                           and docs/windows-replies-table.png
 #
 # 1. Builds with Debian's MinGW-w64 (cmake/mingw-w64.cmake) in build-windows/,
 #    warnings as errors: quorvel.exe, quorvel-console.exe, the test programs,
@@ -102,8 +103,10 @@ if [ "${1:-}" = "--inside-x" ]; then
   # front end reads on standard input (commands at the waiting line, replies
   # at dialogs). 1 is Enter on 计 算, which has the focus whenever the window
   # waits; 2 is Tab to 结 束 and Enter; F5 (not a command of the terminal) is
-  # the key F5. An empty line at a dialog is Enter, which takes an offered
-  # reply as it stands, or Esc (取消) where `empty_key` says so. An error
+  # the key F5; "F6 NAME VALUE" is F6, then in the replies table NAME, Enter,
+  # VALUE typed over the reply (the table's picture taken) and Ctrl+Enter.
+  # An empty line at a dialog is Enter, which takes an offered reply as it
+  # stands, or Esc (取消) where `empty_key` says so. An error
   # report's message box is closed with Enter. The end of the input ends the
   # program with 结 束. Further arguments go to the program.
   drive() {  # input, empty_key, shot, arguments...
@@ -131,6 +134,16 @@ if [ "${1:-}" = "--inside-x" ]; then
             1) xdotool key Return ;;
             2) xdotool key Tab Return; break ;;
             F5) xdotool key F5 ;;
+            F6\ *)
+              read -r _ name value <<<"$line"
+              xdotool key F6
+              focus 回答表 "" || fail "no replies table after F6"
+              xdotool type --delay 40 -- "$name"
+              xdotool key Return
+              xdotool type --delay 40 -- "$value"
+              sleep 0.3
+              import -window "$focus_id" "$shots/window-table.png"
+              xdotool key ctrl+Return ;;
             *) fail "only the commands 1 and 2 can be given to the window, not: $line" ;;
           esac ;;
         '? '*)
@@ -231,6 +244,35 @@ if [ "${1:-}" = "--inside-x" ]; then
     i=$((i + 1))
   done
   echo "window: each computation journalled under %APPDATA%\\Quorvel\\replies"
+
+  # One angle of twelve triangles mended in the replies table: the window
+  # opened with the computation's replies, F6, B7, Enter, the angle typed
+  # over (seven characters) and Ctrl+Enter. No dialog opens; the window
+  # writes what the terminal prints for --replies F --set B7=..., and the
+  # journal keeps the mended replies.
+  table=$root/$build/window-table
+  rm -rf "$table"
+  mkdir -p "$table"
+  replies_of tests/golden/gen_outer_12 >"$table/十二 三角形.replies"
+  file=$(winepath -w "$table/十二 三角形.replies")
+  b7=$(wine_run 60 "$console" --replies "$file" --table | sed -n 's/^B7 = //p')
+  value=${b7:0:6}$([ "${b7:6:1}" = 7 ] && echo 8 || echo 7)
+  [ ${#value} -eq 7 ] || fail "no seven-character B7 in gen_outer_12: $b7"
+  printf 'F6 B7 %s\n2\n' "$value" >"$table/mend.in"
+  wine_run 120 "$console" --replies "$file" --set "B7=$value" --record "$(winepath -w "$table/mended.replies")" \
+    </dev/null >"$table/mend.transcript" || fail "--replies --set: exit status $?"
+  # The terminal asks each dialog; the table answers them without a dialog.
+  grep -v '^? ' "$table/mend.transcript" >"$table/mend.out"
+  rm -rf "$journals"
+  case_started=$(date +%s)
+  drive "$table/mend.in" Return "" "$file"
+  cmp -s "$log" "$table/mend.out" ||
+    { diff "$table/mend.out" "$log" | head -n 20 >&2; fail "window: the table's computation differs from the terminal's transcript"; }
+  mapfile -t kept < <(ls -tr "$journals")
+  [ ${#kept[@]} -eq 1 ] && cmp -s "$journals/${kept[0]}" "$table/mended.replies" ||
+    fail "the journal does not hold the mended replies: ${kept[*]}"
+  echo "window: B7 of twelve triangles mended in the replies table in 12 keys (F6, B7, Enter, $value, Ctrl+Enter)," \
+    "every write as the terminal prints it ($(( $(date +%s) - case_started )) s)"
 
   # The designed size at 100 %, 150 % and 200 %: the client area, the
   # largest patch of the window in the ground colour, is the whole layout
@@ -388,7 +430,8 @@ mkdir -p "$shots"
 timeout 900 xvfb-run -a -s "-screen 0 2000x1400x24" "$0" --inside-x "$root/$shots" || fail "the window tests"
 if [ "$screenshot" = yes ]; then
   cp "$shots/window-worked.png" docs/windows-screenshot.png
-  echo "wrote docs/windows-screenshot.png"
+  cp "$shots/window-table.png" docs/windows-replies-table.png
+  echo "wrote docs/windows-screenshot.png and docs/windows-replies-table.png"
 fi
 
 # ---------------------------------------------------------------------------

@@ -68,6 +68,7 @@ void Collect(const Network& net, Stage reached, int triangles_done, StartingCase
 
   r.w1 = net.w1, r.w2 = net.w2, r.mb = net.mb;
   r.w1_text = net.shown.w1, r.w2_text = net.shown.w2, r.mb_text = net.shown.mb;
+  r.ncc = net.ncc, r.ncp = net.ncp, r.npp = net.npp;
   for (int i = 1; i <= triangles_done; ++i) {  // zero where the second stage was not reached
     auto& t = r.triangles[static_cast<std::size_t>(i - 1)];
     t.va = net.vc[3 * i - 2], t.vb = net.vc[3 * i - 1], t.vc = net.vc[3 * i];

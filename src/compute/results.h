@@ -69,6 +69,9 @@ struct Results {
   // The condition misclosures and the angle precision, as computed and as shown.
   double w1 = 0.0, w2 = 0.0, mb = 0.0;     // seconds, sixth-decimal units, seconds
   std::string w1_text, w2_text, mb_text;   // Text10, Text11, Text12
+  // The normal matrix the second stage solved: the products of the two
+  // reduced condition rows (central three times over, pole) over all angles.
+  double ncc = 0.0, ncp = 0.0, npp = 0.0;
 
   // The weakest side.
   double inv_p = 0.0, mlogs = 0.0, m = 0.0;

@@ -5,7 +5,6 @@
 #include <exception>
 #include <filesystem>
 #include <optional>
-#include <stdexcept>
 #include <utility>
 
 #include "compute/compute.h"
@@ -13,6 +12,7 @@
 #include "record/journal.h"
 #include "record/replies_file.h"
 #include "report/report.h"
+#include "session/session.h"
 
 namespace quorvel {
 
@@ -121,34 +121,38 @@ std::filesystem::path FileNamed(const std::string& name) {
   }
 }
 
-void ErrorLine(int fd, std::string_view message) {
-  std::string line(message);
-  line += '\n';
+void WriteAll(int fd, std::string_view bytes) {
   std::size_t done = 0;
-  while (done < line.size()) {
-    const std::ptrdiff_t wrote = stream_io::Write(fd, line.data() + done, line.size() - done);
+  while (done < bytes.size()) {
+    const std::ptrdiff_t wrote = stream_io::Write(fd, bytes.data() + done, bytes.size() - done);
     if (wrote < 0 && errno == EINTR) continue;
     if (wrote <= 0) return;
     done += static_cast<std::size_t>(wrote);
   }
 }
 
+void ErrorLine(int fd, std::string_view message) { WriteAll(fd, std::string(message) + '\n'); }
+
 #ifndef QUORVEL_VERSION
 #error "QUORVEL_VERSION names the program's version in the report"
 #endif
 
-// The report and the points of a completed computation, where the options ask for them.
+// The report, the points and the angles of a completed computation, where
+// the options ask for them.
 void WriteResults(const Results& results, const ConsoleOptions& options, int err_fd) {
-  const auto write = [&](const std::string& path, auto make) {
+  if (options.report.empty() && options.csv.empty() && options.angles.empty()) return;
+  const ReportFiles files = ReportOf(results, options.grade, QUORVEL_VERSION);
+  if (files.refusal) {
+    ErrorLine(err_fd, files.refusal.text);
+    return;
+  }
+  const auto write = [&](const std::string& path, const std::string& bytes) {
     if (path.empty()) return;
-    try {
-      if (auto error = WriteFileReplacing(FileNamed(path), make())) ErrorLine(err_fd, *error);
-    } catch (const std::invalid_argument& e) {
-      ErrorLine(err_fd, e.what());
-    }
+    if (auto error = WriteFileReplacing(FileNamed(path), bytes)) ErrorLine(err_fd, *error);
   };
-  write(options.report, [&] { return ReportHtml(results, options.grade, QUORVEL_VERSION); });
-  write(options.csv, [&] { return PointsCsv(results); });
+  write(options.report, files.html);
+  write(options.csv, files.points_csv);
+  write(options.angles, files.angles_csv);
 }
 
 }  // namespace
@@ -161,7 +165,19 @@ int RunConsole(int in_fd, int out_fd, const ConsoleOptions& options, int err_fd)
       ErrorLine(err_fd, read.error);
       return 2;
     }
-    answers.emplace(std::move(read.replies));
+    EditedReplies edited = EditReplies(std::move(read.replies), options.set);
+    if (!edited.unknown.empty()) {
+      ErrorLine(err_fd, "quorvel-console：选项 --set 的名称“" + edited.unknown + "”，回答文件“" + options.replies +
+                            "”中没有这个回答。");
+      return 2;
+    }
+    if (options.table) {
+      std::string table;
+      for (const NamedReply& reply : NameReplies(edited.replies)) table += reply.name + " = " + reply.value + "\n";
+      WriteAll(out_fd, table);
+      return 0;
+    }
+    answers.emplace(std::move(edited.replies));
   }
   std::optional<Journal> journal;
   if (!options.record.empty()) {

@@ -1,11 +1,14 @@
 #pragma once
 // The terminal front end's command line:
 //
-//   quorvel-console [--record FILE] [--replies FILE] [--report FILE] [--csv FILE] [--grade G]
+//   quorvel-console [--record FILE] [--replies FILE [--set NAME=VALUE]... [--table]]
+//                   [--report FILE] [--csv FILE] [--angles FILE] [--grade G]
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "report/report.h"
+#include "session/reply_names.h"
 
 namespace quorvel {
 
@@ -14,7 +17,10 @@ struct ConsoleOptions {
   std::string replies;   // answers the dialogs while its prompts match
   std::string report;    // the HTML report after every completed computation
   std::string csv;       // the points after every completed computation
+  std::string angles;    // the angles, their corrections and tests, after every completed computation
   std::optional<Grade> grade;  // the grade the report checks against
+  std::vector<ReplyEdit> set;  // named replies of the replies file changed before it is replayed
+  bool table = false;          // print the replies file's named replies and compute nothing
 };
 
 struct OptionsOrError {
@@ -25,7 +31,7 @@ struct OptionsOrError {
 OptionsOrError ParseOptions(int argc, const char* const* argv);
 
 inline constexpr const char* kUsage =
-    "用法：quorvel-console [--record 文件] [--replies 文件] [--report 文件] [--csv 文件] "
-    "[--grade 二等|三等|四等|一级|二级]";
+    "用法：quorvel-console [--record 文件] [--replies 文件 [--set 名称=值]… [--table]] [--report 文件] "
+    "[--csv 文件] [--angles 文件] [--grade 二等|三等|四等|一级|二级]";
 
 }  // namespace quorvel

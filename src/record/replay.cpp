@@ -1,5 +1,7 @@
 #include "record/replay.h"
 
+#include <utility>
+
 namespace quorvel {
 
 std::optional<std::string> ReplyQueue::Offer(std::string_view prompt) {
@@ -14,6 +16,11 @@ std::optional<std::string> ReplyQueue::Offer(std::string_view prompt) {
 std::string SuggestingUi::InputBox(std::string_view prompt, std::string_view suggested) {
   const std::optional<std::string> offered = queue_.Offer(prompt);
   return inner_.InputBox(prompt, offered ? std::string_view(*offered) : suggested);
+}
+
+std::string AnsweringUi::InputBox(std::string_view prompt, std::string_view suggested) {
+  if (std::optional<std::string> answer = queue_.Offer(prompt)) return std::move(*answer);
+  return inner_.InputBox(prompt, suggested);
 }
 
 }  // namespace quorvel

@@ -58,4 +58,24 @@ class SuggestingUi final : public Ui {
   ReplyQueue queue_;
 };
 
+// Answers the dialogs with the replies of an earlier computation while its
+// prompts match, without showing them: the inner dialog is not opened. From
+// the first difference on, every dialog is the inner one, as usual. Every
+// other operation is forwarded unchanged.
+class AnsweringUi final : public Ui {
+ public:
+  AnsweringUi(Ui& inner, ReplyQueue queue) : inner_(inner), queue_(std::move(queue)) {}
+
+  std::string InputBox(std::string_view prompt, std::string_view suggested = {}) override;
+  void SetText(Field field, std::string_view text) override { inner_.SetText(field, text); }
+  void SetCaption(Label label, std::string_view text) override { inner_.SetCaption(label, text); }
+  void ReportError(std::string_view message) override { inner_.ReportError(message); }
+
+  const ReplyQueue& Queue() const { return queue_; }
+
+ private:
+  Ui& inner_;
+  ReplyQueue queue_;
+};
+
 }  // namespace quorvel

@@ -1,5 +1,6 @@
 #include "report/format.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <stdexcept>
@@ -91,7 +92,15 @@ double Shown(double v, int decimals, std::string_view what) {
   return decimal::Parse(text).value;
 }
 
-std::string Dms(double degrees, int decimals, std::string_view what) {
+namespace {
+
+// Degrees, minutes and seconds of an angle rounded as a whole at `decimals`
+// decimals of the second: 59.96″ at one decimal carries into the next minute.
+struct DmsParts {
+  std::string sign, degrees, minutes, seconds;  // "-" or ""; digits; two digits; two digits, point, decimals
+};
+
+DmsParts Split(double degrees, int decimals, std::string_view what) {
   Checked(degrees, what);
   double scale = 1;
   for (int k = 0; k < decimals; ++k) scale *= 10;
@@ -109,18 +118,31 @@ std::string Dms(double degrees, int decimals, std::string_view what) {
   const std::int64_t minutes = u / per_minute;
   const double seconds = static_cast<double>(u % per_minute) / scale;
 
-  std::string text;
-  if (std::signbit(degrees) && (d > 0 || u > 0)) text += '-';
-  text += FormatPattern(d, 0);
-  text += "°";
-  if (minutes < 10) text += '0';
-  text += std::to_string(minutes);
-  text += "′";
-  std::string s = FormatPattern(seconds, decimals);
-  if (seconds < 10) s.insert(0, 1, '0');
-  text += s;
-  text += "″";
-  return text;
+  DmsParts parts;
+  if (std::signbit(degrees) && (d > 0 || u > 0)) parts.sign = "-";
+  parts.degrees = FormatPattern(d, 0);
+  parts.minutes = (minutes < 10 ? "0" : "") + std::to_string(minutes);
+  parts.seconds = FormatPattern(seconds, decimals);
+  if (seconds < 10) parts.seconds.insert(0, 1, '0');
+  return parts;
+}
+
+}  // namespace
+
+std::string Dms(double degrees, int decimals, std::string_view what) {
+  const DmsParts p = Split(degrees, decimals, what);
+  return p.sign + p.degrees + "°" + p.minutes + "′" + p.seconds + "″";
+}
+
+std::string AxisAzimuth(double degrees) {
+  const std::string text = Fixed(degrees, 2, "误差椭圆的方位角");
+  return text == "180.00" ? "0.00" : text;
+}
+
+std::string DmsDotted(double degrees, int decimals, std::string_view what) {
+  DmsParts p = Split(degrees, decimals, what);
+  p.seconds.erase(std::remove(p.seconds.begin(), p.seconds.end(), '.'), p.seconds.end());
+  return p.sign + p.degrees + "." + p.minutes + p.seconds;
 }
 
 std::string Html(std::string_view text) {

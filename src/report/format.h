@@ -30,6 +30,14 @@ double Shown(double v, int decimals, std::string_view what);
 // next minute (and 59′59.96″ into the next degree).
 std::string Dms(double degrees, int decimals, std::string_view what);
 
+// The azimuth of an ellipse's major axis, 0 <= φ < 180, at two decimals: a
+// value that rounds to 180.00 is the same axis as 0.00.
+std::string AxisAzimuth(double degrees);
+
+// The same angle as typed in the window, ddd.mmss, followed by `decimals`
+// further digits of the second: 57°41′46.00″ at two decimals is 57.414600.
+std::string DmsDotted(double degrees, int decimals, std::string_view what);
+
 // Text the user typed made safe for HTML and SVG, showing as typed: & < > " '
 // as character references, control characters as their visible pictures
 // (U+2400 …), bytes that are not UTF-8 as U+FFFD.
@@ -69,8 +77,19 @@ struct NetworkShape {
 // value finite) and sorts its points into the shape; refuses the report otherwise.
 NetworkShape ShapeOf(const Results& results);
 
+// An error ellipse to draw: at a point (network coordinates), semi-axes in
+// millimetres, the azimuth of E in degrees clockwise from north.
+struct EllipseAt {
+  double x = 0.0, y = 0.0;
+  double e = 0.0, f = 0.0, phi = 0.0;
+  bool weakest = false;
+};
+
 // The plot of the network as an inline <svg> element. `marked` (one entry per
-// triangle) shades the triangles whose misclosure is beyond the limit.
-std::string PlotSvg(const Results& results, const NetworkShape& shape, const std::vector<bool>& marked);
+// triangle) shades the triangles whose misclosure is beyond the limit. The
+// ellipses are drawn magnified, all by one factor, which the strip under the
+// drawing states beside the scale bar; those of no size are left out.
+std::string PlotSvg(const Results& results, const NetworkShape& shape, const std::vector<bool>& marked,
+                    const std::vector<EllipseAt>& ellipses);
 
 }  // namespace quorvel::report

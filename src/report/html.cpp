@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/analysis.h"
 #include "core/angles.h"
 #include "core/names.h"
 #include "core/numbers.h"
@@ -41,11 +42,14 @@ th { background: #edf1f5; font-weight: 600; text-align: left; }
 td.num, th.num { text-align: right; font-variant-numeric: tabular-nums; white-space: nowrap; }
 .name { overflow-wrap: anywhere; }
 .note { color: #444; font-size: 12.5px; }
-.tri-grid { display: grid; grid-template-columns: repeat(auto-fill, minmax(400px, 1fr)); gap: 10px 18px; }
-table.tri { width: 100%; table-layout: fixed; }
-table.tri col.c-angle { width: 2.2em; }
-table.tri col.c-v { width: 19%; }
-table.tri col.c-at { width: 13%; }
+.tri-grid { display: grid; grid-template-columns: repeat(auto-fill, minmax(440px, 1fr)); gap: 10px 18px; }
+table.tri { width: 100%; table-layout: fixed; font-size: 13px; }
+table.tri col.c-angle { width: 1.6em; }
+table.tri col.c-v { width: 15%; }
+table.tri col.c-at { width: 10%; }
+table.tri col.c-dms { width: 18%; }
+table.tri col.c-r { width: 8.5%; }
+table.tri col.c-stat { width: 7.5%; }
 table.tri td.num { padding-left: 3px; padding-right: 5px; }
 table.tri th { padding-left: 2px; padding-right: 2px; white-space: nowrap; }
 table.tri caption { text-align: left; padding: 0 0 2px; caption-side: top; }
@@ -60,6 +64,10 @@ td.pass { color: #1b5e20; }
 table.points tr.known td { background: #f6f8fa; }
 table.points tbody.closure td { color: #333; font-style: italic; border-top: 2px solid #a9b3bd; }
 tr.start td { color: #c62828; }
+table.precision tr.weakest td { background: #fff4cc; font-weight: 600; }
+.weak-tag { font-size: 11.5px; font-weight: 600; color: #8a5a00; border: 1px solid #d9a400; border-radius: 3px; padding: 0 3px; }
+table.blunders tr.over td { color: #b71c1c; }
+table.blunders { font-size: 13px; }
 .grades th.chosen, .grades td.chosen { background: #fff4cc; }
 .grades td.fail.chosen { background: #fbd3d3; }
 .grades small { font-weight: 400; color: #555; }
@@ -93,6 +101,9 @@ svg.plot .north path { fill: #111; stroke: #111; stroke-width: 0.25; }
 svg.plot .north path.north-open { fill: #fff; }
 svg.plot .bar-dark { fill: #111; stroke: #111; stroke-width: 0.2; }
 svg.plot .bar-light { fill: #fff; stroke: #111; stroke-width: 0.2; }
+svg.plot .ellipse { fill: rgba(21, 101, 192, 0.14); stroke: #1565c0; stroke-width: 0.3; }
+svg.plot .ellipse.weakest { fill: rgba(230, 126, 0, 0.22); stroke: #c25e00; stroke-width: 0.45; }
+svg.plot .ellipse-axis { stroke: #1565c0; stroke-width: 0.2; }
 footer { margin-top: 20px; color: #666; font-size: 12px; }
 @page { size: A4; margin: 11mm 11mm 12mm; }
 @media print {
@@ -103,8 +114,15 @@ footer { margin-top: 20px; color: #666; font-size: 12px; }
   th, td { padding: 0.3pt 3pt; border-color: #888; }
   .note { font-size: 7pt; }
   .tri-grid { grid-template-columns: 1fr 1fr; gap: 3pt 10pt; }
+  table.tri, table.blunders { font-size: 7.5pt; }
+  table.tri col.c-v { width: 16.5%; }
+  table.tri col.c-at { width: 8.5%; }
+  table.tri col.c-dms { width: 17.5%; }
+  table.tri col.c-r { width: 8%; }
+  table.tri col.c-stat { width: 7%; }
+  .weak-tag { font-size: 6.5pt; }
   table, svg.plot, .verdict { break-inside: avoid; }
-  table.points, table.sides { break-inside: auto; }
+  table.points, table.sides, table.precision, table.blunders { break-inside: auto; }
   tr { break-inside: avoid; }
   svg.plot { width: 180mm; max-width: 100%; max-height: 190mm; margin: 0 auto; }
   .verdict { font-size: 9pt; }
@@ -206,10 +224,14 @@ void StartingData(std::string& h, const Results& r) {
 }
 
 void Triangles(std::string& h, const Results& r, const NetworkShape& s, const std::vector<bool>& marked,
-               const GradeLimits& reference) {
+               const GradeLimits& reference, const Analysis& analysis) {
+  const bool tested = analysis.verdict.kind != VerdictKind::NothingToTest;
+  const char* statistic = analysis.test == BlunderTest::W ? "w" : "t";
   h += "<section id=\"triangles\"><h2>三角形的观测角、改正数与平差角</h2>";
   h += "<p class=\"note\">观测角为输入的角度；第一次改正数为各三角形闭合差的三分之一，反号；"
-       "第二次改正数由中心条件和极条件的平差得出；改正数以秒为单位；平差角 = 观测角 + 第一次改正数 + 第二次改正数。</p>";
+       "第二次改正数由中心条件和极条件的平差得出；改正数以秒为单位；平差角 = 观测角 + 第一次改正数 + 第二次改正数。"
+       "r 为多余观测分量，" +
+       std::string(statistic) + " 为粗差检验的检验量（见“粗差探测”），超过临界值的以红色标出。</p>";
   if (std::find(marked.begin(), marked.end(), true) != marked.end()) {
     h += "<p class=\"over-text\">红框标出的三角形，其闭合差超出" + std::string(reference.name) + "的限差 " +
          Fixed(reference.triangle_misclosure, 1, "限差") + "″。</p>";
@@ -226,9 +248,9 @@ void Triangles(std::string& h, const Results& r, const NetworkShape& s, const st
          "\">W = <span id=\"w-" + k + "\">" + Html(t.w_text) + "</span>" + (over ? "（超限）" : "") +
          "</span></caption>";
     h += "<colgroup><col class=\"c-angle\"><col class=\"c-at\"><col class=\"c-dms\"><col class=\"c-v\">"
-         "<col class=\"c-v\"><col class=\"c-dms\"></colgroup>";
+         "<col class=\"c-v\"><col class=\"c-dms2\"><col class=\"c-r\"><col class=\"c-stat\"></colgroup>";
     h += "<thead><tr>" + Th("角") + Th("测站") + Th("观测值") + Th("第一次改正") + Th("第二次改正") + Th("平差值") +
-         "</tr></thead><tbody>";
+         Th("r") + Th(statistic) + "</tr></thead><tbody>";
     // A at Q(i-1), B at Q(i), C at the centre.
     const struct {
       const char* letter;
@@ -237,11 +259,15 @@ void Triangles(std::string& h, const Results& r, const NetworkShape& s, const st
     } angles[3] = {{"A", s.rim[i].name, t.a, t.va, t.adjusted_a},
                    {"B", s.rim[(i + 1) % n].name, t.b, t.vb, t.adjusted_b},
                    {"C", s.center.name, t.c, t.vc, t.adjusted_c}};
-    for (const auto& a : angles) {
+    for (int m = 0; m < 3; ++m) {
+      const auto& a = angles[m];
+      const AngleStatistics& x = analysis.angles[3 * i + static_cast<std::size_t>(m)];
+      const bool beyond = tested && x.statistic > analysis.critical;
       const std::string id = "tri-" + k + "-" + a.letter;
       h += "<tr id=\"" + id + "\">" + Th(a.letter) + Td(Html(a.at), "name") + Td(Dms(a.observed, 1, what + "观测角"), "num") +
            Td(Signed(t.v1, 2, what + "第一次改正数"), "num") + Td(Signed(a.second, 2, what + "第二次改正数"), "num") +
-           Td(Dms(a.adjusted, 2, what + "平差角"), "num") + "</tr>";
+           Td(Dms(a.adjusted, 2, what + "平差角"), "num") + Td(Fixed(x.r, 3, what + "多余观测分量"), "num") +
+           Td(tested ? Fixed(x.statistic, 2, what + "检验量") : "—", beyond ? "num fail" : "num") + "</tr>";
     }
     h += "</tbody></table>\n";
   }
@@ -328,9 +354,54 @@ void Points(std::string& h, const Results& r, const NetworkShape& s) {
   h += "</tbody></table></section>\n";
 }
 
-void Plot(std::string& h, const Results& r, const NetworkShape& s, const std::vector<bool>& marked) {
-  h += "<section id=\"plot\"><h2>网图 <small class=\"note\">按比例绘制，上方为北（+X），三角形编号在各三角形内</small></h2>";
-  h += report::PlotSvg(r, s, marked);
+void Precision(std::string& h, const Results& r, const NetworkShape& s, const Analysis& a) {
+  h += "<section id=\"precision\"><h2>点位精度</h2>";
+  h += "<p class=\"note\">各待定点的点位中误差与误差椭圆，以毫米计（座标以米为单位时）：mx、my 为纵、横座标中误差，"
+       "mp = √(mx² + my²)；E、F 为误差椭圆的长、短半轴，φ 为长半轴的方位角（自北顺时针）。由测角中误差 mb 与平差角的"
+       "协因数阵 (I − Qvv) 沿推算路线传播而得，起算数据视为无误差；因平差角已满足全部条件，结果与推算路线无关。</p>";
+  h += "<table class=\"precision\"><thead><tr>" + Th("点名") + Th("点位") + Th("mx", "num") + Th("my", "num") +
+       Th("mp", "num") + Th("E", "num") + Th("F", "num") + Th("φ", "num") + "</tr></thead><tbody>\n";
+  const std::size_t known = r.known.size();
+  for (std::size_t k = 0; k < a.points.size(); ++k) {
+    const PointPrecision& p = a.points[k];
+    const ShapePoint& at = s.listed[known + k];
+    const bool weakest = k == a.weakest;
+    std::string name = Html(at.name);
+    if (weakest) name += " <span class=\"weak-tag\">最弱点</span>";
+    h += "<tr id=\"pp-" + std::to_string(k + 1) + "\"" + (weakest ? " class=\"weakest\"" : "") + ">" +
+         Td(name, "name") + Td(RoleOf(at)) + Td(Fixed(p.mx, 3, "mx"), "num") + Td(Fixed(p.my, 3, "my"), "num") +
+         Td(Fixed(p.mp, 3, "mp"), "num") + Td(Fixed(p.e, 3, "E"), "num") + Td(Fixed(p.f, 3, "F"), "num") +
+         Td(report::AxisAzimuth(p.phi) + "°", "num") + "</tr>\n";
+  }
+  h += "</tbody></table>\n";
+  const PointPrecision& w = a.points[a.weakest];
+  h += "<p id=\"weakest-point\">最弱点：" + Html(s.listed[known + a.weakest].name) + "，点位中误差 mp = " +
+       Fixed(w.mp, 3, "mp") + " mm（误差椭圆长半轴 E = " + Fixed(w.e, 3, "E") + " mm，方位角 φ = " +
+       report::AxisAzimuth(w.phi) + "°）。</p>";
+  if (r.starting == StartingCase::Azimuth) {
+    h += "<p class=\"note\">" + Html(s.listed[known].name) +
+         " 由起算数据（A 的座标、Ta、Qa、S1）直接定出，不受测角误差影响，其中误差为零。</p>";
+  }
+  if (a.perfect) {
+    h += "<p class=\"note\">测角中误差 mb 显示为 0″：各点的点位中误差近于零，网图中不绘误差椭圆。</p>";
+  }
+  h += "</section>\n";
+}
+
+void Plot(std::string& h, const Results& r, const NetworkShape& s, const std::vector<bool>& marked,
+          const Analysis& analysis) {
+  // A network whose corrections all show as zero has no ellipses to draw.
+  std::vector<report::EllipseAt> ellipses;
+  if (!analysis.perfect) {
+    for (std::size_t k = 0; k < analysis.points.size(); ++k) {
+      const PointPrecision& p = analysis.points[k];
+      ellipses.push_back({r.points[k].x, r.points[k].y, p.e, p.f, p.phi, k == analysis.weakest});
+    }
+  }
+  h += "<section id=\"plot\"><h2>网图 <small class=\"note\">按比例绘制，上方为北（+X），三角形编号在各三角形内";
+  if (!ellipses.empty()) h += "；待定点上为放大的误差椭圆";
+  h += "</small></h2>";
+  h += report::PlotSvg(r, s, marked, ellipses);
   h += "</section>\n";
 }
 
@@ -451,12 +522,134 @@ void Tolerances(std::string& h, const Results& r, const ToleranceCheck& check, s
        "，δ 为极条件中各求距角 A、前进角 B 的正弦对数每秒之变化，以对数第六位小数为单位）；mb ≤ mβ。</p></section>\n";
 }
 
+// The angle as the window names it: 三角形 7 的前进角 B7.
+std::string AngleName(int triangle, char letter) {
+  const char* word = letter == 'A' ? "求距角" : letter == 'B' ? "前进角" : "间隔角";
+  const std::string k = std::to_string(triangle);
+  return "三角形 " + k + " 的" + word + " " + letter + k;
+}
+
+// The point where the angle is observed: A at Q(i-1), B at Q(i), C at the centre.
+const std::string& StationOf(const NetworkShape& s, int triangle, char letter) {
+  const std::size_t i = static_cast<std::size_t>(triangle - 1);
+  if (letter == 'A') return s.rim[i].name;
+  if (letter == 'B') return s.rim[(i + 1) % s.rim.size()].name;
+  return s.center.name;
+}
+
+// A share of the likelihood as a percentage, one decimal; the ends said as such.
+std::string Percent(double share) {
+  if (share >= 0.9995 && share < 1) return "99.9% 以上";
+  if (share > 0 && share < 0.0005) return "不足 0.1%";
+  return Fixed(share * 100, 1, "占比") + "%";
+}
+
+// The estimated blunder with its sign and what it means for the observation.
+std::string Estimated(double blunder) {
+  return Signed(blunder, 1, "估计粗差") + "″（观测值" + (blunder >= 0 ? "偏大" : "偏小") + "）";
+}
+
+void Blunders(std::string& h, const NetworkShape& s, const Analysis& a, std::optional<Grade> chosen) {
+  const bool w_test = a.test == BlunderTest::W;
+  const std::size_t count = a.angles.size();
+  const std::string critical = w_test ? Fixed(a.critical, 2, "临界值") : Fixed(a.critical, 3, "临界值");
+  const Verdict& v = a.verdict;
+  h += "<section id=\"blunders\"><h2>粗差探测</h2>";
+
+  std::string text;
+  bool good = true;
+  switch (v.kind) {
+    case VerdictKind::NothingToTest:
+      text = "各条件均已闭合（测角中误差 mb 显示为 0″），改正数为零：没有可供估计 σ 的改正数，因此不作粗差检验。";
+      break;
+    case VerdictKind::NoBlunder:
+      text = "未发现粗差：全部 " + std::to_string(count) + " 个角的检验量都不超过临界值 " + critical +
+             "，不需要重测。但小于最小可发现粗差（MDB）的粗差可能检验不出：本网各角的 MDB 在 " +
+             Fixed(a.mdb_min, 1, "MDB") + "″ 到 " + Fixed(a.mdb_max, 1, "MDB") + "″ 之间。";
+      break;
+    case VerdictKind::Angle: {
+      good = false;
+      const AngleStatistics& x = a.angles[v.largest];
+      text = "发现粗差：" + AngleName(x.triangle, x.angle) + "（测站 " + Html(StationOf(s, x.triangle, x.angle)) +
+             "），估计粗差 " + Estimated(x.blunder) + "，检验量 " + Fixed(x.statistic, 2, "检验量") + "，可能性占 " +
+             Percent(x.share) + "。请重测该角；若重测值与原观测值相符，再重测三角形 " + std::to_string(x.triangle) +
+             " 的另外两个角。";
+      break;
+    }
+    case VerdictKind::Triangle: {
+      good = false;
+      const std::string k = std::to_string(v.triangle);
+      text = "发现粗差，位于三角形 " + k + "（占 " + Percent(v.triangle_share) +
+             "），但不能确定是其中哪一个角。可能的角：";
+      for (std::size_t c = 0; c < v.candidates.size(); ++c) {
+        const Candidate& x = v.candidates[c];
+        if (c > 0) text += "；";
+        text += AngleName(x.triangle, x.angle) + " 占 " + Percent(x.share) + "，估计粗差 " + Estimated(x.blunder);
+      }
+      text += "。同一三角形的角只能靠极条件区分，本网中无法分清。请重测三角形 " + k + " 的全部三个角。";
+      break;
+    }
+    case VerdictKind::Uncertain: {
+      good = false;
+      text = "发现粗差，但不能确定在哪个三角形：";
+      for (std::size_t c = 0; c < v.candidates.size(); ++c) {
+        if (c > 0) text += "、";
+        text += "三角形 " + std::to_string(v.candidates[c].triangle) + "（占 " + Percent(v.candidates[c].share) + "）";
+      }
+      text += "。也可能不止一个粗差。请重测" + std::string(v.candidates.size() > 1 ? "这些三角形" : "该三角形") +
+              "的全部角，先从占比最大的开始，重测后重新计算。";
+      break;
+    }
+  }
+  h += "<p class=\"verdict " + std::string(good ? "good" : "bad") + "\" id=\"blunder-verdict\">" + text + "</p>";
+
+  std::string method;
+  if (w_test) {
+    method = "检验方法：Baarda 数据探测（w 检验），σ 取所选等级" + std::string(NameOf(*chosen)) + "的测角中误差 mβ = " +
+             Fixed(a.sigma, 1, "σ") + "″；临界值 " + critical + "（显著水平 α = 0.001，双侧）；MDB = 4.13·σ/√r（检验功效 80%）。";
+  } else {
+    method = "检验方法：t 检验，σ 由其余各角的改正数估计（本网 mb = " + Fixed(a.sigma, 2, "mb") +
+             "″），自由度 N + 1 = " + std::to_string(a.dof) + "；临界值 " + critical +
+             "（学生 t 分布，显著水平 α = 0.001，双侧）；MDB = 4.13·mb/√r（检验功效 80%）。";
+  }
+  method += "占比：假定全网只有一个粗差，它在该角（或该三角形）的相对可能性，全部角合计 100%；未发现粗差时不列。"
+            "r 为多余观测分量，r 越小，粗差越少反映在改正数中，越难发现。";
+  h += "<p class=\"note\" id=\"blunder-test\">" + method + "</p>";
+
+  if (v.kind != VerdictKind::NothingToTest) {
+    std::size_t beyond = 0;
+    for (const AngleStatistics& x : a.angles) beyond += x.statistic > a.critical ? 1 : 0;
+    h += "<p id=\"blunder-count\">共检验 " + std::to_string(count) + " 个角，" +
+         (beyond > 0 ? std::to_string(beyond) + " 个超过临界值" : std::string("都未超过临界值")) + "；下表列出检验量最大的 " +
+         std::to_string(a.ranked.size()) + " 个。</p>";
+    const char* statistic = w_test ? "w" : "t";
+    // Where no blunder is found, the shares of "the one blunder" would only mislead.
+    const bool shares = v.kind != VerdictKind::NoBlunder;
+    h += "<table class=\"blunders\"><thead><tr>" + Th("序", "num") + Th("角") + Th("测站") + Th("改正数 v", "num") +
+         Th("r", "num") + Th(std::string("检验量 ") + statistic, "num") + Th("MDB", "num") + Th("估计粗差", "num") +
+         (shares ? Th("占比", "num") : std::string()) + "</tr></thead><tbody>\n";
+    for (std::size_t k = 0; k < a.ranked.size(); ++k) {
+      const AngleStatistics& x = a.angles[a.ranked[k]];
+      const bool over = x.statistic > a.critical;
+      h += "<tr id=\"bl-" + std::to_string(k + 1) + "\"" + (over ? " class=\"over\"" : "") + ">" +
+           Td(std::to_string(k + 1), "num") + Td(AngleName(x.triangle, x.angle)) +
+           Td(Html(StationOf(s, x.triangle, x.angle)), "name") + Td(Signed(x.v, 2, "改正数") + "″", "num") +
+           Td(Fixed(x.r, 3, "r"), "num") + Td(Fixed(x.statistic, 2, "检验量"), over ? "num fail" : "num") +
+           Td(Fixed(x.mdb, 1, "MDB") + "″", "num") + Td(Signed(x.blunder, 1, "估计粗差") + "″", "num") +
+           (shares ? Td(Percent(x.share), "num") : std::string()) + "</tr>\n";
+    }
+    h += "</tbody></table>\n";
+  }
+  h += "</section>\n";
+}
+
 }  // namespace
 
 std::string ReportHtml(const Results& results, std::optional<Grade> chosen, std::string_view version) {
   const NetworkShape shape = report::ShapeOf(results);
   const ToleranceCheck check = CheckTolerances(results);
   const Grade reference = MarkingGrade(check, chosen);
+  const Analysis analysis = Analyse(results, chosen ? std::optional<double>(LimitsOf(*chosen).m_beta) : std::nullopt);
   std::vector<bool> marked(shape.rim.size(), false);
   for (const int i : check.Of(reference).triangles_over) marked[static_cast<std::size_t>(i - 1)] = true;
 
@@ -472,11 +665,13 @@ std::string ReportHtml(const Results& results, std::optional<Grade> chosen, std:
   h += "</style>\n</head>\n<body>\n";
   Header(h, results, version);
   StartingData(h, results);
-  Triangles(h, results, shape, marked, LimitsOf(reference));
+  Triangles(h, results, shape, marked, LimitsOf(reference), analysis);
   Figures(h, results);
   Points(h, results, shape);
-  Plot(h, results, shape, marked);
+  Precision(h, results, shape, analysis);
+  Plot(h, results, shape, marked, analysis);
   Tolerances(h, results, check, chosen);
+  Blunders(h, shape, analysis, chosen);
   h += "<footer>由 Quorvel " + Html(version) + " 生成。</footer>\n</body>\n</html>\n";
   return h;
 }

@@ -225,6 +225,16 @@ double NiceBelow(double v) {
   return p;
 }
 
+// 1, 2 or 5 times a power of ten, the nearest to `v` in ratio.
+double NiceNear(double v) {
+  const double p = std::pow(10.0, std::floor(std::log10(v)));
+  double best = p;
+  for (const double m : {2.0, 5.0, 10.0}) {
+    if (std::fabs(std::log(m * p / v)) < std::fabs(std::log(best / v))) best = m * p;
+  }
+  return best;
+}
+
 void Text(std::string& svg, Pt at, const std::string& cls, const char* anchor, const std::string& text,
           double rotate = 0, const std::string& title = {}) {
   svg += "<text class=\"" + cls + "\" x=\"" + N(at.x) + "\" y=\"" + N(at.y) + "\" text-anchor=\"" + anchor + "\"";
@@ -287,7 +297,8 @@ Box Shifted(const Box& b, Pt by) { return {b.x0 + by.x, b.y0 + by.y, b.x1 + by.x
 
 }  // namespace
 
-std::string PlotSvg(const Results& r, const NetworkShape& shape, const std::vector<bool>& marked) {
+std::string PlotSvg(const Results& r, const NetworkShape& shape, const std::vector<bool>& marked,
+                    const std::vector<EllipseAt>& ellipses) {
   const std::size_t n = shape.rim.size();
   const double fs = n <= 12 ? 2.9 : n <= 24 ? 2.6 : 2.3;  // label size, mm
 
@@ -454,6 +465,39 @@ std::string PlotSvg(const Results& r, const NetworkShape& shape, const std::vect
     const Pt tip{rim[0].x + arrow * std::sin(ta), rim[0].y - arrow * std::cos(ta)};
     cover(Box{tip.x - 3, tip.y - 4, tip.x + 6, tip.y + 3});
   }
+
+  // Error ellipses, all magnified alike: the largest about half the outer
+  // side of middle length as drawn, but clear of the point's own symbol and
+  // at most some 12 mm; the factor the round number nearest to that.
+  struct Drawn {
+    Pt at;
+    double rx, ry, rotate;
+    bool weakest;
+  };
+  std::vector<Drawn> drawn;
+  double magnification = 0, largest = 0;
+  for (const EllipseAt& e : ellipses) largest = std::max(largest, Checked(e.e, "误差椭圆"));
+  if (largest > 0) {
+    std::vector<double> sides(n);
+    for (std::size_t k = 0; k < n; ++k) sides[k] = std::hypot(rim[k].x - rim[(k + 1) % n].x, rim[k].y - rim[(k + 1) % n].y);
+    std::nth_element(sides.begin(), sides.begin() + static_cast<std::ptrdiff_t>(n / 2), sides.end());
+    const double target = std::clamp(0.45 * sides[n / 2], 3.5, 12.0);
+    // Millimetres of error to metres of network, to millimetres of drawing.
+    const double per_mm = scale / 1000;
+    magnification = NiceNear(target / (largest * per_mm));
+    if (largest * per_mm * magnification > 14) magnification = NiceBelow(target / (largest * per_mm));
+    for (const EllipseAt& e : ellipses) {
+      if (!(e.e > 0)) continue;
+      ShapePoint point;
+      point.x = e.x, point.y = e.y;
+      // SVG turns clockwise on the screen; 0 is east, while φ counts from north.
+      drawn.push_back({place(offset(point)), e.e * per_mm * magnification, e.f * per_mm * magnification, e.phi - 90,
+                       e.weakest});
+      const double a = drawn.back().rx, b = drawn.back().ry, t = drawn.back().rotate * std::numbers::pi / 180;
+      const double hx = std::hypot(a * std::cos(t), b * std::sin(t)), hy = std::hypot(a * std::sin(t), b * std::cos(t));
+      cover(Box{drawn.back().at.x - hx, drawn.back().at.y - hy, drawn.back().at.x + hx, drawn.back().at.y + hy});
+    }
+  }
   // Everything down so the drawing starts 2 mm below the frame's top.
   const double down = 2 - extent.y0;
   for (Pt& p : rim) p.y += down;
@@ -462,6 +506,7 @@ std::string PlotSvg(const Results& r, const NetworkShape& shape, const std::vect
     l.at.y += down;
     l.box = Shifted(l.box, Pt{0, down});
   }
+  for (Drawn& d : drawn) d.at.y += down;
   extent = {std::min(extent.x0, 0.0), 0, std::max(extent.x1, kWidth), extent.y1 + down + 2};
 
   std::string body;
@@ -515,6 +560,11 @@ std::string PlotSvg(const Results& r, const NetworkShape& shape, const std::vect
     const bool over = i < marked.size() && marked[i];
     Text(body, g, over ? "number number-over" : "number", "middle", std::to_string(i + 1));
   }
+  for (const Drawn& d : drawn) {
+    body += "<ellipse class=\"ellipse" + std::string(d.weakest ? " weakest" : "") + "\" cx=\"" + N(d.at.x) +
+            "\" cy=\"" + N(d.at.y) + "\" rx=\"" + N(d.rx) + "\" ry=\"" + N(d.ry) + "\" transform=\"rotate(" +
+            N(d.rotate) + " " + N(d.at.x) + " " + N(d.at.y) + ")\"/>";
+  }
   for (std::size_t k = 0; k < n; ++k) Symbol(body, rim[k], shape.rim[k].known);
   Symbol(body, centre, shape.center.known);
   for (const Label& l : labels) {
@@ -531,12 +581,14 @@ std::string PlotSvg(const Results& r, const NetworkShape& shape, const std::vect
   const double arrow_x = north.x0 + kNorthWidth / 2;
   const double arrow_top = north.y0 + 5.5 - shift;
 
-  const double height = extent.y1 - extent.y0 + shift + kStrip;
+  // A second row in the strip for the ellipses' magnification.
+  const double strip_height = drawn.empty() ? kStrip : kStrip + 6;
+  const double height = extent.y1 - extent.y0 + shift + strip_height;
   std::string svg = "<svg class=\"plot\" viewBox=\"" + N(extent.x0) + " " +
                     N(extent.y0 - shift) + " " + N(extent.x1 - extent.x0) + " " + N(height) +
                     "\" role=\"img\" aria-label=\"网图\" font-size=\"" + N(fs) + "\">";
   svg += "<rect class=\"frame\" x=\"" + N(extent.x0 + 0.2) + "\" y=\"" + N(extent.y0 - shift + 0.2) + "\" width=\"" +
-         N(extent.x1 - extent.x0 - 0.4) + "\" height=\"" + N(height - kStrip) + "\"/>";
+         N(extent.x1 - extent.x0 - 0.4) + "\" height=\"" + N(height - strip_height) + "\"/>";
   svg += body;
   svg += "<g class=\"north\"><path d=\"M" + N(arrow_x) + " " + N(arrow_top) + "L" + N(arrow_x + 2.6) + " " +
          N(arrow_top + 9) + "L" + N(arrow_x) + " " + N(arrow_top + 6.8) + "Z\"/>";
@@ -571,6 +623,21 @@ std::string PlotSvg(const Results& r, const NetworkShape& shape, const std::vect
   if (std::find(marked.begin(), marked.end(), true) != marked.end()) {
     svg += "<rect class=\"over\" x=\"" + N(lx - 2) + "\" y=\"" + N(ly - 1.6) + "\" width=\"6\" height=\"3.2\"/>";
     Text(svg, Pt{lx + 6, ly + 0.8}, "tag", "start", "闭合差超限的三角形");
+  }
+  if (!drawn.empty()) {
+    // Under the scale bar: a sample ellipse, the factor, and a bar of so many
+    // millimetres of error as drawn at that factor.
+    const double ey = strip + 11.5;
+    svg += "<ellipse class=\"ellipse\" cx=\"" + N(x0 + 2.5) + "\" cy=\"" + N(ey - 0.9) +
+           "\" rx=\"2.5\" ry=\"1.3\"/>";
+    const std::string factor = "误差椭圆放大 " + NumberText(magnification) + " 倍";
+    Text(svg, Pt{x0 + 6.5, ey}, "tag", "start", factor);
+    const double errors = NiceBelow(largest);
+    const double length = errors / 1000 * scale * magnification;
+    const double bx = x0 + 6.5 + WidthInEms(factor) * 2.6 + 4;
+    svg += "<rect class=\"bar-dark\" x=\"" + N(bx) + "\" y=\"" + N(ey - 1.5) + "\" width=\"" + N(length) +
+           "\" height=\"1\"/>";
+    Text(svg, Pt{bx + length + 1.5, ey}, "tag", "start", "= " + NumberText(errors) + " mm 误差");
   }
   svg += "</svg>";
   return svg;

@@ -13,6 +13,9 @@
 //     if (auto error = WriteFileReplacing(path, ReportHtml(results, grade, version)))
 //       ui.ReportError(*error);
 //   }
+//
+// The statistics and the point precision come from the analysis layer
+// (analysis/analysis.h); the report only words them.
 #include <array>
 #include <filesystem>
 #include <optional>
@@ -113,11 +116,14 @@ ToleranceCheck CheckTolerances(const Results& results);
 // date and time the computation began in local time, N, the starting case as
 // Text25 worded it), the starting data as typed and as read, a table per
 // triangle, the condition misclosures and precision figures, the points with
-// the polygon's sides and spokes, the plot of the network (inline SVG), and
-// the tolerance check. With `chosen`, that grade's column leads the check and
-// the verdict speaks of it; the triangles whose misclosure is beyond the
-// chosen grade's limit are marked. Without it, the triangles marked are
-// those that keep the network from the strictest grade whose other checks pass.
+// the polygon's sides and spokes, the precision of every new point, the plot
+// of the network (inline SVG, with the error ellipses), the tolerance check,
+// and the blunder detection. With `chosen`, that grade's column leads the
+// check and the verdict speaks of it; the triangles whose misclosure is
+// beyond the chosen grade's limit are marked; the blunder test is Baarda's
+// w-test with the grade's mβ. Without it, the triangles marked are those that
+// keep the network from the strictest grade whose other checks pass, and the
+// blunder test is Student's t with σ estimated from the other angles.
 //
 // Every text the user typed is escaped. Precondition: results.complete;
 // otherwise, or when a value the report needs is infinite or NaN, or the
@@ -126,9 +132,12 @@ ToleranceCheck CheckTolerances(const Results& results);
 std::string ReportHtml(const Results& results, std::optional<Grade> chosen, std::string_view version);
 
 // The points as CSV: UTF-8 with a byte-order mark, CRLF line ends, the header
-// line 点名,X,Y,类型, then the known points (A, then B or C) and the listed
-// points in their order, the closing point (a known point computed again)
-// left out; X and Y with three decimals; 类型 已知 or 待定. A name that a
+// line 点名,X,Y,类型,mx,my,mp,E,F,φ, then the known points (A, then B or C)
+// and the listed points in their order, the closing point (a known point
+// computed again) left out; X and Y with three decimals; 类型 已知 or 待定;
+// for a new point its precision (mx, my, mp and the error ellipse's E and F
+// in millimetres, three decimals; φ, the azimuth of E, in degrees, two
+// decimals), empty for a known point. A name that a
 // spreadsheet would take as a formula (first non-blank character = + - @,
 // or a tab or CR first) is quoted with an apostrophe put before it inside
 // the quotes, which spreadsheets take as "text" and do not show (a name that
@@ -136,6 +145,19 @@ std::string ReportHtml(const Results& results, std::optional<Grade> chosen, std:
 // a comma, quote or line break is quoted, quotes doubled.
 // Precondition and errors as ReportHtml.
 std::string PointsCsv(const Results& results);
+
+// The angles as CSV, for spreadsheets, in the same form as the points (UTF-8
+// with a byte-order mark, CRLF, station names guarded alike): the header line
+// 三角形,角,测站,观测值,改正数,平差值,r,检验量,MDB,估计粗差, then one row per
+// angle in the order observed (A1 B1 C1 … AN BN CN). 角 is A, B or C; 测站 the
+// point where the angle is observed; 观测值 and 平差值 in ddd.mmss with the
+// seconds to two decimals (57.414600); 改正数 (first stage plus second), MDB
+// and 估计粗差 in seconds, two decimals; r four decimals; 检验量 three
+// decimals, empty where nothing is tested (the t-test of a network whose
+// corrections are all zero). With `chosen` the statistic is Baarda's w
+// against that grade's mβ, without it Student's t; as in the report.
+// Precondition and errors as ReportHtml.
+std::string AnglesCsv(const Results& results, std::optional<Grade> chosen);
 
 // ---------------------------------------------------------------------------
 // Writing a file

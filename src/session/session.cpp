@@ -33,7 +33,22 @@ void Session::Tell(std::string_view message) const {
   if (setup_.tell) setup_.tell(message);
 }
 
-void Session::Compute(Ui& ui) {
+void Session::Compute(Ui& ui) { Run(ui, std::exchange(offered_, {}), false); }
+
+void Session::Recompute(Ui& ui) { Run(ui, last_replies_, false); }
+
+std::vector<NamedReply> Session::Table() const { return NameReplies(last_replies_); }
+
+Notice Session::TableRefusal() const {
+  return HasNamedReplies(last_replies_) ? Notice{} : Warning(session::kNoTable);
+}
+
+void Session::ComputeEdited(Ui& ui, const std::vector<ReplyEdit>& edits) {
+  offered_.clear();
+  Run(ui, EditReplies(last_replies_, edits).replies, true);
+}
+
+void Session::Run(Ui& ui, std::vector<RecordedReply> replies, bool answer) {
   JournalOrError journal;
   if (!setup_.journal_folder.empty()) {
     JournalOptions options;
@@ -46,15 +61,18 @@ void Session::Compute(Ui& ui) {
       Tell(journal.error);
     }
   }
-  RecordingUi recording(ui, journal.journal ? &*journal.journal : nullptr);
-  SuggestingUi suggesting(recording, ReplyQueue(std::exchange(offered_, {})));
-  results_ = Command1_Click(suggesting, net_);
-  last_replies_ = recording.Replies();
-}
-
-void Session::Recompute(Ui& ui) {
-  offered_ = last_replies_;
-  Compute(ui);
+  // The journal keeps what the computation was given, shown or answered.
+  if (answer) {
+    AnsweringUi answering(ui, ReplyQueue(std::move(replies)));
+    RecordingUi recording(answering, journal.journal ? &*journal.journal : nullptr);
+    results_ = Command1_Click(recording, net_);
+    last_replies_ = recording.Replies();
+  } else {
+    RecordingUi recording(ui, journal.journal ? &*journal.journal : nullptr);
+    SuggestingUi suggesting(recording, ReplyQueue(std::move(replies)));
+    results_ = Command1_Click(suggesting, net_);
+    last_replies_ = recording.Replies();
+  }
 }
 
 Notice Session::OpenReplies(const std::filesystem::path& path) {
@@ -94,27 +112,34 @@ Notice Session::ReportRefusal() const {
   return Warning(results_.started == 0 ? session::kNoComputation : session::kIncompleteComputation);
 }
 
-ReportFiles Session::Report() const {
+ReportFiles ReportOf(const Results& results, std::optional<Grade> grade, std::string_view version) {
   ReportFiles files;
-  files.refusal = ReportRefusal();
-  if (files.refusal) return files;
   try {
-    files.html = ReportHtml(results_, ChosenGrade(), setup_.version);
-    files.points_csv = PointsCsv(results_);
+    files.html = ReportHtml(results, grade, version);
+    files.points_csv = PointsCsv(results);
+    files.angles_csv = AnglesCsv(results, grade);
   } catch (const std::invalid_argument& e) {
-    return {{}, {}, Warning(e.what())};
+    return {{}, {}, {}, Warning(e.what())};
   }
   return files;
+}
+
+ReportFiles Session::Report() const {
+  if (Notice refused = ReportRefusal()) return {{}, {}, {}, std::move(refused)};
+  return ReportOf(results_, ChosenGrade(), setup_.version);
 }
 
 Notice Session::SaveReport(const std::filesystem::path& path) const {
   const ReportFiles files = Report();
   if (files.refusal) return files.refusal;
-  const std::filesystem::path csv = PointsCsvBeside(path);
+  const std::filesystem::path points = PointsCsvBeside(path);
+  const std::filesystem::path angles = AnglesCsvBeside(path);
   if (auto error = WriteFileReplacing(path, files.html)) return Warning(*error);
-  if (auto error = WriteFileReplacing(csv, files.points_csv)) return Warning(*error);
-  return Said(Notice::Kind::Question,
-              "报告已保存为“" + Shown(path) + "”，各点的座标另存为“" + Shown(csv) + "”。\n现在在浏览器中打开报告吗？");
+  if (auto error = WriteFileReplacing(points, files.points_csv)) return Warning(*error);
+  if (auto error = WriteFileReplacing(angles, files.angles_csv)) return Warning(*error);
+  return Said(Notice::Kind::Question, "报告已保存为“" + Shown(path) + "”，各点的座标另存为“" + Shown(points) +
+                                          "”，各角的改正数与检验另存为“" + Shown(angles) +
+                                          "”。\n现在在浏览器中打开报告吗？");
 }
 
 std::string Session::SuggestedReportName() const {
@@ -124,6 +149,12 @@ std::string Session::SuggestedReportName() const {
 std::filesystem::path Session::PointsCsvBeside(const std::filesystem::path& report) {
   std::filesystem::path csv = report;
   return csv.replace_extension(".csv");
+}
+
+std::filesystem::path Session::AnglesCsvBeside(const std::filesystem::path& report) {
+  std::filesystem::path csv = report;
+  csv.replace_extension();
+  return csv += u8"-角度.csv";
 }
 
 std::optional<Grade> Session::ChosenGrade() const { return setup_.grades.load ? setup_.grades.load() : grade_; }

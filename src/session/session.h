@@ -26,6 +26,7 @@
 #include "core/ui.h"
 #include "record/replies_file.h"
 #include "report/report.h"
+#include "session/reply_names.h"
 
 namespace quorvel {
 
@@ -66,12 +67,18 @@ struct SessionSetup {
   std::string version;  // the program's version, as the report names it
 };
 
-// The files of a report: the page, and the points as CSV.
+// The files of a report: the page, the points and the angles as CSV.
 struct ReportFiles {
   std::string html;
   std::string points_csv;
+  std::string angles_csv;
   Notice refusal;  // set when there is no report to give; the texts are then empty
 };
+
+// The report of a complete computation's results against `grade`, its
+// points and its angles; refused (a warning) for results that cannot make a
+// report.
+ReportFiles ReportOf(const Results& results, std::optional<Grade> grade, std::string_view version);
 
 // The replies of the last computation as a replies file.
 struct RepliesText {
@@ -90,6 +97,15 @@ class Session {
   void Compute(Ui& ui);
   // F5: the compute command, every dialog offering the last computation's reply.
   void Recompute(Ui& ui);
+
+  // The replies table (F6): the last replies by name; why there is none.
+  std::vector<NamedReply> Table() const;
+  Notice TableRefusal() const;
+  // The compute command with the last replies, these named ones changed:
+  // every dialog whose prompt matches is answered at once, without being
+  // shown, the listing's too; from the first that does not (N changed, say)
+  // the dialogs come as usual. Names the replies do not have are ignored.
+  void ComputeEdited(Ui& ui, const std::vector<ReplyEdit>& edits);
 
   // A replies file, whose replies the next computation offers (and F5 after
   // it). A file that cannot be read is a warning with the reader's message,
@@ -115,15 +131,17 @@ class Session {
   // The report of the last complete computation against the chosen grade,
   // and its points.
   ReportFiles Report() const;
-  // Writes the report to `path` and the points beside it (PointsCsvBeside),
-  // each replacing an existing file only once the new one is whole. A
-  // warning when refused or not written; else the question whether to open
-  // the report now, naming both files.
+  // Writes the report to `path`, the points and the angles beside it
+  // (PointsCsvBeside, AnglesCsvBeside), each replacing an existing file only
+  // once the new one is whole. A warning when refused or not written; else
+  // the question whether to open the report now, naming the three files.
   Notice SaveReport(const std::filesystem::path& path) const;
   // The name a report is offered under: the time its computation began.
   std::string SuggestedReportName() const;
-  // The points' file beside a report: the same name, ending in .csv.
+  // The points' file beside a report: the same name, ending in .csv; the
+  // angles' file: the same name and "-角度.csv".
   static std::filesystem::path PointsCsvBeside(const std::filesystem::path& report);
+  static std::filesystem::path AnglesCsvBeside(const std::filesystem::path& report);
 
   // The grade the report checks against; none: the report names the highest
   // grade passed.
@@ -143,6 +161,8 @@ class Session {
 
  private:
   void Tell(std::string_view message) const;
+  // One computation, journalled; `replies` suggested in the dialogs, or answered.
+  void Run(Ui& ui, std::vector<RecordedReply> replies, bool answer);
   // The replies read, offered to the next computation; or why not.
   Notice Offer(RepliesOrError read, std::string_view shown_name);
 

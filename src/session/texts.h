@@ -11,6 +11,7 @@ namespace quorvel::session {
 // The commands beside 计 算 and 结 束.
 enum class Command {
   Recompute,          // F5: compute again, every dialog offering the last reply
+  RepliesTable,       // F6: the last replies as a table, to mend one and compute
   OpenReplies,        // a replies file, offered by the next computation
   SaveReplies,        // the last computation's replies to a file
   OpenJournalFolder,  // the folder where every computation's replies are kept
@@ -25,8 +26,9 @@ struct MenuItem {
 };
 
 // The context menu, in its order; the grade submenu follows the last item.
-inline constexpr std::array<MenuItem, 5> kMenu{{
+inline constexpr std::array<MenuItem, 6> kMenu{{
     {Command::Recompute, "重新计算，逐个提供上次的回答", "F5", false},
+    {Command::RepliesTable, "回答表…", "F6", false},
     {Command::OpenReplies, "打开回答文件…", "Ctrl+O", true},
     {Command::SaveReplies, "保存回答文件…", "Ctrl+Shift+S", false},
     {Command::OpenJournalFolder, "打开保存回答的文件夹", "", false},
@@ -55,7 +57,18 @@ inline constexpr std::string_view kSaveReportTitle = "保存报告";
 inline constexpr std::string_view kOk = "确定";
 inline constexpr std::string_view kCancel = "取消";
 
+// The replies table: a row per named reply, its name, what it is, and the
+// reply as typed (editable); a search box above it and the compute command.
+inline constexpr std::string_view kTableTitle = "回答表";
+inline constexpr std::string_view kTableName = "名称";
+inline constexpr std::string_view kTableWhat = "内容";
+inline constexpr std::string_view kTableReply = "回答";
+inline constexpr std::string_view kTableSearch = "名称（如 B7），按 Enter 到它的回答：";
+inline constexpr std::string_view kTableKeys = "改好回答后按 Ctrl+Enter 或“计 算”：按表中的回答计算；Esc：关闭，什么也不改。";
+inline constexpr std::string_view kTableCompute = "计 算";
+
 // The messages of the commands.
+inline constexpr std::string_view kNoTable = "还没有回答可以列表：请先计算一次，或打开回答文件。";
 inline constexpr std::string_view kNoReplies = "还没有可保存的回答：请先计算一次。";
 inline constexpr std::string_view kRepliesNotKeepable = "有回答含有换行符，回答文件无法保存它。";
 inline constexpr std::string_view kNoComputation = "还没有计算，没有报告可以保存。";

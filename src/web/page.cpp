@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -111,7 +112,7 @@ Session& TheSession() {
 
 // What a call gives back to the page, read by quorvel_out and quorvel_out_size
 // until the next call.
-std::array<std::string, 3> out;
+std::array<std::string, 6> out;
 
 int KindOf(const Notice& notice) {
   switch (notice.kind) {
@@ -161,18 +162,27 @@ EMSCRIPTEN_KEEPALIVE int quorvel_replies() {
   return -1;
 }
 
-// The report of the last complete computation: -1, the page in out[0], the
-// points in out[1], the report's name in out[2]; or the kind of a refusal,
-// its text in out[0].
+// The report of the last complete computation: -1, the page in out[0] and
+// its name in out[1], the points in out[2] and their file's name in out[3],
+// the angles in out[4] and theirs in out[5]; or the kind of a refusal, its
+// text in out[0].
 EMSCRIPTEN_KEEPALIVE int quorvel_report() {
   quorvel::ReportFiles files = quorvel::TheSession().Report();
   if (files.refusal) {
     out[0] = files.refusal.text;
     return quorvel::KindOf(files.refusal);
   }
+  const std::filesystem::path name = quorvel::TheSession().SuggestedReportName();
+  const auto text = [](const std::filesystem::path& path) {
+    const std::u8string utf8 = path.u8string();
+    return std::string(utf8.begin(), utf8.end());
+  };
   out[0] = std::move(files.html);
-  out[1] = std::move(files.points_csv);
-  out[2] = quorvel::TheSession().SuggestedReportName();
+  out[1] = text(name);
+  out[2] = std::move(files.points_csv);
+  out[3] = text(quorvel::Session::PointsCsvBeside(name));
+  out[4] = std::move(files.angles_csv);
+  out[5] = text(quorvel::Session::AnglesCsvBeside(name));
   return -1;
 }
 

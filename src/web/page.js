@@ -276,11 +276,13 @@
     if (!module) return command(() => {});  // waits for the module; the key is pressed again then
     const kind = module._quorvel_report();
     if (kind >= 0) return command(() => show(kind, decoder.decode(out(0))));
-    const html = out(0), csv = out(1), name = decoder.decode(out(2));
+    const html = out(0), name = decoder.decode(out(1));
     const report = URL.createObjectURL(new Blob([html], {type: 'text/html;charset=utf-8'}));
     // No new tab allowed: the report as a file instead.
     if (!window.open(report, '_blank')) download(html, name, 'text/html;charset=utf-8');
-    download(csv, name.replace(/\.html$/, '.csv'), 'text/csv;charset=utf-8');
+    // The points and the angles, as the desktop writes them beside the report.
+    download(out(2), decoder.decode(out(3)), 'text/csv;charset=utf-8');
+    download(out(4), decoder.decode(out(5)), 'text/csv;charset=utf-8');
   }
 
   function showKept() {
@@ -393,6 +395,7 @@
   function showMenu(x, y) {
     menu.replaceChildren();
     for (const entry of texts.menu) {
+      if (!actions[entry.command]) continue;  // a command the page does not have yet
       if (entry.separator) menu.append(document.createElement('hr'));
       menu.append(item(entry.text, entry.keys, actions[entry.command]));
     }

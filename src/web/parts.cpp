@@ -151,6 +151,7 @@ std::string FormCss() {
 std::string_view CommandName(session::Command command) {
   switch (command) {
     case session::Command::Recompute: return "Recompute";
+    case session::Command::RepliesTable: return "RepliesTable";
     case session::Command::OpenReplies: return "OpenReplies";
     case session::Command::SaveReplies: return "SaveReplies";
     case session::Command::OpenJournalFolder: return "OpenJournalFolder";

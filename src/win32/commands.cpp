@@ -14,6 +14,7 @@
 
 #include "session/texts.h"
 #include "win32/form1.h"
+#include "win32/replies_table.h"
 #include "win32/text.h"
 
 namespace quorvel::win32 {
@@ -193,6 +194,7 @@ void Form1::OnMenuCommand(int id) {
   if (item >= 0 && item < static_cast<int>(session::kMenu.size())) {
     switch (session::kMenu[static_cast<std::size_t>(item)].command) {
       case session::Command::Recompute: Recompute(); return;
+      case session::Command::RepliesTable: RepliesTableDialog(); return;
       case session::Command::OpenReplies: OpenRepliesDialog(); return;
       case session::Command::SaveReplies: SaveRepliesDialog(); return;
       case session::Command::SaveReport: SaveReportDialog(); return;
@@ -247,6 +249,19 @@ bool Form1::Show(const Notice& notice) {
 }
 
 void Form1::Tell(std::string_view message) { Show({Notice::Kind::Warning, std::string(message)}); }
+
+void Form1::RepliesTableDialog() {
+  // Named once: at 100 000 triangles naming the replies is most of the time
+  // the table takes to open.
+  const std::vector<NamedReply> rows = session_.Table();
+  if (rows.empty()) {
+    Show(session_.TableRefusal());
+    return;
+  }
+  const std::optional<std::vector<ReplyEdit>> edits = RunRepliesTable(hwnd_, rows);
+  if (!edits) return;  // Esc: nothing changes
+  RunComputation([&] { session_.ComputeEdited(*this, *edits); });
+}
 
 bool Form1::OpenReplies(const fs::path& path) {
   const Notice said = session_.OpenReplies(path);

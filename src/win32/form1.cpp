@@ -10,6 +10,7 @@
 #include "layout/layout.h"
 #include "win32/caption_wrap.h"
 #include "win32/input_box.h"
+#include "win32/replies_table.h"
 #include "win32/scaling.h"
 #include "win32/text.h"
 
@@ -109,7 +110,8 @@ bool Form1::Create(int show) {
   wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   wc.hbrBackground = ground_;
   wc.lpszClassName = kClassName;
-  if ((!RegisterClassExW(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) || !RegisterInputBoxClass(instance_)) {
+  if ((!RegisterClassExW(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) || !RegisterInputBoxClass(instance_) ||
+      !RegisterRepliesTableClass(instance_)) {
     return false;
   }
 
@@ -265,7 +267,7 @@ int Form1::Run() {
 }
 
 bool Form1::PreTranslate(MSG& msg) {
-  // The keys of the commands (F5, Ctrl+O, Ctrl+Shift+S, Ctrl+S) work
+  // The keys of the commands (F5, F6, Ctrl+O, Ctrl+Shift+S, Ctrl+S) work
   // wherever the focus is in the window.
   if (keys_ != nullptr && (msg.hwnd == hwnd_ || IsChild(hwnd_, msg.hwnd)) &&
       TranslateAcceleratorW(hwnd_, keys_, &msg)) {
@@ -523,18 +525,18 @@ void Form1::ReportError(std::string_view message) {
   MessageBoxW(hwnd_, Wide(message).c_str(), L"Quorvel", MB_OK | MB_ICONERROR);
 }
 
-void Form1::Command1_Click() { RunComputation(false); }
+void Form1::Command1_Click() {
+  RunComputation([this] { session_.Compute(*this); });
+}
 
-void Form1::Recompute() { RunComputation(true); }
+void Form1::Recompute() {
+  RunComputation([this] { session_.Recompute(*this); });
+}
 
-void Form1::RunComputation(bool offer_last) {
+void Form1::RunComputation(const std::function<void()>& run) {
   if (computing_) return;
   computing_ = true;
-  if (offer_last) {
-    session_.Recompute(*this);
-  } else {
-    session_.Compute(*this);
-  }
+  run();
   computing_ = false;
   // The keyboard user carries on from the command just used.
   focus_ = command_[1];

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -44,6 +45,7 @@ class Form1 final : public Ui {
   void Command1_Click();  // one whole computation
   void Command2_Click();  // ends the program
   void Recompute();          // F5: the compute command, offering the last replies
+  void RepliesTableDialog(); // F6: the last replies as a table, to mend and compute
   void OpenRepliesDialog();  // Ctrl+O
   void SaveRepliesDialog();  // Ctrl+Shift+S
   void SaveReportDialog();   // Ctrl+S
@@ -77,6 +79,11 @@ class Form1 final : public Ui {
   // Places every control and makes the fonts for `dpi` dots per inch.
   void Arrange(int dpi);
 
+  // Handles the keys the dialog manager does not: the commands' keys, Enter
+  // on a focused command. True when the key was handled. The message loop
+  // gives it every message first (and the tests their keys).
+  bool PreTranslate(MSG& msg);
+
  private:
   static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
   LRESULT Handle(UINT message, WPARAM wparam, LPARAM lparam);
@@ -87,12 +94,9 @@ class Form1 final : public Ui {
   // The caption of `label`, its top left corner at (x, y) of `dc`.
   void DrawCaption(HDC dc, HWND label, int x, int y) const;
   void DrawCommand(const DRAWITEMSTRUCT& item) const;
-  // Handles the keys the dialog manager does not: the commands' keys, Enter
-  // on a focused command.
-  bool PreTranslate(MSG& msg);
   void Waiting();
-  // One computation, or F5's, unless one is under way.
-  void RunComputation(bool offer_last);
+  // One computation of the session's (`run`), unless one is under way.
+  void RunComputation(const std::function<void()>& run);
   SessionSetup Setup();
   // A session's message in a message box; true unless it is a warning or a
   // question answered no.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "session/texts.h"
+#include "win32/message_font.h"
 #include "win32/scaling.h"
 #include "win32/text.h"
 
@@ -32,23 +33,12 @@ struct State {
 
 State* StateOf(HWND dialog) { return reinterpret_cast<State*>(GetWindowLongPtrW(dialog, GWLP_USERDATA)); }
 
-// The message font of the system (on a Chinese Windows a face made for
-// Chinese; elsewhere Windows links one in) at the dialog's resolution.
-HFONT DialogFont(int dpi) {
-  NONCLIENTMETRICSW metrics{};
-  metrics.cbSize = sizeof metrics;
-  if (!SystemParametersInfoForDpi(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0, static_cast<UINT>(dpi))) {
-    return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-  }
-  return CreateFontIndirectW(&metrics.lfMessageFont);
-}
-
 // Places the controls for the dialog's resolution and returns the client
 // size the dialog needs.
 SIZE Arrange(HWND dialog, State& state) {
   const int dpi = state.dpi;
   HFONT old_font = state.font;
-  state.font = DialogFont(dpi);
+  state.font = MessageFont(dpi);
   for (HWND child = GetWindow(dialog, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
     SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(state.font), FALSE);
   }

@@ -18,6 +18,7 @@
 
 #include "session/texts.h"
 #include "window/form1.h"
+#include "window/replies_table.h"
 
 namespace quorvel {
 namespace {
@@ -82,6 +83,7 @@ void Form1::CreateActions() {
 void Form1::Run(session::Command command) {
   switch (command) {
     case session::Command::Recompute: Recompute(); return;
+    case session::Command::RepliesTable: RepliesTableDialog(); return;
     case session::Command::OpenReplies: OpenRepliesDialog(); return;
     case session::Command::SaveReplies: SaveRepliesDialog(); return;
     case session::Command::OpenJournalFolder:
@@ -153,6 +155,19 @@ void Form1::Tell(const QString& message) { Show({Notice::Kind::Warning, message.
 
 void Form1::Recompute() {
   session_.Recompute(*this);
+  activateWindow();
+}
+
+void Form1::RepliesTableDialog() {
+  if (const Notice refused = session_.TableRefusal()) {
+    Show(refused);
+    return;
+  }
+  RepliesTable table(session_.Table(), this);
+  const bool compute = table.exec() == QDialog::Accepted;
+  activateWindow();
+  if (!compute) return;  // Esc: nothing changes
+  session_.ComputeEdited(*this, table.Edits());
   activateWindow();
 }
 

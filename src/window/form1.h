@@ -68,6 +68,7 @@ class Form1 final : public QWidget, public Ui {
   void Command1_Click();  // one whole computation
   void Command2_Click();  // ends the program
   void Recompute();          // F5: the compute command, offering the last replies
+  void RepliesTableDialog(); // F6: the replies table, to mend replies and compute
   void OpenRepliesDialog();  // Ctrl+O
   void SaveRepliesDialog();  // Ctrl+Shift+S
   void SaveReportDialog();   // Ctrl+S

@@ -12,8 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "compute/compute.h"
 #include "record/replies_file.h"
 #include "report/report.h"
+#include "session/reply_names.h"
 #include "support/console_runner.h"
 #include "support/files.h"
 #include "support/golden.h"
@@ -33,8 +35,8 @@ using testing::TempFolder;
 
 const std::string kWaiting = "> 1 = 计 算, 2 = 结 束";
 const std::string kUsage =
-    "用法：quorvel-console [--record 文件] [--replies 文件] [--report 文件] [--csv 文件] "
-    "[--grade 二等|三等|四等|一级|二级]";
+    "用法：quorvel-console [--record 文件] [--replies 文件 [--set 名称=值]… [--table]] [--report 文件] "
+    "[--csv 文件] [--angles 文件] [--grade 二等|三等|四等|一级|二级]";
 
 std::size_t Count(const std::string& text, char c) {
   return static_cast<std::size_t>(std::count(text.begin(), text.end(), c));
@@ -236,6 +238,98 @@ TEST(BadOptions, EndTheProgramWithTheUsageLine) {
 }
 
 // ---------------------------------------------------------------------------
+// --set and --table.
+
+// --set NAME=VALUE replays the file with that reply changed: the transcript
+// is the one a person typing the mended replies would see. Each golden
+// single computation, mending its first and its last named reply.
+TEST(SetAndTable, ASetReplyReplaysAsIfTypedSo) {
+  int mended = 0;
+  for (const std::string& name : SingleComputations()) {
+    SCOPED_TRACE(name);
+    TempFolder folder;
+    const fs::path file = folder / "run.replies";
+    ASSERT_EQ(RunConsole(testing::GoldenBytes(name, ".in"), {"--record", file.string()}).status, 0);
+    const RepliesOrError read = ReadRepliesFile(file);
+    ASSERT_TRUE(read.ok()) << read.error;
+    const std::vector<NamedReply> named = NameReplies(read.replies);
+    if (named.size() < 2) continue;  // N alone: a fault at once
+    for (const NamedReply& target : {named[1], named.back()}) {
+      SCOPED_TRACE(target.name);
+      // A plain number gets one more digit and stays a number: the computation goes the same way.
+      if (target.value.empty() || target.value.find_first_not_of("0123456789.-") != std::string::npos) continue;
+      const std::string value = target.value + (target.value.find('.') == std::string::npos ? ".5" : "5");
+      std::vector<std::string> lines = testing::InputLines(testing::GoldenBytes(name, ".in"));
+      lines.resize(std::max(lines.size(), read.replies.size() + 1));
+      lines[target.index + 1] = value;  // the compute command comes first
+      const ConsoleRun typed = RunConsole(testing::Lines(lines));
+      const ConsoleRun set = RunConsole("", {"--replies", file.string(), "--set", target.name + "=" + value});
+      EXPECT_EQ(set.status, 0) << set.err;
+      EXPECT_EQ(set.err, "");
+      EXPECT_TRUE(set.out == typed.out) << testing::FirstDifference(set.out, typed.out);
+      ++mended;
+    }
+  }
+  EXPECT_GT(mended, 40);
+}
+
+TEST(SetAndTable, TheTablePrintsTheNamedRepliesAndComputesNothing) {
+  TempFolder folder;
+  const fs::path file = folder / "worked.replies";
+  ASSERT_EQ(RunConsole(testing::GoldenBytes("corpus_outer_worked", ".in"), {"--record", file.string()}).status, 0);
+  const RepliesOrError read = ReadRepliesFile(file);
+  ASSERT_TRUE(read.ok());
+  std::string expected;
+  for (const NamedReply& r : NameReplies(read.replies)) expected += r.name + " = " + r.value + "\n";
+  const auto before = folder.Snapshot();
+  const ConsoleRun table = RunConsole("1\n", {"--replies", file.string(), "--table"});
+  EXPECT_EQ(table.status, 0) << table.err;
+  EXPECT_EQ(table.err, "");
+  EXPECT_EQ(table.out, expected);
+  EXPECT_TRUE(table.out.starts_with("N = 5\nXa = ")) << table.out;
+  EXPECT_NE(table.out.find("\nB3 = 48.0825\n"), std::string::npos) << table.out;
+
+  // With --set the table shows the value set; --record makes no file.
+  const ConsoleRun set = RunConsole("", {"--replies", file.string(), "--set", "B3=48.0830", "--table", "--record",
+                                         (folder / "new.replies").string()});
+  EXPECT_EQ(set.status, 0) << set.err;
+  std::string edited = expected;
+  edited.replace(edited.find("B3 = 48.0825"), 12, "B3 = 48.0830");
+  EXPECT_EQ(set.out, edited);
+  EXPECT_EQ(folder.Snapshot(), before);
+}
+
+TEST(SetAndTable, BadSetsAndTablesEndTheProgramNamingTheOption) {
+  TempFolder folder;
+  const fs::path twelve = folder / "twelve.replies";
+  ASSERT_EQ(RunConsole(testing::GoldenBytes("gen_outer_12", ".in"), {"--record", twelve.string()}).status, 0);
+  const std::string f = twelve.string();
+  struct Case {
+    std::vector<std::string> args;
+    std::string named;  // what the line must name
+  };
+  const std::vector<Case> cases{
+      {{"--replies", f, "--set", "B13=57.2256"}, "B13"},  // a triangle the file does not have
+      {{"--replies", f, "--set", "Q1=1"}, "Q1"},          // no such name at all
+      {{"--replies", f, "--set", "Ta=1"}, "Ta"},          // not asked in the outer side case
+      {{"--replies", f, "--set", "b7=1"}, "b7"},          // names are as written
+      {{"--replies", f, "--set", "B7"}, "B7"},            // without =
+      {{"--replies", f, "--set", "=57"}, "=57"},          // without a name
+      {{"--replies", f, "--set"}, "--set"},               // without anything
+      {{"--set", "B7=57.2256"}, "--set"},                 // without --replies
+      {{"--table"}, "--table"},
+      {{"--replies", f, "--table", "--table"}, "--table"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    const std::string line = ExpectRefused(c.args, folder);
+    EXPECT_TRUE(line.starts_with("quorvel-console：")) << line;
+    EXPECT_NE(line.find(c.named), std::string::npos) << line;
+    EXPECT_NE(line.find(c.named == "--table" ? "--table" : "--set"), std::string::npos) << line;
+  }
+}
+
+// ---------------------------------------------------------------------------
 // --report, --csv and --grade.
 
 // The last text each field was given in a transcript.
@@ -285,7 +379,7 @@ void ExpectPointsShow(const std::vector<std::string>& transcript, std::size_t kn
   for (std::size_t k = 1; k <= known; ++k) EXPECT_EQ(rows[k].at(3).text, "已知") << "row " << k;
   for (std::size_t j = 0; j + 1 < listed.size(); ++j) {
     const auto& row = rows[1 + known + j];
-    ASSERT_EQ(row.size(), 4u);
+    ASSERT_EQ(row.size(), 10u);  // the point, its kind and its precision
     EXPECT_EQ((std::vector<std::string>{row[0].text, row[1].text, row[2].text}), listed[j]) << "point " << j + 1;
     EXPECT_EQ(row[3].text, "待定");
   }
@@ -293,20 +387,32 @@ void ExpectPointsShow(const std::vector<std::string>& transcript, std::size_t kn
 
 std::size_t KnownPoints(const testing::Entry& e) { return testing::AzimuthCase(e) ? 1 : 2; }
 
-TEST(ReportOption, ACompletedComputationWritesTheReportAndThePoints) {
+// What the computation of these replies leaves, made in this process.
+Results ResultsOf(const testing::Entry& e) {
+  testing::ScriptedUi ui(testing::Replies(e));
+  Network net;
+  return Command1_Click(ui, net);
+}
+
+TEST(ReportOption, ACompletedComputationWritesTheReportThePointsAndTheAngles) {
   const std::vector<testing::Entry> entries{
       testing::WorkedExample(StartingCase::OuterSide), testing::WorkedExample(StartingCase::CentralSide),
       testing::MadeToOrder({.start = StartingCase::Azimuth, .n = 12, .seed = 3}).entry};
   for (const testing::Entry& e : entries) {
-    TempFolder folder;
-    const fs::path report = folder / "报告.html", csv = folder / "点.csv";
-    const ConsoleRun run =
-        RunConsole(testing::ComputeOnce(testing::Replies(e)), {"--report", report.string(), "--csv", csv.string()});
-    EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.err, "");
-    const auto transcript = testing::SplitLines(run.out);
-    ExpectReportShows(transcript, report);
-    ExpectPointsShow(transcript, KnownPoints(e), csv);
+    for (const std::optional<Grade> grade : {std::optional<Grade>(), std::optional<Grade>(Grade::Order4)}) {
+      TempFolder folder;
+      const fs::path report = folder / "报告.html", csv = folder / "点.csv", angles = folder / "角.csv";
+      std::vector<std::string> args{"--report", report.string(), "--csv", csv.string(), "--angles", angles.string()};
+      if (grade) args.insert(args.end(), {"--grade", std::string(NameOf(*grade))});
+      const ConsoleRun run = RunConsole(testing::ComputeOnce(testing::Replies(e)), args);
+      EXPECT_EQ(run.status, 0);
+      EXPECT_EQ(run.err, "");
+      const auto transcript = testing::SplitLines(run.out);
+      ExpectReportShows(transcript, report);
+      ExpectPointsShow(transcript, KnownPoints(e), csv);
+      // The angles' statistics are those of the grade's test, or of the t-test.
+      EXPECT_EQ(testing::ReadBytes(angles), AnglesCsv(ResultsOf(e), grade));
+    }
   }
 }
 
@@ -317,7 +423,8 @@ TEST(ReportOption, EveryCompletedComputationReplacesTheFilesAndAFaultyOneLeavesT
   TempFolder folder;
   const fs::path report = folder / "r.html", csv = folder / "c.csv";
   testing::WriteBytes(report, "旧的报告");
-  testing::ConsoleSession console({"--report", report.string(), "--csv", csv.string()});
+  const fs::path angles = folder / "a.csv";
+  testing::ConsoleSession console({"--report", report.string(), "--csv", csv.string(), "--angles", angles.string()});
   // Sends one computation's replies and returns its lines up to the next
   // waiting line.
   const auto compute = [&](const testing::Entry& e) {
@@ -338,15 +445,19 @@ TEST(ReportOption, EveryCompletedComputationReplacesTheFilesAndAFaultyOneLeavesT
   ASSERT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("! "); }), 1);
   EXPECT_EQ(testing::ReadBytes(report), "旧的报告");
   EXPECT_FALSE(fs::exists(csv));
+  EXPECT_FALSE(fs::exists(angles));
 
   lines = compute(testing::WorkedExample(StartingCase::Azimuth));
   ExpectReportShows(lines, report);
   ExpectPointsShow(lines, 1, csv);
+  EXPECT_EQ(testing::ReadBytes(angles), AnglesCsv(ResultsOf(testing::WorkedExample(StartingCase::Azimuth)), {}));
   const std::string first_report = testing::ReadBytes(report), first_points = testing::ReadBytes(csv);
+  const std::string first_angles = testing::ReadBytes(angles);
 
   lines = compute(faulty);
   EXPECT_EQ(testing::ReadBytes(report), first_report);
   EXPECT_EQ(testing::ReadBytes(csv), first_points);
+  EXPECT_EQ(testing::ReadBytes(angles), first_angles);
 
   lines = compute(testing::MadeToOrder({.start = StartingCase::CentralSide, .n = 7}).entry);
   ExpectReportShows(lines, report);

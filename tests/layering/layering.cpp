@@ -21,9 +21,10 @@ const std::map<std::string, std::set<std::string>>& Allowed() {
       {"coords", {"core", "coords"}},
       {"compute", {"core", "entry", "adjust", "coords", "compute"}},
       {"record", {"core", "record"}},
-      {"report", {"core", "compute", "report"}},
-      {"session", {"core", "compute", "record", "report", "session"}},
+      {"report", {"core", "compute", "analysis", "report"}},
+      {"session", {"core", "entry", "compute", "analysis", "record", "report", "session"}},
       {"layout", {"layout"}},
+      {"analysis", {"core", "compute", "analysis"}},
   };
   return allowed;
 }

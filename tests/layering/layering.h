@@ -4,9 +4,10 @@
 //   core/                      includes nothing of the project outside core/
 //   entry/, adjust/, coords/   include core/ and themselves only
 //   compute/                   includes core/, entry/, adjust/, coords/ and itself
+//   analysis/                  includes core/, compute/ and itself
 //
 // and none of them includes a front end (console/, window/), the layers above
-// compute (record/, report/) or any Qt header.
+// them (record/, report/; analysis/ for all but itself) or any Qt header.
 #include <filesystem>
 #include <string>
 #include <vector>

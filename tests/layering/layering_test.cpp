@@ -1,9 +1,10 @@
 // The layers of src/ point down: core/ includes nothing of the project outside
 // itself; entry/, adjust/ and coords/ include core/ and themselves; compute/
-// includes those; record/ stands on core/, report/ on compute/, session/ on
-// both; none of them includes a front end or Qt, and layout/ stands alone. The
-// check runs on the real tree, and on copies with one bad include each to
-// show that it would catch it.
+// includes those; analysis/ includes core/ and compute/; record/ stands on
+// core/, report/ on compute/ and analysis/, session/ on those; none of them
+// includes a front end or Qt, and layout/ stands alone. The check runs on the
+// real tree, and on copies with one bad include each to show that it would
+// catch it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -123,6 +124,24 @@ TEST_F(Copy, SessionIncludingAFrontEndIsCaught) {
 TEST_F(Copy, RecordIncludingTheReportIsCaught) {
   Prepend("record/journal.h", "#include \"report/report.h\"");
   ExpectOneBreach("record/journal.h", "report/");
+}
+
+// analysis/ stands on compute and core: not on the report that words it, not
+// on the coordinate routines (it follows their traverse on its own), and
+// compute does not reach up into it.
+TEST_F(Copy, AnalysisIncludingTheReportIsCaught) {
+  Prepend("analysis/analysis.cpp", "#include \"report/report.h\"");
+  ExpectOneBreach("analysis/analysis.cpp", "report/");
+}
+
+TEST_F(Copy, AnalysisIncludingTheCoordinateRoutinesIsCaught) {
+  Prepend("analysis/precision.cpp", "#include \"coords/coords.h\"");
+  ExpectOneBreach("analysis/precision.cpp", "coords/");
+}
+
+TEST_F(Copy, ComputeIncludingTheAnalysisIsCaught) {
+  Prepend("compute/compute.cpp", "#include \"analysis/analysis.h\"");
+  ExpectOneBreach("compute/compute.cpp", "analysis/");
 }
 
 TEST_F(Copy, ALowerCaseQtHeaderIsCaught) {

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <ctime>
 #include <limits>
@@ -82,7 +83,7 @@ void ExpectShowsWhatTheWindowShowed(const Computation& run) {
     const double adjusted[3] = {t.adjusted_a, t.adjusted_b, t.adjusted_c};
     for (int a = 0; a < 3; ++a) {
       const auto cells = CellsOf(html, "tri-" + k + "-" + "ABC"[a]);
-      ASSERT_EQ(cells.size(), 6u);
+      ASSERT_EQ(cells.size(), 8u);  // angle, station, observed, two corrections, adjusted, r, statistic
       const std::string echo = ui.Writes(echo_fields[a])[static_cast<std::size_t>(2 * i - 1)];
       EXPECT_EQ(cells[2], EchoAsDms(Trimmed(echo))) << "triangle " << i << " angle " << "ABC"[a];
       EXPECT_NEAR(observed[a] * 3600 + t.v1 + second[a], adjusted[a] * 3600, 1e-6);
@@ -116,8 +117,7 @@ void ExpectShowsWhatTheWindowShowed(const Computation& run) {
     expected.push_back({names[j].substr(2), ui.Writes(Text18)[j], ui.Writes(Text19)[j], "待定"});
   }
   ASSERT_EQ(rows.size(), expected.size() + 1);
-  EXPECT_EQ(rows[0].size(), 4u);
-  EXPECT_EQ(rows[0][0].text + "," + rows[0][1].text + "," + rows[0][2].text + "," + rows[0][3].text, "点名,X,Y,类型");
+  EXPECT_EQ(rows[0].size(), 10u);
   for (std::size_t j = 0; j < expected.size(); ++j) {
     const auto cells = CellsOf(html, "pt-" + std::to_string(j + 1));
     ASSERT_EQ(cells.size(), 5u);
@@ -125,7 +125,7 @@ void ExpectShowsWhatTheWindowShowed(const Computation& run) {
     EXPECT_EQ(cells[2], expected[j][3]);
     EXPECT_EQ(cells[3], expected[j][1]);
     EXPECT_EQ(cells[4], expected[j][2]);
-    ASSERT_EQ(rows[j + 1].size(), 4u);
+    ASSERT_EQ(rows[j + 1].size(), 10u);
     for (std::size_t c = 0; c < 4; ++c) EXPECT_EQ(rows[j + 1][c].text, expected[j][c]) << "CSV row " << j + 1;
   }
   EXPECT_EQ(TextOf(html, "closing-x"), ui.Writes(Text18).back());
@@ -187,14 +187,17 @@ TEST(Report, TheOuterWorkedExampleInFigures) {
   EXPECT_EQ(side[4], "P4 — P5");
   EXPECT_EQ(TextOf(html, "closing-x"), "1000.000");
 
-  EXPECT_EQ(PointsCsv(run.results),
-            "\xEF\xBB\xBF点名,X,Y,类型\r\n"
-            "P5,1000.000,1000.000,已知\r\n"
-            "B,1100.000,1050.000,已知\r\n"
-            "P1,1057.201,1152.313,待定\r\n"
-            "P2,958.194,1174.443,待定\r\n"
-            "P3,921.112,1062.429,待定\r\n"
-            "P4,1008.507,1084.644,待定\r\n");
+  // The points as the window listed them, each new one with its precision.
+  const std::string csv = PointsCsv(run.results);
+  const char* const points[] = {"P5,1000.000,1000.000,已知,", "B,1100.000,1050.000,已知,", "P1,1057.201,1152.313,待定,",
+                                "P2,958.194,1174.443,待定,",  "P3,921.112,1062.429,待定,",  "P4,1008.507,1084.644,待定,"};
+  std::size_t at = csv.find("\r\n") + 2;
+  EXPECT_EQ(csv.substr(0, at), "\xEF\xBB\xBF点名,X,Y,类型,mx,my,mp,E,F,φ\r\n");
+  for (const char* row : points) {
+    EXPECT_EQ(csv.compare(at, std::strlen(row), row), 0) << csv.substr(at, std::strlen(row));
+    at = csv.find("\r\n", at) + 2;
+  }
+  EXPECT_EQ(at, csv.size());
 }
 
 TEST(Report, KnownPointsNotAskedForByNameGoByTheirLetter) {
@@ -280,8 +283,9 @@ TEST(Report, IsOneSelfContainedUtf8FileThatFetchesAndRunsNothing) {
   // In the order the issue asks for.
   const std::size_t order[] = {html.find("<header>"),           html.find("id=\"start-data\""),
                                html.find("id=\"triangles\""),   html.find("id=\"figures\""),
-                               html.find("id=\"points\""),      html.find("id=\"plot\""),
-                               html.find("id=\"tolerance\"")};
+                               html.find("id=\"points\""),      html.find("id=\"precision\""),
+                               html.find("id=\"plot\""),        html.find("id=\"tolerance\""),
+                               html.find("id=\"blunders\"")};
   for (std::size_t i = 0; i < std::size(order); ++i) {
     ASSERT_NE(order[i], std::string::npos) << i;
     if (i > 0) {
@@ -378,8 +382,8 @@ TEST(Report, NothingWholeNothingReported) {
 }
 
 // The plot: every point named, every triangle numbered, the starting side
-// drawn apart, north arrow and scale bar; within the page for 3 and for 40
-// triangles, long names and coordinates in the millions.
+// drawn apart, north arrow and scale bar, the error ellipses; within the page
+// for 3 and for 40 triangles, long names and coordinates in the millions.
 TEST(Report, ThePlotNamesEveryPointAndStaysOnThePage) {
   const auto count = [](const std::string& s, const std::string& what) {
     std::size_t n = 0;
@@ -408,7 +412,12 @@ TEST(Report, ThePlotNamesEveryPointAndStaysOnThePage) {
         EXPECT_EQ(count(svg, "<line class=\"start\""), 2u);  // the side, and its legend
         EXPECT_EQ(count(svg, "class=\"azimuth\"") > 0, start == StartingCase::Azimuth);
         EXPECT_NE(svg.find(">北</text>"), std::string::npos);
-        EXPECT_EQ(count(svg, "class=\"bar-"), 4u);
+        EXPECT_EQ(count(svg, "class=\"bar-"), 5u);  // the scale bar's four, and the ellipses' bar
+        // An ellipse at every new point but Q1 of the azimuth case, which its
+        // starting data fix; one more in the legend, with the magnification.
+        EXPECT_EQ(count(svg, "<ellipse class=\"ellipse"), static_cast<std::size_t>(n));
+        EXPECT_EQ(count(svg, "<ellipse class=\"ellipse weakest\""), 1u);
+        EXPECT_NE(svg.find(">误差椭圆放大 "), std::string::npos);
         EXPECT_EQ(count(svg, "class=\"known\""), start == StartingCase::Azimuth ? 2u : 3u);  // symbols and legend
         // The drawing is made for a 180 mm column: it keeps about that width.
         const std::size_t vb = svg.find("viewBox=\"") + 9;

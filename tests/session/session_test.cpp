@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "compute/compute.h"
+#include "entry/texts.h"
 #include "record/journal.h"
 #include "record/replies_file.h"
 #include "report/report.h"
@@ -29,6 +31,12 @@ using testing::WriteBytes;
 
 using Clock = std::chrono::system_clock;
 const Clock::time_point kStart = Clock::from_time_t(1'797'000'000);  // 2026-12-12
+
+// A path's text in UTF-8, on every system.
+std::string Utf8(const std::filesystem::path& path) {
+  const std::u8string text = path.u8string();
+  return std::string(text.begin(), text.end());
+}
 
 std::vector<std::string> Worked(StartingCase starting = StartingCase::OuterSide) {
   return testing::Replies(testing::WorkedExample(starting));
@@ -189,13 +197,13 @@ TEST(Session, AnOpenedFileIsOfferedByTheNextComputationAndByF5) {
     other.session->Compute(typed);
   }
   const std::string bytes = FileOf(replies, typed.Prompts());
-  WriteBytes(temp / "中心.replies", bytes);
+  WriteBytes(temp.path() / u8"中心.replies", bytes);
 
   for (const bool from_bytes : {false, true}) {
     SCOPED_TRACE(from_bytes ? "bytes" : "path");
     Fixture f(temp / "journal");
     const Notice opened = from_bytes ? f.session->OpenReplies(bytes, "中心.replies")
-                                     : f.session->OpenReplies(temp / "中心.replies");
+                                     : f.session->OpenReplies(temp.path() / u8"中心.replies");
     EXPECT_EQ(opened.kind, Notice::Kind::Information);
     EXPECT_EQ(opened.text, "已打开回答文件“中心.replies”（" + std::to_string(replies.size()) +
                                " 个回答）。按“计 算”或 F5，每个对话框都会先填好文件中的回答。");
@@ -211,7 +219,7 @@ TEST(Session, AnOpenedFileIsOfferedByTheNextComputationAndByF5) {
 
     // F5 right after opening offers the file's replies too.
     Fixture g(temp / "journal");
-    g.session->OpenReplies(temp / "中心.replies");
+    g.session->OpenReplies(temp.path() / u8"中心.replies");
     suggested.clear();
     ScriptedUi f5 = Accepting(&suggested);
     g.session->Recompute(f5);
@@ -279,9 +287,11 @@ TEST(Session, TheLastRepliesAreSavedWholeOrNotAtAll) {
 TEST(Session, TheReportAndItsPointsAreSavedAfterACompleteComputationOnly) {
   TempFolder temp;
   Fixture f(temp / "journal");
-  const auto html = temp / "报告.html";
-  const auto csv = temp / "报告.csv";
+  const auto html = temp.path() / u8"报告.html";
+  const auto csv = temp.path() / u8"报告.csv";
+  const auto angles = temp.path() / u8"报告-角度.csv";
   EXPECT_EQ(Session::PointsCsvBeside(html), csv);
+  EXPECT_EQ(Session::AnglesCsvBeside(html), angles);
 
   const Notice before = f.session->SaveReport(html);
   EXPECT_EQ(before.kind, Notice::Kind::Warning);
@@ -296,10 +306,11 @@ TEST(Session, TheReportAndItsPointsAreSavedAfterACompleteComputationOnly) {
   WriteBytes(html, "an older report");
   const Notice saved = f.session->SaveReport(html);
   EXPECT_EQ(saved.kind, Notice::Kind::Question);
-  EXPECT_EQ(saved.text, "报告已保存为“" + html.string() + "”，各点的座标另存为“" + csv.string() +
-                            "”。\n现在在浏览器中打开报告吗？");
+  EXPECT_EQ(saved.text, "报告已保存为“" + Utf8(html) + "”，各点的座标另存为“" + Utf8(csv) +
+                            "”，各角的改正数与检验另存为“" + Utf8(angles) + "”。\n现在在浏览器中打开报告吗？");
   EXPECT_EQ(ReadBytes(html), ReportHtml(f.session->LastResults(), std::nullopt, "9.9.9"));
   EXPECT_EQ(ReadBytes(csv), PointsCsv(f.session->LastResults()));
+  EXPECT_EQ(ReadBytes(angles), AnglesCsv(f.session->LastResults(), std::nullopt));
   EXPECT_EQ(f.session->Report().html, ReadBytes(html));
   EXPECT_EQ(f.session->SuggestedReportName(), "quorvel-" + FileTimestamp(Clock::from_time_t(f.session->LastResults().started)) + ".html");
 
@@ -336,6 +347,7 @@ TEST(Session, TheChosenGradeIsKeptByTheFrontEndsStoreAndLeadsTheReport) {
   ScriptedUi ui(Worked());
   f.session->Compute(ui);
   EXPECT_EQ(f.session->Report().html, ReportHtml(f.session->LastResults(), Grade::Order3, "9.9.9"));
+  EXPECT_EQ(f.session->Report().angles_csv, AnglesCsv(f.session->LastResults(), Grade::Order3));
 
   f.session->ChooseGrade(Grade::Class2);
   EXPECT_EQ(stored, Grade::Class2);
@@ -350,6 +362,55 @@ TEST(Session, TheChosenGradeIsKeptByTheFrontEndsStoreAndLeadsTheReport) {
   EXPECT_EQ(bare.session->ChosenGrade(), std::nullopt);
   bare.session->ChooseGrade(Grade::Order2);
   EXPECT_EQ(bare.session->ChosenGrade(), Grade::Order2);
+}
+
+// The replies table: the last replies by name; a computation from the table
+// answers every matching dialog at once, without showing it, and from the
+// first prompt that differs (N changed) the dialogs come as usual.
+TEST(Session, TheTableMendsOneAngleAndComputesWithoutShowingTheDialogs) {
+  TempFolder temp;
+  Fixture f(temp / "journal");
+  EXPECT_TRUE(f.session->Table().empty());
+  ScriptedUi typed(Worked());
+  f.session->Compute(typed);
+  const std::vector<NamedReply> table = f.session->Table();
+  ASSERT_FALSE(table.empty());
+  EXPECT_EQ(table.front().name, "N");
+  EXPECT_EQ(table.front().value, "5");
+
+  testing::Entry mended = testing::WorkedExample();
+  mended.triangles[2].b = "48.0830";
+  ScriptedUi by_hand(testing::Replies(mended));
+  Network net;
+  Command1_Click(by_hand, net);
+
+  ScriptedUi shown(std::vector<std::string>{});  // any dialog shown would throw: none is
+  f.session->ComputeEdited(shown, {{"B3", "48.0830"}});
+  EXPECT_TRUE(shown.Prompts().empty());
+  EXPECT_EQ(Writes(shown.log), Writes(by_hand.log));
+  EXPECT_EQ(RepliesIn(f.session->LastReplies()), testing::Replies(mended));
+  const RepliesOrError kept = ReadRepliesFile(temp / "journal" / (FileTimestamp(kStart) + "-2.replies"));
+  ASSERT_TRUE(kept.ok()) << kept.error;
+  EXPECT_EQ(kept.replies, f.session->LastReplies());
+
+  // N changed to 6: the starting data and the five names are answered at
+  // once; the sixth name's dialog meets the recorded first angle's prompt,
+  // and from there on every dialog is shown, empty.
+  const std::size_t first_angle = FindReply(f.session->LastReplies(), "A1")->index;
+  std::vector<std::string> prompts, suggested;
+  ScriptedUi asked([&](std::string_view prompt, std::string_view offer) {
+    prompts.emplace_back(prompt);
+    suggested.emplace_back(offer);
+    return std::string("Q") + std::to_string(prompts.size());
+  });
+  f.session->ComputeEdited(asked, {{"N", "6"}});
+  ASSERT_FALSE(prompts.empty());
+  EXPECT_EQ(prompts.front(), texts::NamePrompt);
+  for (const std::string& offer : suggested) EXPECT_EQ(offer, "");
+  const std::vector<RecordedReply> last = f.session->LastReplies();
+  EXPECT_EQ(last.front().reply, "6");
+  EXPECT_EQ(last.size() - prompts.size(), first_angle);
+  EXPECT_FALSE(f.session->LastResults().complete);  // "Q…" is no angle
 }
 
 TEST(Session, FileNamesOfferedAreTheTimesOfTheirContents) {

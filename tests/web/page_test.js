@@ -342,6 +342,7 @@ test('every computation is kept as it is typed; a reload offers the last one to 
   // The list of kept computations: the worked example and the stopped one, newest first.
   await openMenu(page);
   await page.click('#ContextMenu button:has-text("打开保存回答的文件夹")');
+  await page.waitForFunction(() => document.getElementById('Kept').open);
   const rows = await page.$$eval('#KeptList tr', (trs) => trs.map((tr) => tr.cells[0].textContent));
   assert.equal(rows.length, 2);
   for (const row of rows) assert.match(row, /^\d{4}-\d\d-\d\d_\d\d-\d\d-\d\d(-\d+)?\.replies$/);
@@ -427,7 +428,7 @@ test('a replies file dropped on the page is opened', async () => {
   await closePage(page);
 });
 
-test('Ctrl+S opens the report in a new tab and downloads the points; before a computation it says why not', async () => {
+test('Ctrl+S opens the report in a new tab and downloads the points and the angles; before a computation it says why not', async () => {
   const page = await openPage();
   await page.keyboard.press('Control+S');
   await waitMessage(page, '还没有计算，没有报告可以保存。');
@@ -437,9 +438,18 @@ test('Ctrl+S opens the report in a new tab and downloads the points; before a co
   // The grade chosen in the context menu is remembered and checked against.
   await openMenu(page);
   await page.click('#ContextMenu button:has-text("三等")');
-  const [tab, download] = await Promise.all([browser.waitForEvent('page'), page.waitForEvent('download'),
-    page.keyboard.press('Control+S')]);
+  await waitIdle(page);
+  const downloads = [];
+  page.on('download', (d) => downloads.push(d));
+  const [tab] = await Promise.all([browser.waitForEvent('page'), page.keyboard.press('Control+S')]);
   await tab.waitForLoadState();
+  await page.waitForFunction(() => true);
+  for (let wait = 0; downloads.length < 2 && wait < 50; ++wait) await page.waitForTimeout(100);
+  assert.equal(downloads.length, 2, 'the points and the angles downloaded');
+  const download = downloads.find((d) => !d.suggestedFilename().includes('角度'));
+  const angles = downloads.find((d) => d.suggestedFilename().includes('角度'));
+  assert.match(angles.suggestedFilename(), /^quorvel-\d{4}-\d\d-\d\d_\d\d-\d\d-\d\d-角度\.csv$/);
+  assert.ok(fs.readFileSync(await angles.path(), 'utf8').startsWith('\ufeff'), 'the angles as CSV');
   const report = await tab.content();
   assert.match(report, /按三等检核/);
   assert.match(await tab.title(), /^平差计算报告 \d{4}-\d\d-\d\d \d\d:\d\d:\d\d$/);

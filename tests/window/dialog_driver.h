@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -77,6 +78,7 @@ class DialogDriver final : public QObject {
 
   std::vector<SeenDialog> dialogs;
   std::vector<SeenMessage> messages;
+  std::vector<QString> file_dialogs;  // the titles of the file pickers, each closed with Cancel
   bool ran_out = false;  // a dialog came up with no reply left for it
   bool leave_last_open = false;  // with no reply left, leave the dialog up
 
@@ -112,8 +114,13 @@ class DialogDriver final : public QObject {
       if (keys_ == Keys::Keyboard) {
         QTest::keyClick(box, Qt::Key_Return);
       } else {
-        QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+        QTest::mouseClick(box->defaultButton() != nullptr ? box->defaultButton() : box->button(QMessageBox::Ok),
+                          Qt::LeftButton);
       }
+    } else if (auto* files = qobject_cast<QFileDialog*>(modal)) {
+      modal->setProperty("answered", true);
+      file_dialogs.push_back(files->windowTitle());
+      files->reject();
     }
   }
 

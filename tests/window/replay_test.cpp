@@ -1,8 +1,10 @@
-// What the window keeps of the typing, and what it does with it: the journal
-// of every computation, F5 offering the last replies, a replies file opened
-// or dropped, the replies and the report saved, and the context menu that
-// lists these commands. Real Form1, real dialogs, offscreen.
+// The window's wiring to the session: its journal folder, F5 through the real
+// dialogs, a replies file dropped or named on the command line, every key and
+// menu entry reaching its command, the session's messages reaching a message
+// box, the grade kept in the settings. What the commands do is the session's
+// and tested there. Real Form1, real dialogs, offscreen.
 #include <QContextMenuEvent>
+#include <QDesktopServices>
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
@@ -10,11 +12,15 @@
 #include <QMimeData>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include "dialog_driver.h"
 #include "record/replies_file.h"
+#include "entry/texts.h"
+#include "session/texts.h"
+#include "window/replies_table.h"
 #include "scenarios.h"
 #include "support/networks.h"
 #include "window_run.h"
@@ -82,7 +88,35 @@ QString WriteFile(const QTemporaryDir& dir, const QString& name, const QByteArra
   return path;
 }
 
+// Does `act` with the replies table once it is up and active.
+void DriveTable(Form1& form, std::function<void(quorvel::RepliesTable&)> act) {
+  auto* timer = new QTimer(&form);
+  timer->setInterval(5);
+  QObject::connect(timer, &QTimer::timeout, [timer, act] {
+    auto* table = qobject_cast<quorvel::RepliesTable*>(QApplication::activeModalWidget());
+    if (table == nullptr || !table->isVisible() || QApplication::activeWindow() != table) return;
+    timer->stop();
+    timer->deleteLater();
+    act(*table);
+  });
+  timer->start();
+}
+
+QByteArray ReadAll(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 }  // namespace
+
+// Stands in for the desktop's file browser: notes the folders it is asked to open.
+class UrlCatcher final : public QObject {
+  Q_OBJECT
+ public:
+  QList<QUrl> urls;
+ public slots:
+  void Open(const QUrl& url) { urls << url; }
+};
 
 class ReplayTest final : public QObject {
   Q_OBJECT
@@ -108,9 +142,9 @@ class ReplayTest final : public QObject {
     QDir(folder).removeRecursively();
   }
 
-  // Each computation leaves a new replies file with every dialog's prompt
-  // and reply, re-entries and confirmations included.
-  void journalHoldsEveryTypedReply() {
+  // A computation typed through the real dialogs leaves its replies file in
+  // the window's data folder, every prompt as the dialogs asked it.
+  void theJournalIsKeptInTheWindowsDataFolder() {
     Form1 form;
     QVERIFY(Show(form));
     const QStringList replies = RepliesOf(quorvel::testing::OuterSide());
@@ -128,16 +162,6 @@ class ReplayTest final : public QObject {
     }
     QVERIFY(form.LastReplies() == kept);
 
-    // A second computation gets a file of its own; the first is untouched.
-    const QByteArray first = [&] {
-      QFile f(Form1::JournalFolder() + '/' + files.front());
-      return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }();
-    Compute(form, replies);
-    QCOMPARE(JournalFiles().size(), 2);
-    QFile again(Form1::JournalFolder() + '/' + files.front());
-    QVERIFY(again.open(QIODevice::ReadOnly));
-    QCOMPARE(again.readAll(), first);
   }
 
   // F5, then Enter at every dialog: every dialog shows the last reply typed
@@ -163,63 +187,6 @@ class ReplayTest final : public QObject {
       QCOMPARE(form.LastResults().points[i].x_text, results.points[i].x_text);
       QCOMPARE(form.LastResults().points[i].y_text, results.points[i].y_text);
     }
-  }
-
-  // Typing over one offered angle during the replay changes what that angle
-  // changes, no more: the window matches the terminal given the mended replies.
-  void oneAngleTypedOverChangesWhatThatAngleChanges() {
-    Form1 form;
-    QVERIFY(Show(form));
-    quorvel::testing::Entry entry = quorvel::testing::WorkedExample();
-    const QStringList replies = RepliesOf(entry);
-    Compute(form, replies);
-    const quorvel::testing::WindowState before = StateOf(form);
-    const quorvel::Results first = form.LastResults();
-
-    entry.triangles[2].b = "48.0830";  // was 48.0825
-    const QStringList mended = RepliesOf(entry);
-    const qsizetype at = OnlyDifference(replies, mended);
-    QVERIFY(at > 0);
-    QStringList answers = KeepAll(replies.size());
-    answers[at] = mended[at];
-    CheckRun(form, mended, answers, DialogDriver::Keys::Keyboard, [&] { PressF5(form); });
-    // The misclosures, the precision and the new points moved (the last
-    // listed point closes on A whatever the angles).
-    const quorvel::testing::WindowState after = StateOf(form);
-    for (const char* name : {"Text10", "Text11", "Text12", "Text13", "Text14"}) {
-      QVERIFY2(after.at(name) != before.at(name), name);
-    }
-    QVERIFY(form.LastResults().points[1].x_text != first.points[1].x_text);
-    QCOMPARE(after.at("Text1"), before.at("Text1"));
-    QCOMPARE(after.at("Text9"), before.at("Text9"));
-  }
-
-  // After a fault F5 offers every reply up to the faulty one; mending that
-  // one and typing the rest computes as a clean run does.
-  void afterAFaultF5OffersTheRepliesUpToTheFaultyOne() {
-    Form1 form;
-    QVERIFY(Show(form));
-    quorvel::testing::Entry good = quorvel::testing::WorkedExample();
-    quorvel::testing::Entry bad = good;
-    bad.triangles[2].b = "48.0825x";
-    const QStringList good_replies = RepliesOf(good);
-    const QStringList bad_replies = RepliesOf(bad);
-    const qsizetype faulty = OnlyDifference(good_replies, bad_replies);
-    QVERIFY(faulty > 0);
-    // The fault stops the computation once triangle 3 is entered.
-    const qsizetype asked = faulty + 4;  // B confirmed, C typed and confirmed
-    Compute(form, bad_replies.mid(0, asked));
-    QVERIFY(!form.LastResults().complete);
-    QCOMPARE(form.LastReplies().size(), static_cast<std::size_t>(asked));
-
-    QStringList answers = KeepAll(asked);
-    answers[faulty] = good_replies[faulty];
-    answers << good_replies.mid(asked);
-    std::vector<SeenDialog> seen;
-    CheckRun(form, good_replies, answers, DialogDriver::Keys::Keyboard, [&] { PressF5(form); }, &seen);
-    QCOMPARE(seen[static_cast<std::size_t>(faulty)].suggested, bad_replies[faulty]);
-    for (std::size_t i = static_cast<std::size_t>(asked); i < seen.size(); ++i) QCOMPARE(seen[i].suggested, QString());
-    QVERIFY(form.LastResults().complete);
   }
 
   // A replies file opened (or given on the command line, or dropped) is
@@ -253,21 +220,10 @@ class ReplayTest final : public QObject {
     QVERIFY(dropped.LastReplies() == typed.LastReplies());
   }
 
-  void badRepliesFilesAreSaidAndChangeNothing_data() {
-    QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<QString>("says");
-    QTest::newRow("empty") << QByteArray() << QStringLiteral("无法读取回答文件");
-    QTest::newRow("wrong header") << QByteArray("quorvel 1\n? a\n= b\n") << QStringLiteral("第 1 行");
-    QTest::newRow("later version") << QByteArray("quorvel-replies 2\n? a\n= b\n") << QStringLiteral("第 1 行");
-    QTest::newRow("reply without prompt") << QByteArray("quorvel-replies 1\n= 5\n") << QStringLiteral("第 2 行");
-    QTest::newRow("not UTF-8") << QByteArray("quorvel-replies 1\n? \xc7\xeb\n= 5\n") << QStringLiteral("第 2 行");
-    QTest::newRow("truncated") << QByteArray("quorvel-replies 1\n? a\n= 5") << QStringLiteral("第 3 行");
-    QTest::newRow("binary") << QByteArray("\x7f" "ELF\x02\x01\x01\0\0\0", 10) << QStringLiteral("无法读取回答文件");
-  }
-
-  void badRepliesFilesAreSaidAndChangeNothing() {
-    QFETCH(QByteArray, bytes);
-    QFETCH(QString, says);
+  // A refusal of the session reaches a message box, and the window is as it was.
+  void aRefusalReachesAMessageBox() {
+    const QByteArray bytes("quorvel-replies 1\n= 5\n");  // a reply without its prompt
+    const QString says = QStringLiteral("第 2 行");
     QTemporaryDir dir;
     Form1 form;
     QVERIFY(Show(form));
@@ -283,57 +239,109 @@ class ReplayTest final : public QObject {
     QCOMPARE(driver.messages.size(), std::size_t{1});
     QVERIFY2(driver.messages.front().text.contains(says), qPrintable(driver.messages.front().text));
     QVERIFY(driver.messages.front().text.contains(QStringLiteral("bad.replies")));
+    QCOMPARE(driver.messages.front().icon, QMessageBox::Warning);
     QCOMPARE(StateOf(form), state);
     QVERIFY(form.LastReplies() == last);
     QCOMPARE(JournalFiles().size(), 1);  // no computation started
   }
 
-  // Ctrl+Shift+S and Ctrl+S through their functions (the file dialogs stay
-  // out of it): the replies read back the same; the report and the points
-  // beside it hold what the window showed; no report after a fault.
-  void repliesAndReportAreSaved() {
+  // The save commands with a path chosen write the session's files; after a
+  // fault Ctrl+S says why there is no report, without asking for a file.
+  void theSaveCommandsWriteTheSessionsFiles() {
     QTemporaryDir dir;
     Form1 form;
     QVERIFY(Show(form));
-    const QStringList replies = RepliesOf(quorvel::testing::WorkedExample());
-    Compute(form, replies);
+    Compute(form, RepliesOf(quorvel::testing::WorkedExample()));
 
     const QString replies_path = dir.filePath("saved.replies");
     QVERIFY(form.SaveReplies(replies_path));
-    const quorvel::RepliesOrError read = quorvel::ReadRepliesFile(PathOf(replies_path));
-    QVERIFY(read.ok());
-    QVERIFY(read.replies == form.LastReplies());
-
+    QCOMPARE(ReadAll(replies_path), QByteArray::fromStdString(quorvel::FormatReplies(form.LastReplies())));
     const QString report = dir.filePath("report.html");
     QVERIFY(form.SaveReport(report));
-    QFile html(report);
-    QVERIFY(html.open(QIODevice::ReadOnly));
-    const QString text = QString::fromUtf8(html.readAll());
-    for (quorvel::Field field : {quorvel::Text10, quorvel::Text11, quorvel::Text12, quorvel::Text13, quorvel::Text15}) {
-      QVERIFY2(text.contains(form.FieldWidget(field)->text()), qPrintable(form.FieldWidget(field)->text()));
-    }
-    QFile csv(dir.filePath("report.csv"));
-    QVERIFY(csv.open(QIODevice::ReadOnly));
-    const QString points = QString::fromUtf8(csv.readAll());
-    for (const quorvel::ListedPoint& p : form.LastResults().points) QVERIFY(points.contains(Q(p.x_text)));
+    const QByteArray html = ReadAll(report);
+    QVERIFY(html.contains(form.FieldWidget(quorvel::Text12)->text().toUtf8()));
+    QCOMPARE(html, QByteArray::fromStdString(quorvel::ReportHtml(form.LastResults(), std::nullopt, QUORVEL_VERSION)));
+    QCOMPARE(ReadAll(dir.filePath("report.csv")), QByteArray::fromStdString(quorvel::PointsCsv(form.LastResults())));
 
-    // A computation stopped by a fault has no report: said, nothing written.
     Compute(form, {QStringLiteral("x")});  // N cannot be read: a fault at once
-    const QDateTime written = QFileInfo(report).lastModified();
-    {
-      DialogDriver driver(form, {});
-      QVERIFY(!form.SaveReport(report));
-      QCOMPARE(driver.messages.size(), std::size_t{1});
-      QVERIFY(driver.messages.front().text.contains(QStringLiteral("没有完成")));
-      QCOMPARE(QFileInfo(report).lastModified(), written);
-    }
-
-    // Ctrl+S says the same without asking for a file.
     DialogDriver keys(form, {});
     QVERIFY(QTest::qWaitForWindowActive(&form));
     QTest::keyClick(&form, Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(keys.messages.size(), std::size_t{1});
-    QVERIFY(keys.messages.front().text.contains(QStringLiteral("没有完成")));
+    QCOMPARE(keys.messages.front().text, Q(std::string(quorvel::session::kIncompleteComputation)));
+    QVERIFY(keys.file_dialogs.empty());
+  }
+
+  // Each key and each entry of the context menu reaches its command: F5 a
+  // computation offering the last replies, the file commands their pickers,
+  // the journal folder the desktop's file browser.
+  void everyKeyAndMenuEntryReachesItsCommand() {
+    UrlCatcher opened;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &opened, "Open");
+    const auto unset = qScopeGuard([] { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); });
+    Form1 form;
+    QVERIFY(Show(form));
+    const QStringList replies = RepliesOf(quorvel::testing::WorkedExample());
+    Compute(form, replies);
+    QMenu* menu = form.ContextMenu();
+    QList<QAction*> entries;
+    for (QAction* action : menu->actions()) {
+      if (!action->isSeparator() && action->menu() == nullptr) entries << action;
+    }
+    QCOMPARE(entries.size(), static_cast<qsizetype>(quorvel::session::kMenu.size()));
+
+    for (std::size_t k = 0; k < quorvel::session::kMenu.size(); ++k) {
+      const quorvel::session::MenuItem& item = quorvel::session::kMenu[k];
+      QCOMPARE(entries[static_cast<qsizetype>(k)]->text(), Q(std::string(item.text)));
+      for (const bool by_key : {false, true}) {
+        if (by_key && item.keys.empty()) continue;
+        const QString how = Q(std::string(item.text)) + (by_key ? QStringLiteral(" by key") : QStringLiteral(" by menu"));
+        DialogDriver driver(form, KeepAll(replies.size()));
+        opened.urls.clear();
+        bool table_shown = false;
+        if (item.command == quorvel::session::Command::RepliesTable) {
+          DriveTable(form, [&](quorvel::RepliesTable& table) {
+            table_shown = true;
+            table.reject();
+          });
+        }
+        if (by_key) {
+          QVERIFY(QTest::qWaitForWindowActive(&form));
+          QTest::keySequence(&form, QKeySequence(Q(std::string(item.keys))));
+        } else {
+          entries[static_cast<qsizetype>(k)]->trigger();
+        }
+        switch (item.command) {
+          case quorvel::session::Command::Recompute:
+            QVERIFY2(driver.dialogs.size() == static_cast<std::size_t>(replies.size()), qPrintable(how));
+            QCOMPARE(driver.dialogs.front().suggested, replies.front());
+            QVERIFY(form.LastResults().complete);
+            break;
+          case quorvel::session::Command::RepliesTable:
+            QVERIFY2(table_shown, qPrintable(how));
+            break;
+          case quorvel::session::Command::OpenReplies:
+          case quorvel::session::Command::SaveReplies:
+          case quorvel::session::Command::SaveReport: {
+            const std::string_view title = item.command == quorvel::session::Command::OpenReplies
+                                               ? quorvel::session::kOpenRepliesTitle
+                                           : item.command == quorvel::session::Command::SaveReplies
+                                               ? quorvel::session::kSaveRepliesTitle
+                                               : quorvel::session::kSaveReportTitle;
+            QVERIFY2(driver.file_dialogs.size() == 1, qPrintable(how));
+            QCOMPARE(driver.file_dialogs.front(), Q(std::string(title)));
+            break;
+          }
+          case quorvel::session::Command::OpenJournalFolder:
+            QCOMPARE(opened.urls.size(), 1);
+            QCOMPARE(opened.urls.front().toLocalFile(), Form1::JournalFolder());
+            QVERIFY(QDir(Form1::JournalFolder()).exists());
+            break;
+        }
+        QVERIFY2(driver.messages.empty(), qPrintable(how));
+        form.activateWindow();  // a cancelled file picker leaves the window to the desktop
+      }
+    }
   }
 
   // Qt's own buttons speak Chinese: Debian's Qt translations are loaded.
@@ -363,10 +371,10 @@ class ReplayTest final : public QObject {
     for (QAction* action : menu->actions()) {
       if (!action->shortcut().isEmpty()) keys[action->shortcut().toString()] = action->text();
     }
-    QCOMPARE(keys.size(), std::size_t{4});
-    QVERIFY(keys.count("F5") && keys.count("Ctrl+O") && keys.count("Ctrl+Shift+S") && keys.count("Ctrl+S"));
-    QVERIFY(keys["Ctrl+S"].contains(QStringLiteral("报告")));
-    QVERIFY(keys["Ctrl+O"].contains(QStringLiteral("回答文件")));
+    QCOMPARE(keys.size(), std::size_t{5});
+    QVERIFY(keys.count("F5") && keys.count("F6") && keys.count("Ctrl+O") && keys.count("Ctrl+Shift+S") && keys.count("Ctrl+S"));
+    QCOMPARE(keys["Ctrl+S"], QStringLiteral("保存报告…"));
+    QCOMPARE(keys["Ctrl+O"], QStringLiteral("打开回答文件…"));
 
     QMenu* grades = menu->findChild<QMenu*>(QStringLiteral("GradeMenu"));
     QVERIFY(grades != nullptr);
@@ -388,6 +396,112 @@ class ReplayTest final : public QObject {
     QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(20, 20), form.mapToGlobal(QPoint(20, 20)));
     QApplication::sendEvent(&form, &event);
     QVERIFY(shown);
+  }
+
+  // F6, the name, Enter, the new value, Ctrl+Enter: the table closes and the
+  // computation runs with the mended reply without a dialog; the window then
+  // shows what the terminal shows for --replies F --set B7=… (F the
+  // computation's journal). At most 15 keys.
+  void theRepliesTableMendsOneAngleInAFewKeys() {
+    std::mt19937 rng(12);
+    const quorvel::testing::Polygon polygon = quorvel::testing::GeneratePolygon(rng, 12);
+    const quorvel::testing::Entry entry =
+        quorvel::testing::EnterPolygon(polygon, quorvel::StartingCase::OuterSide, 2, 1.0, rng).entry;
+    Form1 form;
+    QVERIFY(Show(form));
+    Compute(form, RepliesOf(entry));
+    const QStringList journals = JournalFiles();
+    QCOMPARE(journals.size(), 1);
+    // A seven-character angle, ddd.mmss as a surveyor types it.
+    QString value = QString::fromStdString(entry.triangles[6].b.typed()).left(7);
+    value[6] = value[6] == '7' ? '8' : '7';
+    QCOMPARE(value.size(), 7);
+
+    int keys = 1;  // F6
+    DialogDriver none(form, {});
+    DriveTable(form, [&](quorvel::RepliesTable& table) {
+      QCOMPARE(QApplication::focusWidget(), table.SearchBox());
+      QTest::keyClicks(table.SearchBox(), QStringLiteral("B7"));
+      QTest::keyClick(table.SearchBox(), Qt::Key_Return);
+      keys += 3;
+      auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+      QVERIFY(editor != nullptr && editor != table.SearchBox());
+      QCOMPARE(editor->selectedText(), QString::fromStdString(entry.triangles[6].b.typed()));
+      QTest::keyClicks(editor, value);
+      QTest::keyClick(editor, Qt::Key_Return, Qt::ControlModifier);
+      keys += static_cast<int>(value.size()) + 1;
+    });
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QTest::keyClick(&form, Qt::Key_F6);
+    QCOMPARE(keys, 12);  // the table came up and took every key
+    QVERIFY(none.dialogs.empty());  // every dialog answered from the table
+    QVERIFY(none.messages.empty());
+    QVERIFY(keys <= 15);
+    qInfo("12 triangles: %d keys to mend one angle with the replies table (F6)", keys);
+
+    const quorvel::testing::ConsoleRun set = quorvel::testing::RunConsole(
+        "", {"--replies", PathOf(Form1::JournalFolder() + '/' + journals.front()).string(), "--set",
+             "B7=" + value.toStdString()});
+    QCOMPARE(set.status, 0);
+    quorvel::testing::WindowState expected = StateOf(Form1());
+    for (const QString& line : QString::fromStdString(set.out).split('\n')) {
+      const qsizetype eq = line.indexOf(" = ");
+      if ((line.startsWith("Text") || line.startsWith("Label")) && eq > 0) expected[line.left(eq)] = line.mid(eq + 3);
+    }
+    QCOMPARE(StateOf(form), expected);
+    QCOMPARE(JournalFiles().size(), 2);  // the table's computation is journalled too
+  }
+
+  // Esc closes the table and changes nothing; a changed N hands over to the
+  // dialogs at the first prompt that no longer matches.
+  void theRepliesTableEscChangesNothingAndANewNHandsOver() {
+    Form1 form;
+    QVERIFY(Show(form));
+    {  // before any computation: said, no table
+      DialogDriver driver(form, {});
+      QTest::keyClick(&form, Qt::Key_F6);
+      QCOMPARE(driver.messages.size(), std::size_t{1});
+      QCOMPARE(driver.messages.front().text, Q(std::string(quorvel::session::kNoTable)));
+    }
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    Compute(form, RepliesOf(quorvel::testing::WorkedExample()));
+    const quorvel::testing::WindowState done = StateOf(form);
+    const std::vector<RecordedReply> replies = form.LastReplies();
+
+    bool shown_once = false;
+    DriveTable(form, [&](quorvel::RepliesTable& table) {
+      shown_once = true;
+      QTest::keyClicks(table.SearchBox(), QStringLiteral("B3"));
+      QTest::keyClick(table.SearchBox(), Qt::Key_Return);
+      QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1.1"));
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);  // ends the editing
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);  // closes the table
+    });
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QTest::keyClick(&form, Qt::Key_F6);
+    QVERIFY(shown_once);
+    QCOMPARE(StateOf(form), done);
+    QVERIFY(form.LastReplies() == replies);
+    QCOMPARE(JournalFiles().size(), 1);
+
+    DialogDriver shown(form, {});
+    bool shown_again = false;
+    DriveTable(form, [&](quorvel::RepliesTable& table) {
+      shown_again = true;
+      QTest::keyClicks(table.SearchBox(), QStringLiteral("n"));
+      QTest::keyClick(table.SearchBox(), Qt::Key_Return);
+      QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("6"));
+      QTest::mouseClick(table.findChild<QPushButton*>(QStringLiteral("Compute")), Qt::LeftButton);
+    });
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QTest::keyClick(&form, Qt::Key_F6);
+    QVERIFY(shown_again);
+    QCOMPARE(form.LastReplies().front().reply, std::string("6"));
+    QVERIFY(!shown.dialogs.empty());
+    QCOMPARE(shown.dialogs.front().prompt, Q(std::string(quorvel::texts::NamePrompt)));
+    QCOMPARE(form.LastReplies().front().reply, std::string("6"));
   }
 
   // The keys that mend one mistyped angle of a twelve-triangle computation:

@@ -5,7 +5,9 @@
 // "ready" while the next one waits. With "--replay K" it computes once, then
 // runs the computation again as F5 does, keeps the first K offered replies
 // with Enter and says "ready" while the next dialog waits with its offered
-// reply. A helper of scripts/screenshot.sh; it is not installed.
+// reply. With "--table" it computes once, then opens the replies table (F6),
+// goes to B3 and types a new value over it, and says "ready" with the table
+// up. A helper of scripts/screenshot.sh; it is not installed.
 #include <QApplication>
 #include <QStandardPaths>
 #include <QTimer>
@@ -14,6 +16,7 @@
 #include <memory>
 
 #include "dialog_driver.h"
+#include "window/replies_table.h"
 #include "scenarios.h"
 
 namespace {
@@ -41,7 +44,8 @@ int main(int argc, char** argv) {
   form.ShowAtStart();
   QStringList replies = quorvel::testing::ToQt(quorvel::testing::Replies(quorvel::testing::OuterSide()));
   const bool replay = argc > 2 && std::strcmp(argv[1], "--replay") == 0;
-  const bool stop_early = argc > 1 && !replay;
+  const bool table = argc > 1 && std::strcmp(argv[1], "--table") == 0;
+  const bool stop_early = argc > 1 && !replay && !table;
   if (stop_early) replies = replies.mid(0, QString(argv[1]).toInt());
 
   quorvel::testing::DialogDriver driver(form, replies);
@@ -52,6 +56,22 @@ int main(int argc, char** argv) {
     if (driver.ran_out || driver.RepliesLeft() != 0) {
       std::printf("replies did not match\n");
       std::fflush(stdout);
+      return;
+    }
+    if (table) {
+      driver.Stop();
+      auto* poll = new QTimer(&form);
+      QObject::connect(poll, &QTimer::timeout, [poll] {
+        auto* shown = qobject_cast<quorvel::RepliesTable*>(QApplication::activeModalWidget());
+        if (shown == nullptr || QApplication::activeWindow() != shown) return;
+        poll->stop();
+        QTest::keyClicks(shown->SearchBox(), QStringLiteral("B3"));
+        QTest::keyClick(shown->SearchBox(), Qt::Key_Return);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("48.0830"));
+        QTimer::singleShot(300, SayReady);
+      });
+      poll->start(20);
+      form.RepliesTableDialog();
       return;
     }
     if (!replay) {

@@ -4,12 +4,15 @@
 // dialog and the message box.
 #include <windows.h>
 
+#include <commctrl.h>
 #include <oleacc.h>
 #include <shlobj.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <cwctype>
 #include <filesystem>
 #include <fstream>
@@ -23,10 +26,18 @@
 #include <vector>
 
 #include "compute/compute.h"
+#include "entry/texts.h"
 #include "layout/layout.h"
 #include "record/replies_file.h"
 #include "report/report.h"
+#include "network_script.h"
+#include "session/reply_names.h"
+#include "session/texts.h"
+#include "support/console_runner.h"
+#include "support/networks.h"
 #include "win32/form1.h"
+#include "win32/message_font.h"
+#include "win32/replies_table.h"
 #include "win32/scaling.h"
 #include "win32/text.h"
 
@@ -98,7 +109,7 @@ std::wstring AccessibleName(HWND hwnd) {
   return out;
 }
 
-class Window : public testing::Test {
+class Window : public ::testing::Test {
  protected:
   void SetUp() override {
     if (GetEnvironmentVariableW(L"DISPLAY", nullptr, 0) == 0) GTEST_SKIP() << "needs a display (xvfb-run)";
@@ -456,6 +467,7 @@ class Answerer {
     KillTimer(nullptr, timer_);
     current = nullptr;
   }
+  std::vector<std::wstring> prompts;   // each dialog's prompt
   std::vector<std::wstring> offered;   // each dialog's edit box as it opened
   std::vector<std::wstring> messages;  // each message box's text
 
@@ -477,12 +489,43 @@ class Answerer {
     SetPropW(dialog, L"seen", dialog);
     HWND edit = GetNextDlgTabItem(dialog, nullptr, FALSE);
     const std::size_t k = offered.size();
+    prompts.push_back(TextOf(GetWindow(dialog, GW_CHILD)));
     offered.push_back(TextOf(edit));
     if (k < typed_.size() && typed_[k]) SetWindowTextW(edit, typed_[k]->c_str());
     Key(edit, VK_RETURN);
   }
   static inline Answerer* current = nullptr;
   std::vector<std::optional<std::wstring>> typed_;
+  UINT_PTR timer_ = 0;
+};
+
+// Closes, with Cancel, every file dialog that comes up while it lives, and
+// notes its title.
+class FilePicker {
+ public:
+  FilePicker() {
+    current = this;
+    timer_ = SetTimer(nullptr, 0, 20, Tick);
+  }
+  ~FilePicker() {
+    KillTimer(nullptr, timer_);
+    current = nullptr;
+  }
+  std::vector<std::wstring> titles;
+
+ private:
+  static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
+    if (current == nullptr) return;
+    EnumThreadWindows(GetCurrentThreadId(), [](HWND hwnd, LPARAM) -> BOOL {
+      if (ClassOf(hwnd) == L"#32770" && IsWindowVisible(hwnd) && GetPropW(hwnd, L"seen") == nullptr) {
+        SetPropW(hwnd, L"seen", hwnd);
+        current->titles.push_back(TextOf(hwnd));
+        PostMessageW(hwnd, WM_COMMAND, IDCANCEL, 0);
+      }
+      return TRUE;
+    }, 0);
+  }
+  static inline FilePicker* current = nullptr;
   UINT_PTR timer_ = 0;
 };
 
@@ -528,44 +571,185 @@ TEST_F(Window, AReplyFileOpenedIsOfferedDialogByDialogAndEachComputationIsJourna
   EXPECT_EQ(Utf8(again.offered[13]), "P1");
 }
 
-TEST_F(Window, AfterAFaultF5OffersTheRepliesUpToTheFaultyOne) {
-  // The worked example with its third angle mistyped: the computation stops
-  // there with a report.
-  std::vector<RecordedReply> example = WorkedExample();
-  std::vector<std::optional<std::wstring>> typed;
-  std::size_t faulty = 0;
-  for (std::size_t k = 0; k < example.size(); ++k) {
-    if (example[k].reply == "75.0001") faulty = k;
-    typed.push_back(Wide(example[k].reply));
-  }
-  ASSERT_GT(faulty, 0u);
-  typed[faulty] = L"75.00x1";
-  {
-    Answerer typing(typed);
-    form_->Command1_Click();
-    ASSERT_EQ(typing.messages.size(), 1u);  // the fault's report
-    EXPECT_NE(typing.messages[0].find(L"75.00x1"), std::wstring::npos) << Utf8(typing.messages[0]);
-  }
-  EXPECT_FALSE(form_->LastResults().complete);
-  // Kept: every reply up to the one the fault came with (the mistyped
-  // angle is read once its echo is confirmed).
-  const std::vector<RecordedReply> kept = form_->LastReplies();
-  ASSERT_GT(kept.size(), faulty);
-  ASSERT_LT(kept.size(), example.size());
-  EXPECT_EQ(kept[faulty].reply, "75.00x1");
+// The keyboard's modifiers as the window's thread sees them (GetKeyState):
+// keys posted to a window carry none of their own.
+void HoldKeys(bool ctrl, bool shift) {
+  BYTE state[256];
+  GetKeyboardState(state);
+  state[VK_CONTROL] = state[VK_LCONTROL] = ctrl ? 0x80 : 0;
+  state[VK_SHIFT] = state[VK_LSHIFT] = shift ? 0x80 : 0;
+  SetKeyboardState(state);
+}
 
-  // F5: everything up to the faulty reply offered; that one typed over, the
-  // computation goes on to its end.
-  typed.assign(faulty + 1, std::nullopt);
-  typed[faulty] = L"75.0001";
-  for (std::size_t k = faulty + 1; k < example.size(); ++k) typed.push_back(Wide(example[k].reply));
-  Answerer mend(typed);
-  form_->Recompute();
-  ASSERT_EQ(mend.offered.size(), example.size());
-  for (std::size_t k = 0; k < kept.size(); ++k) EXPECT_EQ(Utf8(mend.offered[k]), kept[k].reply) << k;
-  EXPECT_EQ(mend.offered[kept.size()], L"");  // beyond the kept replies the dialogs come empty
-  EXPECT_TRUE(mend.messages.empty());
-  EXPECT_TRUE(form_->LastResults().complete);
+// Keys as a menu writes them ("F6", "Ctrl+Shift+S") pressed in the window,
+// handed to it as its message loop hands it every message: true when the
+// window took them. A command's dialogs and windows run before it returns.
+bool Press(Form1& form, std::string_view keys) {
+  bool ctrl = false, shift = false;
+  for (std::size_t plus; (plus = keys.find('+')) != std::string_view::npos; keys.remove_prefix(plus + 1)) {
+    ctrl = ctrl || keys.substr(0, plus) == "Ctrl";
+    shift = shift || keys.substr(0, plus) == "Shift";
+  }
+  const WPARAM key = keys.size() > 1 && keys[0] == 'F' ? VK_F1 + std::stoi(std::string(keys.substr(1))) - 1
+                                                         : static_cast<WPARAM>(keys[0]);
+  HWND focused = GetFocus();
+  MSG msg{focused != nullptr ? focused : form.Handle(), WM_KEYDOWN, key, 1, 0, {}};
+  HoldKeys(ctrl, shift);
+  const bool taken = form.PreTranslate(msg);
+  HoldKeys(false, false);
+  return taken;
+}
+
+void Type(HWND hwnd, std::wstring_view text) {
+  for (const wchar_t ch : text) PostMessageW(hwnd, WM_CHAR, ch, 1);
+}
+
+// Ctrl+Enter: the Ctrl key is let go once the table has closed (HoldKeys).
+void CtrlEnter(HWND hwnd) {
+  HoldKeys(true, false);
+  Key(hwnd, VK_RETURN);
+}
+
+// Does each step to the replies table once it is up, one step a tick, so
+// that the keys a step posts are taken before the next step looks.
+class TableDriver {
+ public:
+  using Step = std::function<void(HWND table)>;
+  explicit TableDriver(std::vector<Step> steps) : steps_(std::move(steps)) {
+    current = this;
+    timer_ = SetTimer(nullptr, 0, 20, Tick);
+  }
+  ~TableDriver() {
+    KillTimer(nullptr, timer_);
+    current = nullptr;
+    HoldKeys(false, false);
+  }
+  bool Finished() const { return done_ == steps_.size(); }
+  std::size_t done() const { return done_; }
+
+ private:
+  static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
+    if (current != nullptr) current->Look();
+  }
+  void Look() {
+    HWND table = FindWindowW(kRepliesTableClass, nullptr);
+    if (table == nullptr || !IsWindowVisible(table) || done_ >= steps_.size()) return;
+    steps_[done_++](table);
+  }
+  static inline TableDriver* current = nullptr;
+  std::vector<Step> steps_;
+  std::size_t done_ = 0;
+  UINT_PTR timer_ = 0;
+};
+
+HWND SearchOf(HWND table) { return GetDlgItem(table, kTableSearchId); }
+HWND ListOf(HWND table) { return GetDlgItem(table, kTableListId); }
+// The editor of a reply, where one is open.
+HWND EditorOf(HWND table) { return GetDlgItem(ListOf(table), kTableEditorId); }
+
+std::wstring CellOf(HWND list, int row, int column) {
+  wchar_t text[256] = {};
+  LVITEMW item{};
+  item.iSubItem = column;
+  item.pszText = text;
+  item.cchTextMax = 256;
+  SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+  return text;
+}
+
+int RowNamed(HWND list, std::wstring_view name) {
+  const int count = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+  for (int row = 0; row < count; ++row) {
+    if (CellOf(list, row, 0) == name) return row;
+  }
+  return -1;
+}
+
+std::pair<DWORD, DWORD> SelectionOf(HWND edit) {
+  DWORD from = 0, to = 0;
+  SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
+  return {from, to};
+}
+
+// The text of the message box that opens while `act` runs (closed with OK).
+std::wstring MessageDuring(const std::function<void()>& act) {
+  Answerer answer;
+  act();
+  return answer.messages.empty() ? L"(none)" : answer.messages.front();
+}
+
+// Each entry of the context menu, as a click on it sends it and as its keys
+// press it, reaches its command: F5 a computation offering the last replies,
+// F6 the replies table, the file commands Windows' file dialogs with the
+// session's titles (closed with Cancel).
+TEST_F(Window, EveryMenuEntryReachesItsCommand) {
+  const std::vector<RecordedReply> example = WorkedExample();
+  {
+    std::vector<std::optional<std::wstring>> typed;
+    for (const RecordedReply& r : example) typed.push_back(Wide(r.reply));
+    Answerer answer(typed);
+    form_->Command1_Click();
+  }
+  ASSERT_TRUE(form_->LastResults().complete);
+  HMENU menu = form_->ContextMenu();
+  std::vector<UINT> ids;
+  for (int k = 0; k < GetMenuItemCount(menu); ++k) {
+    if (GetSubMenu(menu, k) == nullptr && GetMenuItemID(menu, k) != 0) ids.push_back(GetMenuItemID(menu, k));
+  }
+  ASSERT_EQ(ids.size(), session::kMenu.size());
+  for (std::size_t k = 0; k < ids.size(); ++k) {
+    const session::MenuItem& item = session::kMenu[k];
+    wchar_t text[128] = {};
+    GetMenuStringW(menu, ids[k], text, 128, MF_BYCOMMAND);
+    EXPECT_EQ(Utf8(text), std::string(item.text) + (item.keys.empty() ? "" : "\t" + std::string(item.keys)));
+    for (const bool by_key : {false, true}) {
+      if (by_key && item.keys.empty()) continue;
+      SCOPED_TRACE(std::string(item.text) + (by_key ? " by key" : " by menu"));
+      const auto run = [&] {
+        if (by_key) {
+          EXPECT_TRUE(Press(*form_, item.keys));
+        } else {
+          SendMessageW(form_->Handle(), WM_COMMAND, ids[k], 0);
+        }
+      };
+      switch (item.command) {
+        case session::Command::Recompute: {
+          Answerer enter;
+          run();
+          ASSERT_EQ(enter.offered.size(), example.size());
+          EXPECT_EQ(Utf8(enter.offered[0]), example[0].reply);
+          EXPECT_TRUE(form_->LastResults().complete);
+          break;
+        }
+        case session::Command::RepliesTable: {
+          std::wstring title;
+          TableDriver esc({[&](HWND table) {
+            title = TextOf(table);
+            Key(SearchOf(table), VK_ESCAPE);
+          }});
+          run();
+          EXPECT_TRUE(esc.Finished());
+          EXPECT_EQ(Utf8(title), session::kTableTitle);
+          EXPECT_EQ(FindWindowW(kRepliesTableClass, nullptr), nullptr);
+          break;
+        }
+        case session::Command::OpenReplies:
+        case session::Command::SaveReplies:
+        case session::Command::SaveReport: {
+          const std::wstring title = Wide(item.command == session::Command::OpenReplies   ? session::kOpenRepliesTitle
+                                          : item.command == session::Command::SaveReplies ? session::kSaveRepliesTitle
+                                                                                          : session::kSaveReportTitle);
+          FilePicker picker;
+          run();
+          ASSERT_EQ(picker.titles.size(), 1u);
+          EXPECT_EQ(picker.titles[0], title);
+          break;
+        }
+        case session::Command::OpenJournalFolder:
+          break;  // Explorer's window: not opened under Wine's test prefix
+      }
+    }
+  }
 }
 
 TEST_F(Window, ABadRepliesFileIsSaidAndChangesNothing) {
@@ -654,6 +838,362 @@ TEST_F(Window, TheReportAndItsPointsAreSavedForTheGradeChosenInTheMenu) {
   EXPECT_EQ(read.replies.size(), form_->LastReplies().size());
   form_->SetReportGrade(std::nullopt);
   EXPECT_EQ(Form1::ReportGrade(), std::nullopt);
+}
+
+// ---------------------------------------------------------------------------
+// The replies table (F6).
+// ---------------------------------------------------------------------------
+
+// The replies a scripted surveyor gives, with the prompts they answer, as
+// the computation asks them.
+std::vector<RecordedReply> Asked(const std::vector<std::string>& replies) {
+  struct Asking final : Ui {
+    const std::vector<std::string>& replies;
+    std::vector<RecordedReply> asked;
+    explicit Asking(const std::vector<std::string>& r) : replies(r) {}
+    std::string InputBox(std::string_view prompt, std::string_view) override {
+      const std::string reply = asked.size() < replies.size() ? replies[asked.size()] : std::string();
+      asked.push_back({std::string(prompt), reply});
+      return reply;
+    }
+    void SetText(Field, std::string_view) override {}
+    void SetCaption(Label, std::string_view) override {}
+    void ReportError(std::string_view) override {}
+  } ui(replies);
+  Network net;
+  EXPECT_TRUE(Command1_Click(ui, net).complete);
+  return ui.asked;
+}
+
+// Every field and caption of the window as it shows them.
+std::map<std::string, std::wstring> Shown(const Form1& form) {
+  std::map<std::string, std::wstring> shown;
+  for (const layout::Control& c : layout::Controls()) {
+    const int n = layout::NumberOf(c.name);
+    if (c.kind == layout::Kind::Field) shown[std::string(c.name)] = TextOf(form.FieldWindow(static_cast<Field>(n)));
+    if (c.kind == layout::Kind::Label) shown[std::string(c.name)] = TextOf(form.LabelWindow(static_cast<Label>(n)));
+  }
+  return shown;
+}
+
+// The journal files that are in the folder now and were not `before`.
+std::vector<fs::path> JournalsSince(const std::set<fs::path>& before) {
+  std::vector<fs::path> added;
+  for (const fs::path& f : Journals()) {
+    if (before.count(f) == 0) added.push_back(f);
+  }
+  return added;
+}
+
+void ComputeTyped(Form1& form, const std::vector<std::string>& replies) {
+  std::vector<std::optional<std::wstring>> typed;
+  for (const std::string& r : replies) typed.push_back(Wide(r));
+  Answerer answer(typed);
+  form.Command1_Click();
+  EXPECT_TRUE(answer.messages.empty());
+}
+
+// F6, the name, Enter, the new value, Ctrl+Enter: the table closes and the
+// computation runs with the mended reply without a dialog; the window then
+// shows what the terminal shows for --replies F --set B7=... (F the
+// computation's journal). At most 15 keys.
+TEST_F(Window, TheRepliesTableMendsOneAngleInAFewKeys) {
+  std::mt19937 rng(12);
+  const testing::Polygon polygon = testing::GeneratePolygon(rng, 12);
+  const testing::Entry entry = testing::EnterPolygon(polygon, StartingCase::OuterSide, 2, 1.0, rng).entry;
+  const std::map<std::string, std::wstring> fresh = Shown(*form_);
+  const std::set<fs::path> before = Journals();
+  ComputeTyped(*form_, testing::Replies(entry));
+  ASSERT_TRUE(form_->LastResults().complete);
+  const std::vector<fs::path> journal = JournalsSince(before);
+  ASSERT_EQ(journal.size(), 1u);
+
+  // A seven-character angle, ddd.mmss as a surveyor types it.
+  const std::string typed = entry.triangles[6].b.typed();
+  std::string value = typed.substr(0, 7);
+  value[6] = value[6] == '7' ? '8' : '7';
+  ASSERT_EQ(value.size(), 7u);
+
+  int keys = 1;  // F6
+  std::wstring selected;
+  TableDriver drive({
+      [&](HWND table) {
+        EXPECT_EQ(GetFocus(), SearchOf(table));  // the search box has the focus as the table opens
+        Type(SearchOf(table), L"B7");
+        Key(SearchOf(table), VK_RETURN);
+        keys += 3;
+      },
+      [&](HWND table) {
+        HWND editor = EditorOf(table);
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(GetFocus(), editor);
+        const auto [from, to] = SelectionOf(editor);
+        selected = TextOf(editor).substr(from, to - from);  // typing replaces all of it
+        Type(editor, Wide(value));
+        CtrlEnter(editor);
+        keys += static_cast<int>(value.size()) + 1;
+      },
+  });
+  Answerer none;  // notes any dialog or message box
+  ASSERT_TRUE(Press(*form_, "F6"));
+  HoldKeys(false, false);
+  EXPECT_TRUE(drive.Finished());
+  EXPECT_EQ(Utf8(selected), typed);
+  EXPECT_EQ(FindWindowW(kRepliesTableClass, nullptr), nullptr);
+  EXPECT_TRUE(none.offered.empty());  // every dialog answered from the table
+  EXPECT_TRUE(none.messages.empty());
+  EXPECT_EQ(keys, 12);
+  EXPECT_LE(keys, 15);
+  std::printf("12 triangles: %d keys to mend one angle with the replies table (F6)\n", keys);
+  ASSERT_TRUE(form_->LastResults().complete);
+  EXPECT_EQ(FindReply(form_->LastReplies(), "B7")->value, value);
+
+  const testing::ConsoleRun set =
+      testing::RunConsole("", {"--replies", Utf8(journal[0].wstring()), "--set", "B7=" + value});
+  ASSERT_EQ(set.status, 0) << set.err;
+  std::map<std::string, std::wstring> expected = fresh;
+  int writes = 0;
+  for (const std::string& line : testing::SplitLines(set.out)) {
+    const std::size_t eq = line.find(" = ");
+    if ((line.rfind("Text", 0) == 0 || line.rfind("Label", 0) == 0) && eq != std::string::npos) {
+      expected[line.substr(0, eq)] = Wide(line.substr(eq + 3));
+      ++writes;
+    }
+  }
+  EXPECT_GT(writes, 100);
+  const std::map<std::string, std::wstring> shown = Shown(*form_);
+  for (const auto& [name, text] : expected) EXPECT_EQ(Utf8(shown.at(name)), Utf8(text)) << name;
+  EXPECT_EQ(JournalsSince(before).size(), 2u);  // the table's computation is journalled too
+}
+
+// Before any computation F6 says why there is no table; Esc closes the
+// table and changes nothing, an edit dropped with Esc first; a changed N
+// hands over to the dialogs at the first prompt that no longer matches.
+TEST_F(Window, TheRepliesTableEscChangesNothingAndANewNHandsOver) {
+  {
+    TableDriver never({[](HWND table) { Key(SearchOf(table), VK_ESCAPE); }});
+    EXPECT_EQ(Utf8(MessageDuring([&] { EXPECT_TRUE(Press(*form_, "F6")); })), session::kNoTable);
+    EXPECT_EQ(never.done(), 0u);
+  }
+  ComputeTyped(*form_, testing::Replies(testing::WorkedExample()));
+  ASSERT_TRUE(form_->LastResults().complete);
+  const std::map<std::string, std::wstring> done = Shown(*form_);
+  const std::vector<RecordedReply> replies = form_->LastReplies();
+  const std::set<fs::path> before = Journals();
+
+  std::wstring dropped;
+  TableDriver esc({
+      [](HWND table) {
+        Type(SearchOf(table), L"B3");
+        Key(SearchOf(table), VK_RETURN);
+      },
+      [](HWND table) {
+        Type(EditorOf(table), L"1.1");
+        Key(EditorOf(table), VK_ESCAPE);  // drops the edit
+      },
+      [&](HWND table) {
+        EXPECT_EQ(EditorOf(table), nullptr);
+        EXPECT_EQ(GetFocus(), ListOf(table));
+        dropped = CellOf(ListOf(table), RowNamed(ListOf(table), L"B3"), 2);
+        Key(ListOf(table), VK_ESCAPE);  // closes the table
+      },
+  });
+  Answerer none;
+  ASSERT_TRUE(Press(*form_, "F6"));
+  EXPECT_TRUE(esc.Finished());
+  EXPECT_EQ(Utf8(dropped), FindReply(replies, "B3")->value);
+  EXPECT_EQ(Shown(*form_), done);
+  EXPECT_TRUE(form_->LastReplies() == replies);
+  EXPECT_TRUE(JournalsSince(before).empty());
+  EXPECT_TRUE(none.offered.empty());
+  EXPECT_TRUE(none.messages.empty());
+  EXPECT_EQ(GetActiveWindow(), form_->Handle());  // the window has the keyboard again
+
+  // N typed over by name in any case, computed with the table's 计 算.
+  TableDriver six({
+      [](HWND table) {
+        Type(SearchOf(table), L"n");
+        Key(SearchOf(table), VK_RETURN);
+      },
+      [](HWND table) {
+        Type(EditorOf(table), L"6");
+        PostMessageW(GetDlgItem(table, kTableComputeId), BM_CLICK, 0, 0);
+      },
+  });
+  Answerer shown;  // Enter in every dialog shown
+  ASSERT_TRUE(Press(*form_, "F6"));
+  EXPECT_TRUE(six.Finished());
+  ASSERT_FALSE(form_->LastReplies().empty());
+  EXPECT_EQ(form_->LastReplies().front().reply, "6");
+  ASSERT_FALSE(shown.prompts.empty());
+  EXPECT_EQ(Utf8(shown.prompts.front()), texts::NamePrompt);
+  EXPECT_EQ(JournalsSince(before).size(), 1u);
+}
+
+// The reply edited in place: F2, a double click, or typing on a selected
+// row opens the editor; Enter or leaving it keeps the edit, Esc drops it; a
+// name the table does not have leaves the search box with its text selected.
+TEST_F(Window, TheRepliesTableEditsInPlace) {
+  ComputeTyped(*form_, testing::Replies(testing::WorkedExample()));
+  ASSERT_TRUE(form_->LastResults().complete);
+  std::pair<DWORD, DWORD> not_found;
+  std::wstring after_f2, after_typing;
+  TableDriver edit({
+      [](HWND table) {
+        Type(SearchOf(table), L"Q9");
+        Key(SearchOf(table), VK_RETURN);
+      },
+      [&](HWND table) {
+        EXPECT_EQ(GetFocus(), SearchOf(table));
+        EXPECT_EQ(EditorOf(table), nullptr);
+        not_found = SelectionOf(SearchOf(table));
+        Type(SearchOf(table), L"xa");  // typed over the name not found
+        Key(SearchOf(table), VK_RETURN);
+      },
+      [](HWND table) {
+        Type(EditorOf(table), L"1000.5");
+        SetFocus(SearchOf(table));  // leaving the editor keeps the edit
+      },
+      [](HWND table) {
+        EXPECT_EQ(EditorOf(table), nullptr);
+        EXPECT_EQ(CellOf(ListOf(table), RowNamed(ListOf(table), L"Xa"), 2), L"1000.5");
+        // F2 on the selected row; Esc drops what was typed.
+        SetFocus(ListOf(table));
+        Key(ListOf(table), VK_F2);
+      },
+      [&](HWND table) {
+        after_f2 = TextOf(EditorOf(table));
+        Type(EditorOf(table), L"7");
+        Key(EditorOf(table), VK_ESCAPE);
+      },
+      [](HWND table) {
+        EXPECT_EQ(CellOf(ListOf(table), RowNamed(ListOf(table), L"Xa"), 2), L"1000.5");
+        // Typing on a selected row: what is typed replaces the reply.
+        LVITEMW item{};
+        item.stateMask = item.state = LVIS_SELECTED | LVIS_FOCUSED;
+        SendMessageW(ListOf(table), LVM_SETITEMSTATE, static_cast<WPARAM>(RowNamed(ListOf(table), L"Ya")),
+                     reinterpret_cast<LPARAM>(&item));
+        Type(ListOf(table), L"999");
+      },
+      [&](HWND table) {
+        after_typing = TextOf(EditorOf(table));
+        Key(EditorOf(table), VK_RETURN);
+      },
+      [](HWND table) {
+        // A double click on Xb's row.
+        HWND list = ListOf(table);
+        RECT cell{};
+        cell.top = 2;
+        cell.left = LVIR_BOUNDS;
+        SendMessageW(list, LVM_GETSUBITEMRECT, static_cast<WPARAM>(RowNamed(list, L"Xb")),
+                     reinterpret_cast<LPARAM>(&cell));
+        const LPARAM at = MAKELPARAM(cell.left + 4, (cell.top + cell.bottom) / 2);
+        PostMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        PostMessageW(list, WM_LBUTTONUP, 0, at);
+        PostMessageW(list, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+        PostMessageW(list, WM_LBUTTONUP, 0, at);
+      },
+      [](HWND table) {
+        ASSERT_NE(EditorOf(table), nullptr);
+        Type(EditorOf(table), L"1200");
+        CtrlEnter(EditorOf(table));  // the edit in progress is kept
+      },
+  });
+  Answerer none;
+  ASSERT_TRUE(Press(*form_, "F6"));
+  HoldKeys(false, false);
+  EXPECT_TRUE(edit.Finished()) << edit.done();
+  EXPECT_EQ(not_found, std::make_pair(DWORD{0}, DWORD{2}));
+  EXPECT_EQ(Utf8(after_f2), "1000.5");
+  EXPECT_EQ(after_typing, L"999");
+  EXPECT_TRUE(none.offered.empty());
+  EXPECT_TRUE(none.messages.empty());
+  const std::vector<RecordedReply>& last = form_->LastReplies();
+  EXPECT_EQ(FindReply(last, "Xa")->value, "1000.5");
+  EXPECT_EQ(FindReply(last, "Ya")->value, "999");
+  EXPECT_EQ(FindReply(last, "Xb")->value, "1200");
+  EXPECT_EQ(FindReply(last, "N")->value, "5");
+}
+
+// Moved to a monitor of another scale, the table is laid out afresh: the
+// system's message font at that scale, the columns scaled, nothing overlapping.
+TEST_F(Window, TheRepliesTableFollowsAMoveToAMonitorOfAnotherScale) {
+  ComputeTyped(*form_, testing::Replies(testing::WorkedExample()));
+  ASSERT_TRUE(form_->LastResults().complete);
+  for (const int dpi : {192, 96}) {
+    SCOPED_TRACE(dpi);
+    RECT frame{}, search{}, list{}, compute{};
+    LOGFONTW font{}, wanted{};
+    int reply_column = 0;
+    TableDriver move({[&](HWND table) {
+      const RECT suggested{10, 10, 10 + 6 * dpi, 10 + 6 * dpi};
+      SendMessageW(table, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+      GetWindowRect(table, &frame);
+      search = ClientBox(SearchOf(table));
+      list = ClientBox(ListOf(table));
+      compute = ClientBox(GetDlgItem(table, kTableComputeId));
+      font = FontOf(SearchOf(table));
+      HFONT message_font = MessageFont(dpi);
+      GetObjectW(message_font, sizeof wanted, &wanted);
+      DeleteObject(message_font);
+      reply_column = static_cast<int>(SendMessageW(ListOf(table), LVM_GETCOLUMNWIDTH, 2, 0));
+      Key(SearchOf(table), VK_ESCAPE);
+    }});
+    ASSERT_TRUE(Press(*form_, "F6"));
+    ASSERT_TRUE(move.Finished());
+    EXPECT_EQ(frame.right - frame.left, 6 * dpi);  // the size Windows suggests
+    EXPECT_EQ(font.lfHeight, wanted.lfHeight);
+    EXPECT_EQ(reply_column, FromLogical(180, dpi));
+    EXPECT_LE(search.bottom, list.top);
+    EXPECT_LT(list.bottom, compute.top);
+    EXPECT_GE(list.bottom - list.top, 6 * dpi / 3);
+  }
+}
+
+// The largest computation there is, 100 000 triangles, opened from its
+// replies file: every named reply a row, and the search reaches the last.
+TEST_F(Window, TheRepliesTableOfTheLargestComputation) {
+  const std::vector<RecordedReply> replies = Asked(bench::Replies(100000));
+  Folder folder;
+  const fs::path file = folder / L"100000.replies";
+  std::ofstream(file, std::ios::binary) << FormatReplies(replies);
+  ASSERT_TRUE(form_->OpenReplies(file));
+  const std::size_t named = NameReplies(form_->LastReplies()).size();
+
+  using Clock = std::chrono::steady_clock;
+  Clock::time_point pressed, up, found;
+  int rows = 0;
+  std::wstring editing;
+  RECT list_box{}, editor_box{};
+  TableDriver drive({
+      [&](HWND table) {
+        up = Clock::now();
+        rows = static_cast<int>(SendMessageW(ListOf(table), LVM_GETITEMCOUNT, 0, 0));
+        Type(SearchOf(table), L"C100000");
+        Key(SearchOf(table), VK_RETURN);
+      },
+      [&](HWND table) {
+        found = Clock::now();
+        ASSERT_NE(EditorOf(table), nullptr);
+        editing = TextOf(EditorOf(table));
+        GetWindowRect(ListOf(table), &list_box);
+        GetWindowRect(EditorOf(table), &editor_box);
+        Key(EditorOf(table), VK_ESCAPE);
+        Key(ListOf(table), VK_ESCAPE);
+      },
+  });
+  pressed = Clock::now();
+  ASSERT_TRUE(Press(*form_, "F6"));
+  EXPECT_TRUE(drive.Finished());
+  EXPECT_EQ(static_cast<std::size_t>(rows), named);
+  EXPECT_GT(named, 400000u);
+  EXPECT_EQ(Utf8(editing), FindReply(form_->LastReplies(), "C100000")->value);
+  // The last row scrolled into view under the editor.
+  EXPECT_GE(editor_box.top, list_box.top);
+  EXPECT_LE(editor_box.bottom, list_box.bottom);
+  const auto ms = [](Clock::duration d) { return std::chrono::duration_cast<std::chrono::milliseconds>(d).count(); };
+  std::printf("100000 triangles, %zu named replies: the table up %lld ms after F6, C100000 found in %lld ms\n",
+              named, static_cast<long long>(ms(up - pressed)), static_cast<long long>(ms(found - up)));
 }
 
 }  // namespace

@@ -1,0 +1,143 @@
+#include "session/reply_names.h"
+
+#include <array>
+#include <map>
+#include <utility>
+
+#include "core/names.h"
+#include "entry/texts.h"
+
+namespace quorvel {
+
+namespace {
+
+// A value asked through the confirmed entry: its first prompt and its
+// re-entry prompt carry its name.
+struct Asked {
+  const EntryTexts& texts;
+  std::string_view name;
+  std::string_view description;
+};
+
+const std::array<Asked, 9>& StartingData() {
+  static const std::array<Asked, 9> data{{
+      {texts::Xa, "Xa", names::Xa},
+      {texts::Ya, "Ya", names::Ya},
+      {texts::Xb, "Xb", names::Xb},
+      {texts::Yb, "Yb", names::Yb},
+      {texts::Xc, "Xc", names::Xc},
+      {texts::Yc, "Yc", names::Yc},
+      {texts::Ta, "Ta", names::Ta},
+      {texts::Qa, "Qa", names::Qa},
+      {texts::S1, "S1", names::S1},
+  }};
+  return data;
+}
+
+struct Angle {
+  const EntryTexts& texts;
+  char letter;
+  std::string_view what;
+};
+
+const std::array<Angle, 3>& Angles() {
+  static const std::array<Angle, 3> angles{{
+      {texts::AngleA, 'A', "求距角 A"},
+      {texts::AngleB, 'B', "前进角 B"},
+      {texts::AngleC, 'C', "间隔角 C"},
+  }};
+  return angles;
+}
+
+bool Asks(const EntryTexts& texts, std::string_view prompt) {
+  return prompt == texts.prompt || prompt == texts.reenter;
+}
+
+// The name and description of the value `prompt` asks for, counting
+// triangles and points as they come; nothing for any other prompt.
+class Namer {
+ public:
+  std::optional<std::pair<std::string, std::string>> Name(std::string_view prompt) {
+    if (prompt == texts::NPrompt) {
+      triangle_ = 0;
+      points_ = 0;
+      return std::pair<std::string, std::string>("N", "三角形的个数 N");
+    }
+    for (const Asked& value : StartingData()) {
+      if (Asks(value.texts, prompt)) return std::pair<std::string, std::string>(value.name, value.description);
+    }
+    if (prompt == texts::NamePrompt) {
+      const std::string k = std::to_string(++points_);
+      return std::pair<std::string, std::string>("D" + k, "第 " + k + " 个点名");
+    }
+    for (const Angle& angle : Angles()) {
+      if (!Asks(angle.texts, prompt)) continue;
+      if (angle.letter == 'A' && prompt == angle.texts.prompt) ++triangle_;  // a triangle begins with its A
+      const std::string i = std::to_string(triangle_);
+      return std::pair<std::string, std::string>(angle.letter + i, "三角形 " + i + " " + std::string(angle.what));
+    }
+    return std::nullopt;
+  }
+
+ private:
+  int triangle_ = 0;
+  int points_ = 0;
+};
+
+}  // namespace
+
+std::vector<NamedReply> NameReplies(const std::vector<RecordedReply>& replies) {
+  // The last computation: from the last N dialog on.
+  std::size_t from = 0;
+  for (std::size_t k = 0; k < replies.size(); ++k) {
+    if (replies[k].prompt == texts::NPrompt) from = k;
+  }
+  std::vector<NamedReply> named;
+  std::map<std::string, std::size_t, std::less<>> at;  // name -> its place in `named`
+  Namer namer;
+  for (std::size_t k = from; k < replies.size(); ++k) {
+    auto name = namer.Name(replies[k].prompt);
+    if (!name) continue;
+    NamedReply reply{std::move(name->first), std::move(name->second), replies[k].reply, k};
+    // Asked again after a confirmation of 0: the value finally kept takes the name.
+    if (const auto found = at.find(reply.name); found != at.end()) {
+      named[found->second] = std::move(reply);
+    } else {
+      at.emplace(reply.name, named.size());
+      named.push_back(std::move(reply));
+    }
+  }
+  return named;
+}
+
+bool HasNamedReplies(const std::vector<RecordedReply>& replies) {
+  Namer namer;
+  for (const RecordedReply& reply : replies) {
+    if (namer.Name(reply.prompt)) return true;
+  }
+  return false;
+}
+
+std::optional<NamedReply> FindReply(const std::vector<RecordedReply>& replies, std::string_view name) {
+  for (NamedReply& reply : NameReplies(replies)) {
+    if (reply.name == name) return std::move(reply);
+  }
+  return std::nullopt;
+}
+
+EditedReplies EditReplies(std::vector<RecordedReply> replies, const std::vector<ReplyEdit>& edits) {
+  std::map<std::string, std::size_t, std::less<>> places;
+  for (const NamedReply& reply : NameReplies(replies)) places.emplace(reply.name, reply.index);
+  std::string unknown;
+  for (const ReplyEdit& edit : edits) {
+    const auto found = places.find(edit.name);
+    if (found != places.end()) {
+      replies[found->second].reply = edit.value;
+    } else if (unknown.empty()) {
+      unknown = edit.name;
+    }
+  }
+  return {std::move(replies), std::move(unknown)};
+}
+
+}  // namespace quorvel

@@ -1,0 +1,36 @@
+#pragma once
+// The replies table of the Qt window (F6): a row per named reply, the reply
+// editable; a search box that puts the focus on the reply of the name typed;
+// Ctrl+Enter or 计 算 accepts, Esc closes and changes nothing.
+#include <QDialog>
+#include <vector>
+
+#include "session/reply_names.h"
+
+class QLineEdit;
+class QTableWidget;
+
+namespace quorvel {
+
+class RepliesTable final : public QDialog {
+  Q_OBJECT
+ public:
+  RepliesTable(std::vector<NamedReply> rows, QWidget* parent);
+
+  // The replies changed in the table, by name.
+  std::vector<ReplyEdit> Edits() const;
+
+  QLineEdit* SearchBox() const { return search_; }
+  QTableWidget* Table() const { return table_; }
+
+ private:
+  // The focus on the reply of the name in the search box, all of it selected.
+  void GoToName();
+  void Compute();
+
+  std::vector<NamedReply> rows_;
+  QLineEdit* search_ = nullptr;
+  QTableWidget* table_ = nullptr;
+};
+
+}  // namespace quorvel
