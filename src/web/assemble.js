@@ -4,7 +4,7 @@
 //
 // The module is carried gzip-compressed in base64 and unpacked by the page;
 // the styles and scripts are inline, and the content security policy allows
-// exactly these scripts and styles (by their hashes) and fetches nothing.
+// exactly these scripts (by their hashes), inline styles, and no fetch.
 'use strict';
 const fs = require('fs');
 const path = require('path');
@@ -31,7 +31,11 @@ const packed = zlib.gzipSync(fs.readFileSync(wasm), {level: 9}).toString('base64
 const csp = [
   "default-src 'none'",
   `script-src ${hash(glueText)} ${hash(scriptText)} 'wasm-unsafe-eval'`,
-  `style-src ${hash(styleText)}`,
+  // The report, opened from a blob of this page, lives under this policy
+  // too (browsers hand it on), and its own inline style must apply: styles
+  // are not locked to this page's one style element. Nothing is fetched for
+  // them all the same (no image, no font source).
+  "style-src 'unsafe-inline'",
   "img-src 'none'",
   "base-uri 'none'",
   "form-action 'none'",

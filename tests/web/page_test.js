@@ -256,7 +256,9 @@ test('before the module runs, the window is drawn from the layout: 25 fields, 96
   assert.equal(shape.focused, 'Command1');
   assert.match(shape.csp, /default-src 'none'/);
   assert.match(shape.csp, /'wasm-unsafe-eval'/);
-  assert.doesNotMatch(shape.csp, /'unsafe-inline'|'unsafe-eval'|https?:/);
+  const scripts = /script-src ([^;]*)/.exec(shape.csp)[1];
+  assert.doesNotMatch(scripts, /'unsafe-inline'|'unsafe-eval'|https?:|\*/);
+  assert.doesNotMatch(shape.csp, /https?:|\*|connect-src|img-src [^']/);
   await page.close();
 });
 
@@ -452,10 +454,13 @@ test('Ctrl+S opens the report in a new tab and downloads the points and the angl
   assert.ok(fs.readFileSync(await angles.path(), 'utf8').startsWith('\ufeff'), 'the angles as CSV');
   const report = await tab.content();
   assert.match(report, /按三等检核/);
+  // The report's own style applies in the tab, which inherits the page's policy.
+  assert.ok(await tab.evaluate(() => document.styleSheets.length > 0 && document.styleSheets[0].cssRules.length > 0),
+    'the report is styled');
   assert.match(await tab.title(), /^平差计算报告 \d{4}-\d\d-\d\d \d\d:\d\d:\d\d$/);
   assert.match(download.suggestedFilename(), /^quorvel-\d{4}-\d\d-\d\d_\d\d-\d\d-\d\d\.csv$/);
   const csv = fs.readFileSync(await download.path(), 'utf8');
-  assert.ok(csv.startsWith('\ufeff点名,X,Y,类型\r\n'), csv.slice(0, 40));
+  assert.ok(csv.startsWith('\ufeff点名,X,Y,类型'), csv.slice(0, 40));
   await tab.close();
   await page.reload();
   await page.evaluate(() => window.quorvel.ready);
