@@ -464,7 +464,10 @@ test('Ctrl+S opens the report in a new tab and downloads the points and the angl
   await tab.close();
   await page.reload();
   await page.evaluate(() => window.quorvel.ready);
-  await openMenu(page);
+  // The Menu key on the focused command opens the same menu; the grade is still chosen.
+  await page.focus('#Command1');
+  await page.keyboard.press('ContextMenu');
+  await page.waitForFunction(() => !document.getElementById('ContextMenu').hidden);
   assert.equal(await page.getAttribute('#ContextMenu button:has-text("三等")', 'aria-checked'), 'true');
   await page.keyboard.press('Escape');
   await closePage(page);
