@@ -88,7 +88,7 @@ QUORVEL_PAGE=$root/$page QUORVEL_GOLDEN=$root/tests/golden QUORVEL_SHOTS=$shots 
   timeout 1800 node --test tests/web/page_test.js >"$build/page-test.log" 2>&1 ||
   { grep -E -A 20 '^not ok' "$build/page-test.log" | head -n 60 >&2; fail "the page's tests (see $build/page-test.log)"; }
 grep -E '^# (tests|pass|fail|skipped) ' "$build/page-test.log" | tr '\n' ' '; echo
-grep -E 'N = 1000+ answered' "$build/page-test.log" | sed 's/^# //'
+grep -E '^# N = 1000+ answered' "$build/page-test.log" | sed 's/^# //'
 if [ "$screenshot" = yes ]; then
   cp "$shots/web-screenshot.png" docs/web-screenshot.png
   echo "wrote docs/web-screenshot.png"
