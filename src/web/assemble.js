@@ -2,7 +2,8 @@
 //
 //   node assemble.js TEMPLATE PARTS_FOLDER GLUE.js MODULE.wasm STYLE.css OUT.html SCRIPT.js...
 //
-// The module is carried gzip-compressed in base64 and unpacked by the page;
+// The module is carried gzip-compressed in base64 and unpacked by the page,
+// its loader (Emscripten's glue) as text the page runs after its first paint;
 // the styles and scripts are inline, and the content security policy allows
 // exactly these scripts (by their hashes), inline styles, and no fetch.
 'use strict';

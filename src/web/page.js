@@ -41,6 +41,11 @@
   }
 
   async function start() {
+    // The module's loader is only read, not run, while the page is parsed:
+    // it runs now, after the first paint (the policy allows it by its hash).
+    const loader = document.createElement('script');
+    loader.textContent = $('Glue').textContent;
+    document.body.append(loader);
     module = await createQuorvel({
       wasmBinary: await moduleBytes(),
       page,
