@@ -5,7 +5,6 @@
 // report; a clean computation (the worked example) then follows in the same
 // Network and must be exactly what a fresh Network gives. The replies and
 // the log are the tests' scripted Ui; the example is theirs too.
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -17,6 +16,7 @@
 #include <vector>
 
 #include "compute/compute.h"
+#include "core/decimal.h"
 #include "core/numbers.h"
 #include "core/ui.h"
 #include "core/utf8.h"
@@ -200,8 +200,7 @@ class CheckingUi final : public Ui {
       const auto typed = ReadNumber(slot->second);
       if (!typed) return shown == slot->second;  // echoed as typed
       if (!IsPattern(shown, e.decimals)) return false;
-      double value = 0;
-      std::from_chars(shown.data(), shown.data() + shown.size(), value);
+      const double value = decimal::Parse(shown).value;
       const double half_step = 0.5 * std::pow(10.0, -e.decimals);
       return std::fabs(value - *typed) <= half_step * (1 + 1e-9) + std::fabs(*typed) * 1e-15;
     }

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Builds the Debian package from a configured and built tree, unpacks it into
 # a scratch root and checks what a user gets: the programs, the menu entry,
-# the icon and the declared dependencies.
+# the icon, the declared dependencies, and the page when the build carries
+# one (its path the third argument).
 set -euo pipefail
 build=$1
 cpack=${2:-cpack}
+page=${3:-}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -39,9 +41,14 @@ for d in libqt6widgets6 libqt6gui6 libqt6core6 fonts-noto-cjk; do
 done
 [ "$(dpkg-deb -f "$deb" Package)" = quorvel ] || fail "package name"
 
+if [ -n "$page" ]; then
+  cmp -s "$root/usr/share/quorvel/quorvel.html" "$page" || fail "the page is not /usr/share/quorvel/quorvel.html"
+fi
+
 # Nothing outside /usr, and nothing left in the package but what is listed.
 unexpected=$(cd "$root" && find . -type f | grep -v -e '^./usr/bin/quorvel$' -e '^./usr/bin/quorvel-console$' \
-  -e '^./usr/share/applications/quorvel.desktop$' -e '^./usr/share/icons/hicolor/scalable/apps/quorvel.svg$' || true)
+  -e '^./usr/share/applications/quorvel.desktop$' -e '^./usr/share/icons/hicolor/scalable/apps/quorvel.svg$' \
+  ${page:+-e '^./usr/share/quorvel/quorvel.html$'} || true)
 [ -z "$unexpected" ] || fail "unexpected files: $unexpected"
 
 # The packaged terminal front end runs on its own.

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs, from Debian's archive, whatever the build, the tests and the
 # window need and this machine does not have yet. With --windows: what the
-# Windows build and its tests under Wine need instead (scripts/deps-windows.sh).
+# Windows build and its tests under Wine need instead (scripts/deps-windows.sh);
+# with --web: what the page's build and its tests need (scripts/deps-web.sh).
 set -euo pipefail
 if [ "${1:-}" = --windows ]; then
   packages=(
@@ -10,6 +11,14 @@ if [ "${1:-}" = --windows ]; then
     xvfb xauth xdotool imagemagick librsvg2-bin fonts-noto-cjk
     zip unzip
   )
+elif [ "${1:-}" = --web ]; then
+  # npm comes with Debian's nodejs as a package of its own; a nodejs from
+  # elsewhere that brings its own npm conflicts with it.
+  packages=(
+    cmake make googletest emscripten nodejs chromium fonts-noto-cjk
+    libfmt-dev libfast-float-dev
+  )
+  command -v npm >/dev/null 2>&1 || packages+=(npm)
 else packages=(
   build-essential cmake pkg-config
   googletest libgtest-dev libgmock-dev libbenchmark-dev

@@ -19,7 +19,8 @@
 #    transcript of the same replies; and its size at 100 %, 150 % and 200 %.
 # 5. The installer: /S installs the programs, the Start menu entry and the
 #    entry in Windows' list of apps; the installed terminal front end
-#    computes; /S uninstalls all of it. The zip holds the two programs.
+#    computes; /S uninstalls all of it. The zip holds the two programs, and
+#    the page when build-web/ has it (scripts/web-test.sh makes it).
 #
 # Wine runs in a prefix of its own (build-windows/wine, made once); every
 # Wine run is bounded in time, and Wine's server for that prefix is ended
@@ -310,8 +311,12 @@ started=$(date +%s)
 scripts/deps-windows.sh
 step "building in $build"
 mkdir -p "$build"
+# The zip carries the page when the Emscripten build has made it (./test runs
+# scripts/web-test.sh first).
+page=""
+[ -f build-web/src/web/quorvel.html ] && page=$root/build-web/src/web/quorvel.html
 cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DQUORVEL_WERROR=ON >"$build/configure.log" 2>&1 || { cat "$build/configure.log"; fail "configure"; }
+  -DQUORVEL_WERROR=ON -DQUORVEL_WEB_PAGE="$page" >"$build/configure.log" 2>&1 || { cat "$build/configure.log"; fail "configure"; }
 cmake --build "$build" -j2 >"$build/build.log" 2>&1 || { grep -E 'error|Error' "$build/build.log" | head -n 30; fail "build (see $build/build.log)"; }
 
 # ---------------------------------------------------------------------------
@@ -441,6 +446,6 @@ fi
 # The installer and the zip.
 # ---------------------------------------------------------------------------
 step "the installer under Wine"
-packaging/windows/installer-test.sh "$build" || fail "the installer"
+packaging/windows/installer-test.sh "$build" ${page:+"$page"} || fail "the installer"
 
 step "done in $(( $(date +%s) - started )) s"

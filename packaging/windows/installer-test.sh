@@ -2,7 +2,7 @@
 # The Windows packages, tested under Wine (called by scripts/windows-test.sh
 # with WINEPREFIX set to the build's prefix):
 #
-#   packaging/windows/installer-test.sh BUILD_DIR
+#   packaging/windows/installer-test.sh BUILD_DIR [PAGE]
 #
 # - The programs import nothing but Windows' own libraries (the C++ runtime
 #   is linked in), so they run on a bare Windows.
@@ -12,9 +12,11 @@
 #   apps with its uninstaller; the installed terminal front end computes the
 #   worked example exactly as the Linux build does.
 # - The uninstaller with /S removes every one of those.
-# - The zip holds exactly the two programs, the same bytes as the installer's.
+# - The zip holds exactly the two programs, the same bytes as the installer's,
+#   and the page (quorvel.html) when the build was given one (PAGE).
 set -euo pipefail
 build=$1
+page=${2:-}
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 : "${WINEPREFIX:?WINEPREFIX must name the Wine prefix}"
 
@@ -80,8 +82,13 @@ done
 echo "installer: /S uninstalled all of it"
 
 listing=$(unzip -Z1 "$zip" | sort | tr '\n' ' ')
-[ "$listing" = "quorvel-console.exe quorvel.exe " ] || fail "the zip holds: $listing"
+expected="quorvel-console.exe quorvel.exe "
+[ -z "$page" ] || expected="quorvel-console.exe quorvel.exe quorvel.html "
+[ "$listing" = "$expected" ] || fail "the zip holds: $listing"
+if [ -n "$page" ]; then
+  unzip -p "$zip" quorvel.html | cmp -s - "$page" || fail "quorvel.html in the zip is not the built page"
+fi
 for program in quorvel.exe quorvel-console.exe; do
   unzip -p "$zip" "$program" | cmp -s - "$stage/$program" || fail "$program in the zip is not the built one"
 done
-echo "installer: $(basename "$zip") holds the two programs"
+echo "installer: $(basename "$zip") holds the two programs${page:+ and the page}"

@@ -1,10 +1,9 @@
 #include "core/angles.h"
 
-#include <charconv>
 #include <cmath>
 #include <string>
-#include <system_error>
 
+#include "core/decimal.h"
 #include "core/fault.h"
 
 namespace quorvel {
@@ -17,10 +16,7 @@ namespace {
 double MinuteDigits(double x) {
   if (!(std::fabs(x) < 1e15)) return std::trunc(100 * x);
   if (std::fabs(x) < 1e-3) return 0;  // no minute digits; spares printing a long run of zeros
-  char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(x), std::chars_format::fixed);
-  if (result.ec != std::errc()) return std::trunc(100 * x);
-  std::string digits(buffer, result.ptr);
+  std::string digits = decimal::ShortestFixed(std::fabs(x));
   std::string fraction;
   if (const auto point = digits.find('.'); point != std::string::npos) {
     fraction = digits.substr(point + 1);
@@ -28,8 +24,7 @@ double MinuteDigits(double x) {
   }
   fraction.resize(2, '0');
   digits += fraction.substr(0, 2);
-  double m = 0.0;
-  std::from_chars(digits.data(), digits.data() + digits.size(), m);
+  const double m = decimal::Parse(digits).value;
   return std::signbit(x) ? -m : m;
 }
 
@@ -48,9 +43,7 @@ namespace {
 std::string AngleContext(std::string_view what, double x, std::string_view detail) {
   std::string text(what);
   text += " = ";
-  char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::general, 12);
-  text.append(buffer, result.ptr);
+  text += decimal::General(x, 12);
   text += " 度";
   text += detail;
   return text;

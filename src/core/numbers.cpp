@@ -1,10 +1,9 @@
 #include "core/numbers.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
-#include <system_error>
 
+#include "core/decimal.h"
 #include "core/fault.h"
 
 namespace quorvel {
@@ -91,13 +90,6 @@ bool BelowOne(std::string_view s) {
   return leading + exponent < 0;
 }
 
-std::string ToChars(double v, std::chars_format format, int precision) {
-  char buffer[400];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, v, format, precision);
-  if (result.ec != std::errc()) throw Fault("计算中止：数值太大，无法显示。");
-  return std::string(buffer, result.ptr);
-}
-
 }  // namespace
 
 std::optional<double> ReadNumber(std::string_view text) {
@@ -112,18 +104,15 @@ std::optional<double> ReadNumber(std::string_view text) {
     negative = s.front() == '-';
     s.remove_prefix(1);
   }
-  double value = 0.0;
-  // from_chars is independent of the process locale, unlike strtod.
-  const auto result = std::from_chars(s.data(), s.data() + s.size(), value);
-  if (result.ec == std::errc::result_out_of_range) {
+  // Independent of the process locale, unlike strtod.
+  const decimal::Read read = decimal::Parse(s);
+  if (read.status == decimal::Status::OutOfRange) {
     // A value too small for a double reads as zero; one too large cannot be read.
     if (!BelowOne(s)) return std::nullopt;
     return negative ? -0.0 : 0.0;
   }
-  if (result.ec != std::errc() || result.ptr != s.data() + s.size() || !std::isfinite(value)) {
-    return std::nullopt;
-  }
-  return negative ? -value : value;
+  if (read.status != decimal::Status::Ok || !std::isfinite(read.value)) return std::nullopt;
+  return negative ? -read.value : read.value;
 }
 
 double NumberOf(std::string_view text, std::string_view what) {
@@ -149,19 +138,17 @@ void NotANumber(std::string_view text, std::string_view what) {
 std::string NumberText(double v) {
   if (!std::isfinite(v)) throw Fault("计算中止：数值溢出（无法显示的数值）。");
   if (v == 0.0) return "0";
-  return ToChars(v, std::chars_format::general, 15);
+  return decimal::General(v, 15);
 }
 
 std::string RoundedNumberText(double v, int decimals) {
   const std::string fixed = FormatPattern(v, decimals);
-  double rounded = 0.0;
-  std::from_chars(fixed.data(), fixed.data() + fixed.size(), rounded);
-  return NumberText(rounded);
+  return NumberText(decimal::Parse(fixed).value);
 }
 
 std::string FormatPattern(double v, int decimals) {
   if (!std::isfinite(v)) throw Fault("计算中止：数值溢出（无法显示的数值）。");
-  std::string text = ToChars(v, std::chars_format::fixed, decimals);
+  std::string text = decimal::Fixed(v, decimals);
   if (text.front() == '-' && text.find_first_not_of("-0.") == std::string::npos) {
     text.erase(0, 1);  // a value that rounds to zero shows as 0, never -0
   }

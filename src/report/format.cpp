@@ -1,11 +1,11 @@
 #include "report/format.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <stdexcept>
 
+#include "core/decimal.h"
 #include "core/fault.h"
 #include "core/numbers.h"
 #include "core/utf8.h"
@@ -89,9 +89,7 @@ std::string Signed(double v, int decimals, std::string_view what) {
 
 double Shown(double v, int decimals, std::string_view what) {
   const std::string text = Pattern(v, decimals, what);
-  double shown = 0.0;
-  std::from_chars(text.data(), text.data() + text.size(), shown);
-  return shown;
+  return decimal::Parse(text).value;
 }
 
 namespace {

@@ -177,6 +177,7 @@ TEST(Journal, AReplyTheFormatCannotHoldStopsTheJournalOnceAndKeepsWhatCameBefore
   EXPECT_EQ(ReadBytes(file), "quorvel-replies 1\n? N\n= 5\n");
 }
 
+#ifndef __EMSCRIPTEN__  // no file size limit (setrlimit) under node
 // The file system refuses to let the file grow past a size, as a full disk
 // does: the process's file size limit, with its signal ignored, makes the
 // write fail with EFBIG part way through a dialog.
@@ -239,6 +240,7 @@ TEST(Journal, AFailedWriteIsReportedOnceTheFileStaysWholeAndTheComputationGoesOn
     EXPECT_LE(std::filesystem::file_size(file), 1000u);
   }
 }
+#endif
 
 TEST(Journal, SavingWritesANewFileOrNothing) {
   TempFolder folder;

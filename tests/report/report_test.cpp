@@ -313,7 +313,10 @@ TEST(Report, TheChosenGradeLeadsAndTheVerdictSpeaksOfIt) {
   EXPECT_EQ(html.find("（所选）"), std::string::npos);
 }
 
-#ifndef _WIN32  // zone names of the POSIX time zone database, which Windows' C library does not read
+// Zone names of the POSIX time zone database, which Windows' C library does
+// not read; under Emscripten the zone is the JavaScript engine's, fixed when
+// it starts.
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
 TEST(Report, TheDateIsWhenTheComputationBeganInLocalTime) {
   const char* old = std::getenv("TZ");
   const std::string saved = old ? old : "";

@@ -1,0 +1,222 @@
+// The page's module: the computation and the session behind Form1 in the
+// browser. The page (page.js) draws, asks and picks files; it calls the
+// functions below, and the module calls back into it for the dialogs, the
+// writes to the window and the messages.
+//
+// A computation waits in its dialogs, so quorvel_compute is called
+// asynchronously (Asyncify): each dialog returns to the page's event loop and
+// the computation goes on where it stopped once the dialog is answered.
+#include <emscripten.h>
+
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/ui.h"
+#include "report/report.h"
+#include "session/session.h"
+
+namespace quorvel {
+namespace {
+
+// The reply in memory the module owns (freed by the caller). A reply the page
+// has at once (a script answering) comes back without leaving the module; a
+// dialog the surveyor answers suspends the computation until then.
+EM_JS(char*, PageInputBox, (const char* prompt, const char* suggested), {
+  return Asyncify.handleSleep((wakeUp) => {
+    const give = (reply) => {
+      const size = lengthBytesUTF8(reply) + 1;
+      const text = _malloc(size);
+      stringToUTF8(reply, text, size);
+      wakeUp(text);
+    };
+    const reply = Module.page.inputBox(UTF8ToString(prompt), UTF8ToString(suggested));
+    if (typeof reply === 'string') {
+      give(reply);
+    } else {
+      reply.then(give);
+    }
+  });
+});
+// A message box, awaited: the computation goes on once it is closed.
+EM_ASYNC_JS(void, PageMessage, (int kind, const char* text), {
+  await Module.page.message(kind, UTF8ToString(text));
+});
+EM_JS(int, PageLoadGrade, (), { return Module.page.loadGrade(); });
+EM_JS(void, PageSaveGrade, (int grade), { Module.page.saveGrade(grade); });
+
+// The kinds of message box the page knows; the same numbers as page.js.
+constexpr int kFault = 0;
+constexpr int kInformation = 1;
+constexpr int kWarning = 2;
+
+// The window's writes since the page last took them (quorvel_take_writes):
+// the page shows them before any dialog or message it shows and when the
+// command ends, which is when the browser paints. A large computation
+// answered by a script writes tens of thousands of times in between; only
+// the last text of each field counts then.
+struct Writes {
+  std::array<std::string, kFieldCount + 1> text;
+  std::array<bool, kFieldCount + 1> text_new{};
+  std::array<std::string, kLabelCount + 1> caption;
+  std::array<bool, kLabelCount + 1> caption_new{};
+} writes;
+
+class PageUi final : public Ui {
+ public:
+  std::string InputBox(std::string_view prompt, std::string_view suggested) override {
+    char* reply = PageInputBox(std::string(prompt).c_str(), std::string(suggested).c_str());
+    std::string text(reply);
+    std::free(reply);
+    return text;
+  }
+  void SetText(Field field, std::string_view text) override {
+    const auto n = static_cast<std::size_t>(NumberOf(field));
+    writes.text[n] = text;
+    writes.text_new[n] = true;
+  }
+  void SetCaption(Label label, std::string_view text) override {
+    const auto n = static_cast<std::size_t>(NumberOf(label));
+    writes.caption[n] = text;
+    writes.caption_new[n] = true;
+  }
+  void ReportError(std::string_view message) override { PageMessage(kFault, std::string(message).c_str()); }
+};
+
+// -1: no grade chosen; else its place in kGradeLimits.
+int GradeIndex(std::optional<Grade> grade) { return grade ? static_cast<int>(*grade) : -1; }
+std::optional<Grade> GradeAt(int index) {
+  if (index < 0 || index >= kGradeCount) return std::nullopt;
+  return kGradeLimits[static_cast<std::size_t>(index)].grade;
+}
+
+Session& TheSession() {
+  static Session session([] {
+    SessionSetup setup;
+    // The page's files, kept by the store in the browser's IndexedDB.
+    setup.journal_folder = "/quorvel/replies";
+    // The store commits every reply before the next dialog is shown (and
+    // says at the next write when it could not); nothing to ask it per reply.
+    setup.sync_journal = false;
+    setup.tell = [](std::string_view message) { PageMessage(kWarning, std::string(message).c_str()); };
+    setup.grades.load = [] { return GradeAt(PageLoadGrade()); };
+    setup.grades.save = [](std::optional<Grade> grade) { PageSaveGrade(GradeIndex(grade)); };
+    setup.version = QUORVEL_VERSION;
+    return setup;
+  }());
+  return session;
+}
+
+// What a call gives back to the page, read by quorvel_out and quorvel_out_size
+// until the next call.
+std::array<std::string, 6> out;
+
+int KindOf(const Notice& notice) {
+  switch (notice.kind) {
+    case Notice::Kind::None: return -1;
+    case Notice::Kind::Information: return kInformation;
+    case Notice::Kind::Warning: return kWarning;
+    case Notice::Kind::Question: return kInformation;
+  }
+  return kWarning;
+}
+
+}  // namespace
+}  // namespace quorvel
+
+using quorvel::out;
+
+extern "C" {
+
+// The compute command (recompute = 0) or F5 (1): one whole computation.
+EMSCRIPTEN_KEEPALIVE void quorvel_compute(int recompute) {
+  quorvel::PageUi ui;
+  if (recompute != 0) {
+    quorvel::TheSession().Recompute(ui);
+  } else {
+    quorvel::TheSession().Compute(ui);
+  }
+}
+
+// A replies file's bytes, offered by the next computation: the kind of
+// message to show (-1 none), its text in out[0].
+EMSCRIPTEN_KEEPALIVE int quorvel_open_replies(const char* bytes, std::size_t size, const char* file_name) {
+  const quorvel::Notice notice = quorvel::TheSession().OpenReplies(std::string_view(bytes, size), file_name);
+  out[0] = notice.text;
+  return quorvel::KindOf(notice);
+}
+
+// The last replies as a replies file: -1 and the file in out[0] with its
+// name in out[1]; or the kind of a refusal, its text in out[0].
+EMSCRIPTEN_KEEPALIVE int quorvel_replies() {
+  quorvel::RepliesText replies = quorvel::TheSession().Replies();
+  if (replies.refusal) {
+    out[0] = replies.refusal.text;
+    return quorvel::KindOf(replies.refusal);
+  }
+  out[0] = std::move(replies.bytes);
+  out[1] = quorvel::TheSession().SuggestedRepliesName();
+  return -1;
+}
+
+// The report of the last complete computation: -1, the page in out[0] and
+// its name in out[1], the points in out[2] and their file's name in out[3],
+// the angles in out[4] and theirs in out[5]; or the kind of a refusal, its
+// text in out[0].
+EMSCRIPTEN_KEEPALIVE int quorvel_report() {
+  quorvel::ReportFiles files = quorvel::TheSession().Report();
+  if (files.refusal) {
+    out[0] = files.refusal.text;
+    return quorvel::KindOf(files.refusal);
+  }
+  const std::filesystem::path name = quorvel::TheSession().SuggestedReportName();
+  const auto text = [](const std::filesystem::path& path) {
+    const std::u8string utf8 = path.u8string();
+    return std::string(utf8.begin(), utf8.end());
+  };
+  out[0] = std::move(files.html);
+  out[1] = text(name);
+  out[2] = std::move(files.points_csv);
+  out[3] = text(quorvel::Session::PointsCsvBeside(name));
+  out[4] = std::move(files.angles_csv);
+  out[5] = text(quorvel::Session::AnglesCsvBeside(name));
+  return -1;
+}
+
+EMSCRIPTEN_KEEPALIVE int quorvel_chosen_grade() { return quorvel::GradeIndex(quorvel::TheSession().ChosenGrade()); }
+
+EMSCRIPTEN_KEEPALIVE void quorvel_choose_grade(int index) { quorvel::TheSession().ChooseGrade(quorvel::GradeAt(index)); }
+
+// The writes not taken yet, in out[0]: for each, 'T' (a field) or 'L' (a
+// label), its number, the text's length in four bytes (little end first) and
+// the text. Returns how many.
+EMSCRIPTEN_KEEPALIVE int quorvel_take_writes() {
+  std::string& packed = out[0];
+  packed.clear();
+  int count = 0;
+  const auto put = [&](char kind, std::size_t n, const std::string& text) {
+    packed += kind;
+    packed += static_cast<char>(n);
+    for (int shift = 0; shift < 32; shift += 8) packed += static_cast<char>((text.size() >> shift) & 0xFF);
+    packed += text;
+    ++count;
+  };
+  for (std::size_t n = 1; n < quorvel::writes.text.size(); ++n) {
+    if (quorvel::writes.text_new[n]) put('T', n, quorvel::writes.text[n]);
+    quorvel::writes.text_new[n] = false;
+  }
+  for (std::size_t n = 1; n < quorvel::writes.caption.size(); ++n) {
+    if (quorvel::writes.caption_new[n]) put('L', n, quorvel::writes.caption[n]);
+    quorvel::writes.caption_new[n] = false;
+  }
+  return count;
+}
+
+EMSCRIPTEN_KEEPALIVE const char* quorvel_out(int i) { return out.at(static_cast<std::size_t>(i)).data(); }
+
+EMSCRIPTEN_KEEPALIVE std::size_t quorvel_out_size(int i) { return out.at(static_cast<std::size_t>(i)).size(); }
+
+}  // extern "C"

@@ -1,0 +1,201 @@
+// quorvel-page-parts: writes what the page shows before its module arrives,
+// from the layout table and the session's texts, when the page is built:
+//
+//   quorvel-page-parts FOLDER
+//
+// FOLDER/form.html   Form1: every label, field and command an element whose
+//                    id is its design name, and the lines of the box and the
+//                    sketches in one SVG; the one-line dialog and the
+//                    message box
+// FOLDER/form.css    where each sits and its face, in twips of a unit that
+//                    scales the whole window to fit the browser's
+// FOLDER/texts.json  the menu, the grades and the dialog buttons' words
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/decimal.h"
+#include "layout/layout.h"
+#include "report/report.h"
+#include "session/texts.h"
+
+namespace quorvel {
+namespace {
+
+using namespace layout;
+
+std::string Escaped(std::string_view text) {
+  std::string out;
+  for (const char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+std::string Json(std::string_view text) {
+  std::string out = "\"";
+  for (const char c : text) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (c == '<') {
+      out += "\\u003c";  // never "</script>" inside the page
+    } else if (static_cast<unsigned char>(c) < 0x20) {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\u%04x", c);
+      out += escape;
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
+}
+
+// The designed face first (a Windows machine has it; the serif one under
+// its Latin name too), then the face the Qt window draws it with, then faces
+// with Chinese that other systems have.
+std::string Family(FontCode code) {
+  const FontSpec& font = Font(code);
+  const bool serif = font.face.find("Serif") != std::string_view::npos;
+  std::string family = "\"" + std::string(font.designed_face) + "\", ";
+  if (serif) family += "SimSun, ";
+  family += "\"" + std::string(font.face) + "\", ";
+  family += serif ? "\"Source Han Serif SC\", \"Songti SC\", serif"
+                  : "\"Source Han Sans SC\", \"PingFang SC\", \"Microsoft YaHei\", sans-serif";
+  return family;
+}
+
+std::string_view Colour(LineColour colour) {
+  switch (colour) {
+    case LineColour::Red: return "#f00";
+    case LineColour::Brown: return "#c04000";
+    case LineColour::Green: return "#00c000";
+    case LineColour::Default: break;
+  }
+  return "#000";
+}
+
+std::string Twips(double twips) { return "calc(var(--t) * " + decimal::General(twips, 6) + ")"; }
+
+std::string Percent(int part, int whole) { return decimal::General(100.0 * part / whole, 8) + "%"; }
+
+std::string FormHtml() {
+  // Top to bottom, then left to right: the order Tab walks the fields and
+  // commands, and the order a screen reader reads the window.
+  std::vector<const Control*> controls;
+  for (const Control& c : Controls()) controls.push_back(&c);
+  std::stable_sort(controls.begin(), controls.end(), [](const Control* a, const Control* b) {
+    return a->top != b->top ? a->top < b->top : a->left < b->left;
+  });
+  std::string html = "<main id=\"Form1\" aria-label=\"Form1\">\n";
+  html += "<svg id=\"Lines\" viewBox=\"0 0 " + std::to_string(kClientWidth) + " " + std::to_string(kClientHeight) +
+          "\" aria-hidden=\"true\">";
+  for (const Line& line : Lines()) {
+    html += "<line id=\"" + std::string(line.name) + "\" x1=\"" + std::to_string(line.x1) + "\" y1=\"" +
+            std::to_string(line.y1) + "\" x2=\"" + std::to_string(line.x2) + "\" y2=\"" + std::to_string(line.y2) +
+            "\" stroke=\"" + std::string(Colour(line.colour)) + "\" stroke-width=\"" +
+            std::to_string(line.width * kTwipsPerPixel) + "\"/>";
+  }
+  html += "</svg>\n";
+  for (const Control* c : controls) {
+    const std::string id(c->name);
+    switch (c->kind) {
+      case Kind::Label: html += "<div id=\"" + id + "\">" + Escaped(c->caption) + "</div>\n"; break;
+      case Kind::Field: {
+        html += "<input id=\"" + id + "\" type=\"text\" spellcheck=\"false\" autocomplete=\"off\"";
+        if (!c->named_by.empty()) html += " aria-labelledby=\"" + std::string(c->named_by) + "\"";
+        html += ">\n";
+        break;
+      }
+      case Kind::Button:
+        html += "<button id=\"" + id + "\" type=\"button\"" + (id == "Command1" ? " autofocus" : "") + ">" +
+                Escaped(c->caption) + "</button>\n";
+        break;
+    }
+  }
+  html += "</main>\n";
+  // The one-line dialog and the message box.
+  html += "<dialog id=\"InputBox\" aria-labelledby=\"InputBoxPrompt\">\n"
+          "<p id=\"InputBoxPrompt\"></p>\n"
+          "<input id=\"InputBoxText\" type=\"text\" spellcheck=\"false\" autocomplete=\"off\" "
+          "aria-labelledby=\"InputBoxPrompt\">\n"
+          "<div class=\"buttons\"><button id=\"InputBoxOk\" type=\"button\">" +
+          Escaped(session::kOk) + "</button><button id=\"InputBoxCancel\" type=\"button\">" +
+          Escaped(session::kCancel) + "</button></div>\n</dialog>\n";
+  html += "<dialog id=\"MessageBox\" aria-labelledby=\"MessageText\">\n<p id=\"MessageText\"></p>\n"
+          "<div class=\"buttons\"><button id=\"MessageOk\" type=\"button\">" +
+          Escaped(session::kOk) + "</button></div>\n</dialog>\n";
+  return html;
+}
+
+std::string FormCss() {
+  std::string css;
+  for (const Control& c : Controls()) {
+    css += "#" + std::string(c.name) + "{left:" + Percent(c.left, kClientWidth) + ";top:" +
+           Percent(c.top, kClientHeight) + ";width:" + Percent(c.width, kClientWidth) + ";height:" +
+           Percent(c.height, kClientHeight) + ";font-family:" + Family(c.font) +
+           ";font-size:" + Twips(Font(c.font).points * 20) + "}\n";
+  }
+  return css;
+}
+
+std::string_view CommandName(session::Command command) {
+  switch (command) {
+    case session::Command::Recompute: return "Recompute";
+    case session::Command::RepliesTable: return "RepliesTable";
+    case session::Command::OpenReplies: return "OpenReplies";
+    case session::Command::SaveReplies: return "SaveReplies";
+    case session::Command::OpenJournalFolder: return "OpenJournalFolder";
+    case session::Command::SaveReport: return "SaveReport";
+  }
+  return "";
+}
+
+std::string TextsJson() {
+  std::string json = "{\"menu\":[";
+  for (const session::MenuItem& item : session::kMenu) {
+    if (json.back() != '[') json += ',';
+    json += "{\"command\":" + Json(CommandName(item.command)) + ",\"text\":" + Json(item.text) +
+            ",\"keys\":" + Json(item.keys) + ",\"separator\":" + (item.separator_before ? "true" : "false") + "}";
+  }
+  json += "],\"gradeMenu\":" + Json(session::kGradeMenu) + ",\"noGrade\":" + Json(session::kNoGrade) + ",\"grades\":[";
+  for (const GradeLimits& limits : kGradeLimits) {
+    if (json.back() != '[') json += ',';
+    json += Json(limits.name);
+  }
+  json += "],\"repliesFiles\":" + Json(session::kRepliesFiles.pattern.substr(1)) + "}\n";
+  return json;
+}
+
+bool Write(const std::string& path, const std::string& text) {
+  std::ofstream file(path, std::ios::binary);
+  file << text;
+  return static_cast<bool>(file);
+}
+
+}  // namespace
+}  // namespace quorvel
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: quorvel-page-parts FOLDER\n");
+    return 2;
+  }
+  const std::string folder = argv[1];
+  if (!quorvel::Write(folder + "/form.html", quorvel::FormHtml()) ||
+      !quorvel::Write(folder + "/form.css", quorvel::FormCss()) ||
+      !quorvel::Write(folder + "/texts.json", quorvel::TextsJson())) {
+    std::fprintf(stderr, "quorvel-page-parts: cannot write into %s\n", folder.c_str());
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,558 @@
+// The page, quorvel.html, in Debian's headless Chromium driven by
+// playwright-core, as a surveyor would use it: sessions of the terminal's
+// golden transcripts typed through the real dialogs, every field and label
+// then compared with what the transcript wrote; F5; the journal kept across a
+// reload; replies files opened and saved; the report; the message boxes; an
+// input method's Enter; the whole window on a phone and a laptop.
+//
+//   node --test page_test.js
+//
+// Environment: QUORVEL_PAGE (the page), QUORVEL_GOLDEN (tests/golden),
+// QUORVEL_SCRIPT (a command printing the console's input for N triangles,
+// N appended), QUORVEL_SHOTS (a folder for screenshots), QUORVEL_SESSIONS
+// (the golden sessions to type, blank-separated; "all" for every one).
+'use strict';
+const nodeTest = require('node:test');
+const {before, after} = nodeTest;
+const assert = require('node:assert/strict');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const {execFileSync} = require('child_process');
+const {chromium} = require('playwright-core');
+
+const pageFile = path.resolve(process.env.QUORVEL_PAGE || path.join(__dirname, '../../build-web/src/web/quorvel.html'));
+const golden = path.resolve(process.env.QUORVEL_GOLDEN || path.join(__dirname, '../golden'));
+const shots = process.env.QUORVEL_SHOTS || fs.mkdtempSync(path.join(os.tmpdir(), 'quorvel-shots-'));
+const url = 'file://' + pageFile;
+const defaultSessions = [
+  'corpus_outer_worked', 'corpus_central_worked', 'corpus_azimuth_worked', 'corpus_broken_n',
+  'corpus_broken_d_zero', 'corpus_outer_reentries_fullwidth', 'session_fault_then_clean', 'gen_outer_12',
+  'corpus_no_starting_case',
+];
+const sessions = (process.env.QUORVEL_SESSIONS || '').trim() === 'all'
+  ? fs.readdirSync(golden).filter((f) => f.endsWith('.in')).map((f) => f.slice(0, -3)).sort()
+  : (process.env.QUORVEL_SESSIONS || defaultSessions.join(' ')).split(/\s+/).filter(Boolean);
+
+// Every test bounded in time: a dialog that never comes fails its test, not the run.
+function test(name, options, f) {
+  if (typeof options === 'function') [options, f] = [{}, options];
+  return nodeTest.test(name, {timeout: 240000, ...options}, f);
+}
+
+let browser;
+let profile;
+before(async () => {
+  profile = fs.mkdtempSync(path.join(os.tmpdir(), 'quorvel-chromium-'));
+  // Debian's Chromium, never a downloaded one; without a network, and kept
+  // from trying one.
+  browser = await chromium.launchPersistentContext(profile, {
+    executablePath: process.env.QUORVEL_CHROMIUM || '/usr/bin/chromium',
+    headless: true,
+    acceptDownloads: true,
+    viewport: {width: 1280, height: 800},
+    args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+           '--disable-component-update', '--disable-sync'],
+  });
+});
+after(async () => {
+  if (browser) await browser.close();
+  fs.rmSync(profile, {recursive: true, force: true});
+});
+
+const lines = (text) => {
+  const all = text.split('\n');
+  if (all[all.length - 1] === '') all.pop();
+  return all;
+};
+const read = (name, ext) => fs.readFileSync(path.join(golden, name + ext), 'utf8');
+
+// A fresh page with its own storage emptied; every request it makes and every
+// breach of its content security policy is kept, to be found empty.
+async function openPage({fresh = true, viewport} = {}) {
+  // Whatever a failed test left open goes first: it would hold the database.
+  for (const left of browser.pages()) await left.close();
+  const page = await browser.newPage();
+  if (viewport) await page.setViewportSize(viewport);
+  page.requests = [];
+  page.errors = [];
+  // File choosers caught from the start, not only once a test waits for one.
+  page.on('filechooser', () => {});
+  page.on('request', (request) => page.requests.push(request.url()));
+  page.on('pageerror', (error) => page.errors.push(String(error)));
+  if (process.env.QUORVEL_DEBUG) page.on('console', (m) => console.log('# console', m.type(), m.text()));
+  page.on('console', (message) => {
+    if (message.type() === 'error') page.errors.push(message.text());
+  });
+  await page.addInitScript(() => {
+    window.violations = [];
+    document.addEventListener('securitypolicyviolation', (e) => window.violations.push(e.violatedDirective + ' ' + e.blockedURI));
+  });
+  await page.goto(url);
+  if (fresh) {
+    await page.evaluate(async () => {
+      localStorage.clear();
+      await new Promise((resolve) => {
+        const request = indexedDB.deleteDatabase('quorvel');
+        request.onsuccess = request.onerror = request.onblocked = resolve;
+      });
+    });
+    await page.reload();
+  }
+  await page.evaluate(() => window.quorvel.ready);
+  return page;
+}
+
+async function closePage(page) {
+  assert.deepEqual(await page.evaluate(() => window.violations), [], 'content security policy breached');
+  assert.deepEqual(page.requests.filter((r) => r !== url), [], 'the page fetched something');
+  assert.deepEqual(page.errors, [], 'the page reported errors');
+  await page.close();
+}
+
+// The window's whole state: every field's text and every label's caption.
+const windowState = (page) => page.evaluate(() => {
+  const state = {};
+  for (let n = 1; n <= 25; ++n) state['Text' + n] = document.getElementById('Text' + n).value;
+  for (let n = 1; n <= 96; ++n) state['Label' + n] = document.getElementById('Label' + n).textContent;
+  return state;
+});
+
+// What the transcript leaves in the window, over the state it started from.
+function stateAfter(transcript, start) {
+  const state = {...start};
+  for (const line of transcript) {
+    const m = /^((?:Text|Label)\d+) = (.*)$/s.exec(line);
+    if (m) state[m[1]] = m[2];
+  }
+  return state;
+}
+
+const waitIdle = (page) => page.waitForFunction(() => !window.quorvel.busy && !document.getElementById('InputBox').open &&
+  !document.getElementById('MessageBox').open);
+async function waitDialog(page, prompt) {
+  await page.waitForFunction(() => document.getElementById('InputBox').open || document.getElementById('MessageBox').open);
+  const shown = await page.evaluate(() => [document.getElementById('InputBox').open,
+    document.getElementById('InputBoxPrompt').textContent, document.getElementById('MessageText').textContent]);
+  assert.ok(shown[0], `a dialog asking “${prompt}” was expected, the message box says: ${shown[2]}`);
+  assert.equal(shown[1], prompt);
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'InputBoxText', 'the edit box has the focus');
+}
+async function waitMessage(page, text) {
+  await page.waitForFunction(() => document.getElementById('InputBox').open || document.getElementById('MessageBox').open);
+  const shown = await page.evaluate(() => [document.getElementById('MessageBox').open,
+    document.getElementById('MessageText').textContent, document.getElementById('InputBoxPrompt').textContent]);
+  assert.ok(shown[0], `the message “${text}” was expected, a dialog asks: ${shown[2]}`);
+  assert.equal(shown[1], text);
+}
+
+// Types the terminal's input into the page, following its transcript: the
+// commands at the waiting lines (1 is 计 算, F5 the key F5), the replies in the
+// dialogs (an empty one as `emptyKey`), each message box closed with 确定.
+// `offered` checks the reply each dialog offers before it is typed over.
+async function typeSession(page, input, transcript, {emptyKey = 'Enter', offered} = {}) {
+  let k = 0;
+  let dialog = 0;
+  for (const line of transcript) {
+    if (line.startsWith('> ')) {
+      await waitIdle(page);
+      const command = input[k++];
+      if (command === undefined || command === '2') return;
+      if (command === '1') await page.click('#Command1');
+      else if (command === 'F5') await page.keyboard.press('F5');
+      // Anything else the terminal asks again for; the window has nothing to press.
+    } else if (line.startsWith('? ')) {
+      await waitDialog(page, line.slice(2));
+      if (offered) {
+        assert.equal(await page.inputValue('#InputBoxText'), offered[dialog], `dialog ${dialog + 1} offers its reply`);
+      }
+      ++dialog;
+      const reply = input[k++];
+      if (reply === undefined) {
+        await page.keyboard.press('Escape');
+      } else if (reply === '') {
+        await page.keyboard.press(emptyKey);
+      } else {
+        await page.keyboard.type(reply);
+        await page.keyboard.press('Enter');
+      }
+    } else if (line.startsWith('! ')) {
+      await waitMessage(page, line.slice(2));
+      await page.click('#MessageOk');
+    }
+  }
+  await waitIdle(page);
+}
+
+// The replies a golden run records: each dialog's prompt with its reply.
+function repliesOf(name) {
+  const input = lines(read(name, '.in'));
+  let k = 0;
+  const pairs = [];
+  for (const line of lines(read(name, '.out'))) {
+    if (line.startsWith('> ')) ++k;
+    else if (line.startsWith('? ')) pairs.push([line.slice(2), input[k++] ?? '']);
+  }
+  return pairs;
+}
+const repliesFile = (pairs) => 'quorvel-replies 1\n' + pairs.map(([p, r]) => `? ${p}\n${r === '' ? '=' : '= ' + r}\n`).join('');
+
+// A right click on the window's ground, beside the title.
+async function openMenu(page) {
+  const at = await page.evaluate(() => {
+    const r = document.getElementById('Label1').getBoundingClientRect();
+    return {x: r.left - 20, y: r.top + 5};
+  });
+  await page.mouse.click(at.x, at.y, {button: 'right'});
+  await page.waitForFunction(() => !document.getElementById('ContextMenu').hidden);
+}
+
+// Cancels every dialog and closes every message box until the window waits.
+async function cancelAll(page) {
+  for (;;) {
+    await page.waitForFunction(() => !window.quorvel.busy || document.getElementById('InputBox').open ||
+      document.getElementById('MessageBox').open);
+    const [dialog, message] = await page.evaluate(() => [document.getElementById('InputBox').open,
+      document.getElementById('MessageBox').open]);
+    if (dialog) await page.keyboard.press('Escape');
+    else if (message) await page.click('#MessageOk');
+    else return;
+  }
+}
+
+// The page with the worked example typed in, and the state the terminal left.
+async function workedExample(page) {
+  const start = await windowState(page);
+  const transcript = lines(read('corpus_outer_worked', '.out'));
+  await typeSession(page, lines(read('corpus_outer_worked', '.in')), transcript);
+  return {start, transcript, expected: stateAfter(transcript, start)};
+}
+
+test('before the module runs, the window is drawn from the layout: 25 fields, 96 labels, 2 commands', async () => {
+  const page = await browser.newPage();
+  // The module never starts: its script is refused.
+  await page.route('**/*', (route) => route.continue());
+  await page.addInitScript(() => Object.defineProperty(window, 'createQuorvel', {value: undefined, writable: false}));
+  await page.goto(url);
+  const shape = await page.evaluate(() => ({
+    fields: document.querySelectorAll('#Form1 > input').length,
+    labels: document.querySelectorAll('#Form1 > div').length,
+    lines: document.querySelectorAll('#Lines line').length,
+    commands: [document.getElementById('Command1').textContent, document.getElementById('Command2').textContent],
+    empty: [...document.querySelectorAll('#Form1 > input')].every((f) => f.value === ''),
+    label27: document.getElementById('Label27').textContent,
+    runTime: [9, 10, 11, 35, 36, 37].map((n) => document.getElementById('Label' + n).textContent),
+    title: document.getElementById('Label1').textContent,
+    focused: document.activeElement.id,
+    csp: document.querySelector('meta[http-equiv="Content-Security-Policy"]').content,
+  }));
+  assert.equal(shape.fields, 25);
+  assert.equal(shape.labels, 96);
+  assert.equal(shape.lines, 40);
+  assert.deepEqual(shape.commands, ['计 算', '结 束']);
+  assert.ok(shape.empty);
+  assert.equal(shape.label27, ' wb');
+  assert.deepEqual(shape.runTime, ['', '', '', '', '', '']);
+  assert.equal(shape.focused, 'Command1');
+  assert.match(shape.csp, /default-src 'none'/);
+  assert.match(shape.csp, /'wasm-unsafe-eval'/);
+  const scripts = /script-src ([^;]*)/.exec(shape.csp)[1];
+  assert.doesNotMatch(scripts, /'unsafe-inline'|'unsafe-eval'|https?:|\*/);
+  assert.doesNotMatch(shape.csp, /https?:|\*|connect-src|img-src [^']/);
+  await page.close();
+});
+
+for (const name of sessions) {
+  test(`golden session ${name}: typed through the dialogs, every field and label as the terminal wrote them`, async () => {
+    const page = await openPage();
+    const start = await windowState(page);
+    const transcript = lines(read(name, '.out'));
+    const emptyKey = name === 'corpus_outer_reentries_fullwidth' ? 'Escape' : 'Enter';
+    await typeSession(page, lines(read(name, '.in')), transcript, {emptyKey});
+    assert.deepEqual(await windowState(page), stateAfter(transcript, start));
+    await closePage(page);
+  });
+}
+
+test('F5 offers every reply of the last computation; Enter through them computes it again', async () => {
+  const page = await openPage();
+  const {expected} = await workedExample(page);
+  // Fields overwritten by hand: F5 must write them all again.
+  await page.fill('#Text18', 'x');
+  const pairs = repliesOf('corpus_outer_worked');
+  const transcript = lines(read('corpus_outer_worked', '.out'));
+  await typeSession(page, ['F5', ...pairs.map(() => '')], transcript, {offered: pairs.map(([, r]) => r)});
+  assert.deepEqual(await windowState(page), expected);
+  await closePage(page);
+});
+
+test('while a dialog is open, F5, 计 算 and the menu start nothing, and F5 does not reload the page', async () => {
+  const page = await openPage();
+  await page.click('#Command1');
+  await waitDialog(page, '请输入三角形的个数 N ');
+  await page.keyboard.press('F5');
+  await page.evaluate(() => document.getElementById('Command1').click());
+  await page.evaluate(() => document.dispatchEvent(new MouseEvent('contextmenu', {bubbles: true, clientX: 5, clientY: 5})));
+  assert.equal(await page.evaluate(() => document.getElementById('ContextMenu').hidden), true);
+  await page.keyboard.type('2');
+  await page.keyboard.press('Enter');
+  await waitMessage(page, '计算中止：三角形的个数 N 必须是 3 到 100000 之间的整数，输入的是“2”。');
+  await page.click('#MessageOk');
+  await waitIdle(page);
+  assert.equal(await page.inputValue('#Text9'), '中心多边形有2个三角形');
+  await closePage(page);
+});
+
+test('an input method\'s Enter ends its composition and does not answer the dialog', async () => {
+  const page = await openPage();
+  await page.click('#Command1');
+  await waitDialog(page, '请输入三角形的个数 N ');
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send('Input.imeSetComposition', {text: '５', selectionStart: 1, selectionEnd: 1});
+  // The Enter that commits a composition comes as keyCode 229, composing.
+  await page.evaluate(() => {
+    const box = document.getElementById('InputBoxText');
+    box.dispatchEvent(new KeyboardEvent('keydown', {key: 'Enter', code: 'Enter', keyCode: 229, isComposing: true,
+      bubbles: true, cancelable: true}));
+  });
+  await cdp.send('Input.insertText', {text: '５'});
+  assert.equal(await page.evaluate(() => document.getElementById('InputBox').open), true, 'the dialog stays open');
+  assert.equal(await page.inputValue('#InputBoxText'), '５');
+  await page.keyboard.press('Enter');
+  await waitDialog(page, '请输入起始点 A 的纵座标 Xa :');
+  assert.equal(await page.inputValue('#Text9'), '中心多边形有５个三角形');
+  await cancelAll(page);
+  await closePage(page);
+});
+
+test('every computation is kept as it is typed; a reload offers the last one to F5; the list downloads it', async () => {
+  let page = await openPage();
+  const {expected} = await workedExample(page);
+  // A second computation stopped in its third dialog: its replies so far are kept.
+  const worked = repliesOf('corpus_outer_worked');
+  await page.click('#Command1');
+  for (const [prompt, reply] of worked.slice(0, 2)) {
+    await waitDialog(page, prompt);
+    await page.keyboard.type(reply);
+    await page.keyboard.press('Enter');
+  }
+  await waitDialog(page, worked[2][0]);
+  // The tab goes away in the middle of the dialog.
+  await page.close();
+
+  page = await openPage({fresh: false});
+  // The list of kept computations: the worked example and the stopped one, newest first.
+  await openMenu(page);
+  await page.click('#ContextMenu button:has-text("打开保存回答的文件夹")');
+  await page.waitForFunction(() => document.getElementById('Kept').open);
+  const rows = await page.$$eval('#KeptList tr', (trs) => trs.map((tr) => tr.cells[0].textContent));
+  assert.equal(rows.length, 2);
+  for (const row of rows) assert.match(row, /^\d{4}-\d\d-\d\d_\d\d-\d\d-\d\d(-\d+)?\.replies$/);
+  const downloads = [];
+  for (const i of [0, 1]) {
+    const [download] = await Promise.all([page.waitForEvent('download'), page.click(`#KeptList tr:nth-child(${i + 1}) button`)]);
+    downloads.push(fs.readFileSync(await download.path(), 'utf8'));
+  }
+  await page.click('#KeptClose');
+  assert.equal(downloads[1], repliesFile(worked));
+  assert.equal(downloads[0], repliesFile(worked.slice(0, 2)));
+
+  // F5 offers the stopped computation's two replies, then the dialogs come empty.
+  await page.keyboard.press('F5');
+  for (const [prompt, reply] of worked.slice(0, 2)) {
+    await waitDialog(page, prompt);
+    assert.equal(await page.inputValue('#InputBoxText'), reply);
+    await page.keyboard.press('Enter');
+  }
+  await waitDialog(page, worked[2][0]);
+  assert.equal(await page.inputValue('#InputBoxText'), '');
+  assert.equal(worked[2][1], '');
+  await page.keyboard.press('Escape');
+  // The rest as typed in the worked example, which its transcript checks.
+  const input = lines(read('corpus_outer_worked', '.in')).slice(4);
+  const transcript = lines(read('corpus_outer_worked', '.out'));
+  const from = transcript.findIndex((l, i) => i > 0 && l.startsWith('? ') && transcript.slice(0, i).filter((x) => x.startsWith('? ')).length === 3);
+  await typeSession(page, input, transcript.slice(from));
+  assert.deepEqual(await windowState(page), expected);
+  await closePage(page);
+});
+
+test('Ctrl+O opens a replies file (and refuses a bad one, changing nothing); Ctrl+Shift+S downloads the replies', async () => {
+  const page = await openPage();
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'quorvel-files-'));
+  const pairs = repliesOf('corpus_central_worked');
+  const good = path.join(dir, '中心 边.replies');
+  fs.writeFileSync(good, repliesFile(pairs));
+  const bad = path.join(dir, 'bad.replies');
+  fs.writeFileSync(bad, 'quorvel-replies 1\n= 5\n');
+
+  const open = async (file) => {
+    const [chooser] = await Promise.all([page.waitForEvent('filechooser'), page.keyboard.press('Control+O')]);
+    await chooser.setFiles(file);
+  };
+  await open(bad);
+  await waitMessage(page, '无法读取回答文件“bad.replies”：第 2 行的回答前面没有“? ”开头的提示行');
+  await page.click('#MessageOk');
+  await waitIdle(page);
+  const [refused] = await Promise.all([page.waitForEvent('download', {timeout: 1000}).catch(() => null),
+    page.keyboard.press('Control+Shift+S')]);
+  assert.equal(refused, null, 'nothing to save yet');
+  await waitMessage(page, '还没有可保存的回答：请先计算一次。');
+  await page.click('#MessageOk');
+  await waitIdle(page);
+
+  await open(good);
+  await waitMessage(page, `已打开回答文件“中心 边.replies”（${pairs.length} 个回答）。按“计 算”或 F5，每个对话框都会先填好文件中的回答。`);
+  await page.click('#MessageOk');
+  await waitIdle(page);
+  const start = await windowState(page);
+  const transcript = lines(read('corpus_central_worked', '.out'));
+  await typeSession(page, ['1', ...pairs.map(() => '')], transcript, {offered: pairs.map(([, r]) => r)});
+  assert.deepEqual(await windowState(page), stateAfter(transcript, start));
+
+  const [download] = await Promise.all([page.waitForEvent('download'), page.keyboard.press('Control+Shift+S')]);
+  assert.match(download.suggestedFilename(), /^\d{4}-\d\d-\d\d_\d\d-\d\d-\d\d\.replies$/);
+  assert.equal(fs.readFileSync(await download.path(), 'utf8'), repliesFile(pairs));
+  fs.rmSync(dir, {recursive: true, force: true});
+  await closePage(page);
+});
+
+test('a replies file dropped on the page is opened', async () => {
+  const page = await openPage();
+  const text = repliesFile(repliesOf('corpus_outer_worked'));
+  await page.evaluate((text) => {
+    const data = new DataTransfer();
+    data.items.add(new File([text], 'dropped.replies'));
+    document.getElementById('Label1').dispatchEvent(new DragEvent('drop', {dataTransfer: data, bubbles: true, cancelable: true}));
+  }, text);
+  await waitMessage(page, `已打开回答文件“dropped.replies”（${repliesOf('corpus_outer_worked').length} 个回答）。按“计 算”或 F5，每个对话框都会先填好文件中的回答。`);
+  await page.click('#MessageOk');
+  await closePage(page);
+});
+
+test('Ctrl+S opens the report in a new tab and downloads the points and the angles; before a computation it says why not', async () => {
+  const page = await openPage();
+  await page.keyboard.press('Control+S');
+  await waitMessage(page, '还没有计算，没有报告可以保存。');
+  await page.click('#MessageOk');
+  await waitIdle(page);
+  await workedExample(page);
+  // The grade chosen in the context menu is remembered and checked against.
+  await openMenu(page);
+  await page.click('#ContextMenu button:has-text("三等")');
+  await waitIdle(page);
+  const downloads = [];
+  page.on('download', (d) => downloads.push(d));
+  const [tab] = await Promise.all([browser.waitForEvent('page'), page.keyboard.press('Control+S')]);
+  await tab.waitForLoadState();
+  await page.waitForFunction(() => true);
+  for (let wait = 0; downloads.length < 2 && wait < 50; ++wait) await page.waitForTimeout(100);
+  assert.equal(downloads.length, 2, 'the points and the angles downloaded');
+  const download = downloads.find((d) => !d.suggestedFilename().includes('角度'));
+  const angles = downloads.find((d) => d.suggestedFilename().includes('角度'));
+  assert.match(angles.suggestedFilename(), /^quorvel-\d{4}-\d\d-\d\d_\d\d-\d\d-\d\d-角度\.csv$/);
+  assert.ok(fs.readFileSync(await angles.path(), 'utf8').startsWith('\ufeff'), 'the angles as CSV');
+  const report = await tab.content();
+  assert.match(report, /按三等检核/);
+  // The report's own style applies in the tab, which inherits the page's policy.
+  assert.ok(await tab.evaluate(() => document.styleSheets.length > 0 && document.styleSheets[0].cssRules.length > 0),
+    'the report is styled');
+  assert.match(await tab.title(), /^平差计算报告 \d{4}-\d\d-\d\d \d\d:\d\d:\d\d$/);
+  assert.match(download.suggestedFilename(), /^quorvel-\d{4}-\d\d-\d\d_\d\d-\d\d-\d\d\.csv$/);
+  const csv = fs.readFileSync(await download.path(), 'utf8');
+  assert.ok(csv.startsWith('\ufeff点名,X,Y,类型'), csv.slice(0, 40));
+  await tab.close();
+  await page.reload();
+  await page.evaluate(() => window.quorvel.ready);
+  // The Menu key on the focused command opens the same menu; the grade is still chosen.
+  await page.focus('#Command1');
+  await page.keyboard.press('ContextMenu');
+  await page.waitForFunction(() => !document.getElementById('ContextMenu').hidden);
+  assert.equal(await page.getAttribute('#ContextMenu button:has-text("三等")', 'aria-checked'), 'true');
+  await page.keyboard.press('Escape');
+  await closePage(page);
+});
+
+test('the whole window shows on a phone and on a laptop, its proportions kept', async () => {
+  for (const viewport of [{width: 390, height: 844}, {width: 1280, height: 800}, {width: 844, height: 390}]) {
+    const page = await openPage({viewport});
+    const fit = await page.evaluate(() => {
+      const form = document.getElementById('Form1').getBoundingClientRect();
+      const inside = [...document.querySelectorAll('#Form1 > *')].every((e) => {
+        const r = e.getBoundingClientRect();
+        return r.left >= form.left - 1 && r.right <= form.right + 1 && r.top >= form.top - 1 && r.bottom <= form.bottom + 1;
+      });
+      return {form: [form.left, form.top, form.width, form.height], inside,
+        scroll: [document.documentElement.scrollWidth, document.documentElement.scrollHeight]};
+    });
+    const [left, top, width, height] = fit.form;
+    assert.ok(left >= 0 && top >= 0 && left + width <= viewport.width + 0.5 && top + height <= viewport.height + 0.5,
+      `${viewport.width}x${viewport.height}: the window ${fit.form} lies inside`);
+    assert.ok(Math.abs(width / height - 14055 / 9975) < 0.01, 'proportions kept');
+    assert.ok(width >= viewport.width - 1 || height >= viewport.height - 1, 'as large as it fits');
+    assert.ok(fit.inside, 'every control inside the window');
+    assert.ok(fit.scroll[0] <= viewport.width && fit.scroll[1] <= viewport.height, 'nothing to scroll');
+    await page.screenshot({path: path.join(shots, `web-${viewport.width}x${viewport.height}.png`)});
+    await closePage(page);
+  }
+});
+
+test('the screenshot: Form1 after the worked example', async () => {
+  const page = await openPage({viewport: {width: 1280, height: 908}});
+  await workedExample(page);
+  await page.screenshot({path: path.join(shots, 'web-screenshot.png')});
+  await closePage(page);
+});
+
+// The computation of a regular polygon of n triangles answered by a script
+// as fast as it asks; the window's state then, and the time it took.
+async function answeredAtOnce(page, n) {
+  // Into a file: node's standard output into a pipe drops what the pipe cannot take at once.
+  const file = path.join(shots, `script-${n}.in`);
+  const run = (commandLine, args, input, output) => {
+    const [command, ...rest] = commandLine.split(' ');
+    const fd = fs.openSync(output, 'w');
+    execFileSync(command, [...rest, ...args], {stdio: [input === null ? 'ignore' : fs.openSync(input, 'r'), fd, 'inherit']});
+    fs.closeSync(fd);
+  };
+  run(process.env.QUORVEL_SCRIPT, [String(n)], null, file);
+  const replies = lines(fs.readFileSync(file, 'utf8')).slice(1, -1);  // without the commands 1 and 2
+  let transcript = null;
+  if (n <= 1000) {
+    run(process.env.QUORVEL_CONSOLE, [], file, file + '.out');
+    transcript = lines(fs.readFileSync(file + '.out', 'utf8'));
+    fs.rmSync(file + '.out');
+  }
+  fs.rmSync(file);
+  const start = await windowState(page);
+  const result = await page.evaluate(async (replies) => {
+    let i = 0;
+    window.quorvel.answer = () => (i < replies.length ? replies[i++] : '');
+    const started = performance.now();
+    document.getElementById('Command1').click();
+    await window.quorvel.idle();
+    const ms = performance.now() - started;
+    window.quorvel.answer = null;
+    return {ms, answered: i, listed: document.getElementById('Label35').textContent,
+      ratio: document.getElementById('Text15').value};
+  }, replies);
+  assert.equal(result.answered, replies.length);
+  if (transcript) assert.deepEqual(await windowState(page), stateAfter(transcript, start));
+  return result;
+}
+
+// A benchmark, not a timed test: the times are printed (scripts/web-test.sh
+// shows them), the results checked.
+test('N = 1000 answered at once: the window as the terminal leaves it, and the time; N = 100000 completes',
+  {skip: !process.env.QUORVEL_SCRIPT || !process.env.QUORVEL_CONSOLE}, async () => {
+  const page = await openPage();
+  const times = [];
+  for (let run = 0; run < 5; ++run) times.push((await answeredAtOnce(page, 1000)).ms);
+  times.sort((a, b) => a - b);
+  console.log(`N = 1000 answered at once: median ${times[2].toFixed(1)} ms (${times.map((t) => t.toFixed(1)).join(', ')})`);
+  const big = await answeredAtOnce(page, 100000);
+  console.log(`N = 100000 answered at once: ${(big.ms / 1000).toFixed(2)} s`);
+  assert.match(big.listed, /^D\$\d+$/);
+  assert.match(big.ratio, /^1\/\d+$/);
+  await closePage(page);
+});
