@@ -598,7 +598,12 @@ test('the replies table: refused before a computation, Esc changes nothing, the 
   {skip: !process.env.QUORVEL_CONSOLE}, async () => {
   let page = await openPage();
   const noTable = '还没有回答可以列表：请先计算一次，或打开回答文件。';
+  // The browser hands F6 to the page, and the page keeps it from the browser's own use (the next pane).
+  await page.evaluate(() => window.addEventListener('keydown', (e) => {
+    window.f6 = {trusted: e.isTrusted, prevented: e.defaultPrevented};
+  }, {once: true}));
   await page.keyboard.press('F6');
+  assert.deepEqual(await page.evaluate(() => window.f6), {trusted: true, prevented: true});
   await waitMessage(page, noTable);
   await page.click('#MessageOk');
   await waitIdle(page);
@@ -795,6 +800,18 @@ test('N = 1000 answered at once: the window as the terminal leaves it, and the t
     return {ms, key: e.dataset.key, inView: r.top >= view.top && r.bottom <= view.bottom};
   });
   assert.deepEqual([searched.key, searched.inView], ['C100000', true]);
+  // An edit outlives its row going out of view and coming back.
+  await page.keyboard.type('1.5');
+  for (const name of ['n', 'C100000']) {
+    await page.keyboard.press('Enter');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'RepliesTableSearch');
+    await page.keyboard.type(name);
+    await page.keyboard.press('Enter');
+  }
+  const back = await page.evaluate(() => [document.activeElement.dataset.key, document.activeElement.value,
+    document.querySelectorAll('#RepliesTableBody input').length]);
+  assert.deepEqual(back.slice(0, 2), ['C100000', '1.5']);
+  assert.ok(back[2] < 200, `${back[2]} rows made`);
   console.log(`N = 100000 replies table: ${named} rows, drawn ${opened.ms.toFixed(0)} ms after F6 (${opened.rows} made), ` +
     `C100000 found in ${searched.ms.toFixed(0)} ms`);
   await page.keyboard.press('Escape');
