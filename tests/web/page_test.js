@@ -639,8 +639,15 @@ test('the replies table: refused before a computation, Esc changes nothing, the 
   assert.deepEqual(await windowState(page), expected);
   await openTable();
   assert.equal((await goTo('B3')).value, b3, 'the edit was dropped');
+  // While the table is open nothing else starts a computation.
+  await page.keyboard.press('F5');
+  await page.keyboard.press('F6');
+  await page.evaluate(() => document.getElementById('Command1').click());
+  assert.deepEqual(await page.evaluate(() => [document.getElementById('RepliesTable').open,
+    document.getElementById('InputBox').open]), [true, false]);
   await page.keyboard.press('Escape');
   await waitIdle(page);
+  assert.equal(await page.evaluate(() => document.getElementById('InputBox').open), false);
   assert.equal((await keptJournals(page)).length, 1, 'nothing computed');
 
   // Opened again: the table of the computation kept from before.
