@@ -219,7 +219,9 @@ EMSCRIPTEN_KEEPALIVE void quorvel_compute_edited(const char* packed, std::size_t
     const std::size_t row = quorvel::NumberAt(packed + at);
     const std::size_t length = quorvel::NumberAt(packed + at + 4);
     if (size - at - 8 < length) break;
-    const std::string_view value(packed + at + 8, length);
+    // A reply ends at a NUL, as it does typed in a dialog.
+    std::string_view value(packed + at + 8, length);
+    value = value.substr(0, value.find('\0'));
     at += 8 + length;
     if (row < quorvel::table.size() && value != quorvel::table[row].value) {
       edits.push_back({quorvel::table[row].name, std::string(value)});
