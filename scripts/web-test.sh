@@ -2,7 +2,8 @@
 # The page and the Emscripten build, tested under node and in Chromium:
 #
 #   scripts/web-test.sh                 everything below
-#   scripts/web-test.sh --screenshot    also writes docs/web-screenshot.png
+#   scripts/web-test.sh --screenshot    also writes docs/web-screenshot.png and
+#                                       docs/web-replies-table.png
 #
 # 1. Builds with Debian's Emscripten (cmake/emscripten.cmake) in build-web/,
 #    warnings as errors: quorvel.html, the terminal front end and the test
@@ -17,7 +18,8 @@
 #    playwright-core from tests/web/package-lock.json): golden sessions typed
 #    through the dialogs, F5, the journal across a reload, files, the report,
 #    the message boxes, an input method's Enter, a phone's and a laptop's
-#    window, N = 1000 and N = 100000 answered at once (timed, not judged).
+#    window, the replies table (F6), N = 1000 and N = 100000 answered at once
+#    and the table of N = 100000 (timed, not judged).
 #    QUORVEL_SESSIONS=all types every golden session instead of a sample.
 set -euo pipefail
 trap 'echo "web: FAILED: line $LINENO: $BASH_COMMAND" >&2' ERR
@@ -88,10 +90,11 @@ QUORVEL_PAGE=$root/$page QUORVEL_GOLDEN=$root/tests/golden QUORVEL_SHOTS=$shots 
   timeout 1800 node --test tests/web/page_test.js >"$build/page-test.log" 2>&1 ||
   { grep -E -A 20 '^not ok' "$build/page-test.log" | head -n 60 >&2; fail "the page's tests (see $build/page-test.log)"; }
 grep -E '^# (tests|pass|fail|skipped) ' "$build/page-test.log" | tr '\n' ' '; echo
-grep -E '^# N = 1000+ answered' "$build/page-test.log" | sed 's/^# //'
+grep -E '^# (N = 1000+ answered|N = 100000 replies table|replies table:)' "$build/page-test.log" | sed 's/^# //'
 if [ "$screenshot" = yes ]; then
   cp "$shots/web-screenshot.png" docs/web-screenshot.png
-  echo "wrote docs/web-screenshot.png"
+  cp "$shots/web-replies-table.png" docs/web-replies-table.png
+  echo "wrote docs/web-screenshot.png and docs/web-replies-table.png"
 fi
 
 step "done in $(( $(date +%s) - started )) s"

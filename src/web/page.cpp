@@ -8,12 +8,14 @@
 // the computation goes on where it stopped once the dialog is answered.
 #include <emscripten.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/ui.h"
 #include "report/report.h"
@@ -114,6 +116,16 @@ Session& TheSession() {
 // until the next call.
 std::array<std::string, 6> out;
 
+// The rows of the replies table while it is open.
+std::vector<NamedReply> table;
+
+// Four bytes, little end first, as the page packs a number.
+std::size_t NumberAt(const char* at) {
+  std::size_t size = 0;
+  for (int k = 3; k >= 0; --k) size = (size << 8) | static_cast<unsigned char>(at[k]);
+  return size;
+}
+
 int KindOf(const Notice& notice) {
   switch (notice.kind) {
     case Notice::Kind::None: return -1;
@@ -139,6 +151,85 @@ EMSCRIPTEN_KEEPALIVE void quorvel_compute(int recompute) {
   } else {
     quorvel::TheSession().Compute(ui);
   }
+}
+
+// The replies table (F6), opened: -1, the rows kept in the module while it
+// is open (quorvel_table_size, quorvel_table_rows, quorvel_table_find); or
+// the kind of a refusal, its text in out[0]. The rows are the session's last
+// replies; or, when `bytes` is given, those of that replies file (the journal
+// kept from before the page was opened), read without offering them to
+// anything. Only the rows in view go to the page: 100,000 triangles make
+// 400,007 of them.
+EMSCRIPTEN_KEEPALIVE int quorvel_table(const char* bytes, std::size_t size, const char* file_name) {
+  std::optional<quorvel::Session> kept;
+  if (bytes != nullptr) {
+    kept.emplace(quorvel::SessionSetup{});
+    kept->OpenReplies(std::string_view(bytes, size), file_name);
+  }
+  const quorvel::Session& session = kept ? *kept : quorvel::TheSession();
+  if (const quorvel::Notice refused = session.TableRefusal()) {
+    out[0] = refused.text;
+    return quorvel::KindOf(refused);
+  }
+  quorvel::table = session.Table();
+  return -1;
+}
+
+EMSCRIPTEN_KEEPALIVE int quorvel_table_size() { return static_cast<int>(quorvel::table.size()); }
+
+// The rows `first` to `last` in out[0]: three texts a row (the name, what it
+// is, the reply as typed), each ended by a NUL, which no reply holds (a
+// replies file refuses it, and a dialog's reply ends at it).
+EMSCRIPTEN_KEEPALIVE void quorvel_table_rows(int first, int last) {
+  std::string& texts = out[0];
+  texts.clear();
+  for (int i = std::max(first, 0); i <= last && i < static_cast<int>(quorvel::table.size()); ++i) {
+    const quorvel::NamedReply& row = quorvel::table[static_cast<std::size_t>(i)];
+    for (const std::string* text : {&row.name, &row.description, &row.value}) {
+      texts += *text;
+      texts += '\0';
+    }
+  }
+}
+
+// The row of the reply named `name`, in any case; -1 when there is none.
+EMSCRIPTEN_KEEPALIVE int quorvel_table_find(const char* name) {
+  const std::string_view wanted(name);
+  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  for (std::size_t i = 0; i < quorvel::table.size(); ++i) {
+    const std::string& have = quorvel::table[i].name;
+    if (have.size() == wanted.size() &&
+        std::equal(have.begin(), have.end(), wanted.begin(), [&](char a, char b) { return lower(a) == lower(b); })) {
+      return static_cast<int>(i);
+    }
+  }
+  return -1;
+}
+
+// The table closed: its rows let go.
+EMSCRIPTEN_KEEPALIVE void quorvel_table_close() { std::vector<quorvel::NamedReply>().swap(quorvel::table); }
+
+// The table closed to compute: the compute command with the last replies,
+// the rows of `packed` changed (for each: the row's number in four bytes,
+// little end first, the reply's length in four bytes, the reply); every
+// dialog whose prompt matches is answered without being shown.
+EMSCRIPTEN_KEEPALIVE void quorvel_compute_edited(const char* packed, std::size_t size) {
+  std::vector<quorvel::ReplyEdit> edits;
+  for (std::size_t at = 0; size - at >= 8;) {
+    const std::size_t row = quorvel::NumberAt(packed + at);
+    const std::size_t length = quorvel::NumberAt(packed + at + 4);
+    if (size - at - 8 < length) break;
+    // A reply ends at a NUL, as it does typed in a dialog.
+    std::string_view value(packed + at + 8, length);
+    value = value.substr(0, value.find('\0'));
+    at += 8 + length;
+    if (row < quorvel::table.size() && value != quorvel::table[row].value) {
+      edits.push_back({quorvel::table[row].name, std::string(value)});
+    }
+  }
+  quorvel_table_close();
+  quorvel::PageUi ui;
+  quorvel::TheSession().ComputeEdited(ui, edits);
 }
 
 // A replies file's bytes, offered by the next computation: the kind of

@@ -5,8 +5,8 @@
 //
 // FOLDER/form.html   Form1: every label, field and command an element whose
 //                    id is its design name, and the lines of the box and the
-//                    sketches in one SVG; the one-line dialog and the
-//                    message box
+//                    sketches in one SVG; the one-line dialog, the
+//                    message box and the replies table
 // FOLDER/form.css    where each sits and its face, in twips of a unit that
 //                    scales the whole window to fit the browser's
 // FOLDER/texts.json  the menu, the grades and the dialog buttons' words
@@ -134,6 +134,30 @@ std::string FormHtml() {
   html += "<dialog id=\"MessageBox\" aria-labelledby=\"MessageText\">\n<p id=\"MessageText\"></p>\n"
           "<div class=\"buttons\"><button id=\"MessageOk\" type=\"button\">" +
           Escaped(session::kOk) + "</button></div>\n</dialog>\n";
+  // The replies table (F6): its rows are made by the page as they come into
+  // view, between the two spacer rows that stand for the others.
+  html += "<dialog id=\"RepliesTable\" aria-labelledby=\"RepliesTableTitle\">\n"
+          "<p id=\"RepliesTableTitle\">" +
+          Escaped(session::kTableTitle) +
+          "</p>\n"
+          "<label id=\"RepliesTableSearchLabel\" for=\"RepliesTableSearch\">" +
+          Escaped(session::kTableSearch) +
+          "</label>\n"
+          "<input id=\"RepliesTableSearch\" type=\"text\" spellcheck=\"false\" autocomplete=\"off\">\n"
+          "<div id=\"RepliesTableRows\" tabindex=\"-1\"><table>"
+          "<colgroup><col class=\"name\"><col class=\"what\"><col class=\"reply\"></colgroup>"
+          "<thead><tr><th scope=\"col\">" +
+          Escaped(session::kTableName) + "</th><th scope=\"col\">" + Escaped(session::kTableWhat) +
+          "</th><th scope=\"col\">" + Escaped(session::kTableReply) +
+          "</th></tr></thead>"
+          "<tbody id=\"RepliesTableBody\"><tr class=\"gap\"><td colspan=\"3\"></td></tr>"
+          "<tr class=\"gap\"><td colspan=\"3\"></td></tr></tbody></table></div>\n"
+          "<p id=\"RepliesTableKeys\">" +
+          Escaped(session::kTableKeys) +
+          "</p>\n"
+          "<div class=\"buttons\"><button id=\"RepliesTableCompute\" type=\"button\">" +
+          Escaped(session::kTableCompute) + "</button><button id=\"RepliesTableCancel\" type=\"button\">" +
+          Escaped(session::kCancel) + "</button></div>\n</dialog>\n";
   return html;
 }
 

@@ -58,6 +58,7 @@ before(async () => {
 after(async () => {
   if (browser) await browser.close();
   fs.rmSync(profile, {recursive: true, force: true});
+  fs.rmSync(temps, {recursive: true, force: true});
 });
 
 const lines = (text) => {
@@ -194,6 +195,13 @@ function repliesOf(name) {
     else if (line.startsWith('? ')) pairs.push([line.slice(2), input[k++] ?? '']);
   }
   return pairs;
+}
+// A file of the test's own with this text; its path.
+const temps = fs.mkdtempSync(path.join(os.tmpdir(), 'quorvel-page-test-'));
+function writeTemp(name, text) {
+  const file = path.join(temps, name);
+  fs.writeFileSync(file, text);
+  return file;
 }
 const repliesFile = (pairs) => 'quorvel-replies 1\n' + pairs.map(([p, r]) => `? ${p}\n${r === '' ? '=' : '= ' + r}\n`).join('');
 
@@ -473,6 +481,202 @@ test('Ctrl+S opens the report in a new tab and downloads the points and the angl
   await closePage(page);
 });
 
+// The replies table (F6) -------------------------------------------------------
+
+const tableOpen = (page) => page.evaluate(() => document.getElementById('RepliesTable').open);
+const focused = (page) => page.evaluate(() => {
+  const e = document.activeElement;
+  return {id: e.id, key: e.dataset.key || null, value: e.value, selected: e.value !== undefined &&
+    e.selectionStart === 0 && e.selectionEnd === e.value.length};
+});
+
+// Counts every one-line dialog and message box the page shows from now on.
+const countShown = (page) => page.evaluate(() => {
+  window.shown = [];
+  for (const id of ['InputBox', 'MessageBox']) {
+    const dialog = document.getElementById(id);
+    const showModal = dialog.showModal.bind(dialog);
+    dialog.showModal = () => {
+      window.shown.push(id);
+      showModal();
+    };
+  }
+});
+
+// The kept computations' replies files, newest first, downloaded from their list.
+async function keptJournals(page) {
+  await openMenu(page);
+  await page.click('#ContextMenu button:has-text("打开保存回答的文件夹")');
+  await page.waitForFunction(() => document.getElementById('Kept').open);
+  const texts = [];
+  const count = await page.$$eval('#KeptList tr', (trs) => trs.length);
+  for (let i = 1; i <= count; ++i) {
+    const [download] = await Promise.all([page.waitForEvent('download'), page.click(`#KeptList tr:nth-child(${i}) button`)]);
+    texts.push(fs.readFileSync(await download.path(), 'utf8'));
+  }
+  await page.click('#KeptClose');
+  await waitIdle(page);
+  return texts;
+}
+
+// The prompts a transcript asks, in order.
+const promptsOf = (text) => lines(text).filter((l) => l.startsWith('? ')).map((l) => l.slice(2));
+
+// F6, the name, Enter, the new value, Ctrl+Enter: the table closes and the
+// computation runs with the mended reply and no dialog; the window then shows
+// what the terminal shows for --replies F --set B7=… (F the computation's
+// journal, downloaded from the page's list), and the new journal holds what
+// the terminal records for it.
+test('the replies table mends one angle of twelve triangles in 12 keys; the window and the journal as the terminal\'s --set',
+  {skip: !process.env.QUORVEL_CONSOLE}, async () => {
+  const page = await openPage();
+  const start = await windowState(page);
+  const pairs = repliesOf('gen_outer_12');
+  await page.evaluate(async (replies) => {
+    let i = 0;
+    window.quorvel.answer = () => (i < replies.length ? replies[i++] : '');
+    document.getElementById('Command1').click();
+    await window.quorvel.idle();
+    window.quorvel.answer = null;
+  }, pairs.map(([, reply]) => reply));
+  const [first] = await keptJournals(page);
+  assert.equal(first, repliesFile(pairs));
+  const journal = writeTemp('twelve.replies', first);
+
+  // A seven-character angle, ddd.mmss as a surveyor types it.
+  const b7 = /^B7 = (.*)$/m.exec(consoleOut(['--replies', journal, '--table']))[1];
+  const value = b7.slice(0, 6) + (b7[6] === '7' ? '8' : '7');
+  assert.equal(value.length, 7);
+
+  await countShown(page);
+  let keys = 0;
+  const press = (key) => (++keys, page.keyboard.press(key));
+  await press('F6');
+  await page.waitForFunction(() => document.getElementById('RepliesTable').open);
+  assert.equal((await focused(page)).id, 'RepliesTableSearch', 'the search box has the focus');
+  for (const key of 'B7') await press(key);
+  await press('Enter');
+  assert.deepEqual(await focused(page), {id: '', key: 'B7', value: b7, selected: true}, 'B7\'s reply, all of it selected');
+  // The table as a surveyor sees it, on a laptop and on a phone.
+  await page.screenshot({path: path.join(shots, 'web-replies-table.png')});
+  await page.setViewportSize({width: 390, height: 844});
+  const fit = await page.evaluate(() => {
+    const inside = (e) => {
+      const r = e.getBoundingClientRect();
+      return r.left >= 0 && r.top >= 0 && r.right <= innerWidth && r.bottom <= innerHeight;
+    };
+    return [inside(document.getElementById('RepliesTable')), inside(document.activeElement),
+      inside(document.getElementById('RepliesTableCompute'))];
+  });
+  assert.deepEqual(fit, [true, true, true], 'at 390×844 the table, B7\'s reply and 计 算 lie inside the window');
+  await page.screenshot({path: path.join(shots, 'web-replies-table-390x844.png')});
+  await page.setViewportSize({width: 1280, height: 800});
+  for (const key of value) await press(key);
+  await press('Control+Enter');
+  await waitIdle(page);
+  assert.equal(await tableOpen(page), false);
+  assert.ok(keys <= 15, `${keys} keys`);
+  assert.equal(keys, 12);
+  console.log(`replies table: ${keys} keys to mend one angle of twelve triangles (F6, B7, Enter, 7 characters, Ctrl+Enter)`);
+  assert.deepEqual(await page.evaluate(() => window.shown), [], 'no dialog and no message shown');
+
+  const recorded = path.join(temps, 'twelve-set.replies');
+  const transcript = lines(consoleOut(['--replies', journal, '--set', 'B7=' + value, '--record', recorded]));
+  assert.deepEqual(await windowState(page), stateAfter(transcript, start));
+  const journals = await keptJournals(page);
+  assert.equal(journals.length, 2, 'the table\'s computation is journalled too');
+  assert.equal(journals[0], fs.readFileSync(recorded, 'utf8'));
+  await closePage(page);
+});
+
+// Before any computation F6 (and the menu) say why there is no table. Esc
+// closes the table and changes nothing; a name the table does not have is
+// to be typed again. Opened again, the page shows the table of the kept
+// computation; a changed N hands over to the dialogs at the first prompt
+// that no longer matches, every one before it answered without being shown.
+test('the replies table: refused before a computation, Esc changes nothing, the kept computation\'s table after a reload, a new N hands over to the dialogs',
+  {skip: !process.env.QUORVEL_CONSOLE}, async () => {
+  let page = await openPage();
+  const noTable = '还没有回答可以列表：请先计算一次，或打开回答文件。';
+  // The browser hands F6 to the page, and the page keeps it from the browser's own use (the next pane).
+  await page.evaluate(() => window.addEventListener('keydown', (e) => {
+    window.f6 = {trusted: e.isTrusted, prevented: e.defaultPrevented};
+  }, {once: true}));
+  await page.keyboard.press('F6');
+  assert.deepEqual(await page.evaluate(() => window.f6), {trusted: true, prevented: true});
+  await waitMessage(page, noTable);
+  await page.click('#MessageOk');
+  await waitIdle(page);
+  await openMenu(page);
+  const entry = page.locator('#ContextMenu button:has-text("回答表…")');
+  assert.equal(await entry.locator('.keys').textContent(), 'F6');
+  await entry.click();
+  await waitMessage(page, noTable);
+  await page.click('#MessageOk');
+  await waitIdle(page);
+
+  const {expected} = await workedExample(page);
+  const worked = repliesOf('corpus_outer_worked');
+  const workedFile = writeTemp('worked.replies', repliesFile(worked));
+  const b3 = /^B3 = (.*)$/m.exec(consoleOut(['--replies', workedFile, '--table']))[1];
+  const openTable = async () => {
+    await page.keyboard.press('F6');
+    await page.waitForFunction(() => document.getElementById('RepliesTable').open);
+  };
+  const goTo = async (name) => {
+    await page.keyboard.type(name);
+    await page.keyboard.press('Enter');
+    return focused(page);
+  };
+  await openTable();
+  assert.deepEqual(await goTo('Q1'), {id: 'RepliesTableSearch', key: null, value: 'Q1', selected: true},
+    'no such name: the search box, its text selected');
+  assert.deepEqual(await goTo('b3'), {id: '', key: 'B3', value: b3, selected: true});
+  await page.keyboard.type('1.1');
+  await page.keyboard.press('Escape');
+  await waitIdle(page);
+  assert.equal(await tableOpen(page), false);
+  assert.deepEqual(await windowState(page), expected);
+  await openTable();
+  assert.equal((await goTo('B3')).value, b3, 'the edit was dropped');
+  // While the table is open nothing else starts a computation.
+  await page.keyboard.press('F5');
+  await page.keyboard.press('F6');
+  await page.evaluate(() => document.getElementById('Command1').click());
+  assert.deepEqual(await page.evaluate(() => [document.getElementById('RepliesTable').open,
+    document.getElementById('InputBox').open]), [true, false]);
+  await page.keyboard.press('Escape');
+  await waitIdle(page);
+  assert.equal(await page.evaluate(() => document.getElementById('InputBox').open), false);
+  assert.equal((await keptJournals(page)).length, 1, 'nothing computed');
+
+  // Opened again: the table of the computation kept from before.
+  await page.close();
+  page = await openPage({fresh: false});
+  const empty = await windowState(page);
+  await openTable();
+  assert.equal((await goTo('B3')).value, b3);
+  await page.keyboard.press('Escape');
+  await waitIdle(page);
+  assert.deepEqual(await windowState(page), empty);
+
+  // N changed: the dialogs come from the first prompt that differs.
+  const asked = promptsOf(consoleOut(['--replies', workedFile, '--set', 'N=6']));
+  const differs = asked.findIndex((prompt, k) => worked[k] === undefined || prompt !== worked[k][0]);
+  assert.ok(differs > 1, 'N and more dialogs answered before the first that differs');
+  await countShown(page);
+  await openTable();
+  assert.equal((await goTo('n')).key, 'N');
+  await page.keyboard.type('6');
+  await page.click('#RepliesTableCompute');
+  await waitDialog(page, asked[differs]);
+  assert.deepEqual(await page.evaluate(() => window.shown), ['InputBox'], 'the first dialog shown is the one that differs');
+  await cancelAll(page);
+  const [journal] = await keptJournals(page);
+  assert.ok(journal.startsWith(`quorvel-replies 1\n? ${worked[0][0]}\n= 6\n`), journal.slice(0, 80));
+  await closePage(page);
+});
+
 test('the whole window shows on a phone and on a laptop, its proportions kept', async () => {
   for (const viewport of [{width: 390, height: 844}, {width: 1280, height: 800}, {width: 844, height: 390}]) {
     const page = await openPage({viewport});
@@ -504,17 +708,34 @@ test('the screenshot: Form1 after the worked example', async () => {
   await closePage(page);
 });
 
+// Runs a program of the Emscripten build under node (`commandLine` and
+// `args`), `input` (a file, or null for none) on its standard input, its
+// standard output into the file `output`: node's standard output into a pipe
+// drops what the pipe cannot take at once.
+function run(commandLine, args, input, output) {
+  const [command, ...rest] = commandLine.split(' ');
+  const fd = fs.openSync(output, 'w');
+  try {
+    execFileSync(command, [...rest, ...args], {stdio: [input === null ? 'ignore' : fs.openSync(input, 'r'), fd, 'inherit']});
+  } finally {
+    fs.closeSync(fd);
+  }
+}
+
+// What the terminal front end prints with these options and no input.
+let consoleRuns = 0;
+function consoleOut(args) {
+  const file = path.join(shots, `console-${++consoleRuns}.out`);
+  run(process.env.QUORVEL_CONSOLE, args, null, file);
+  const text = fs.readFileSync(file, 'utf8');
+  fs.rmSync(file);
+  return text;
+}
+
 // The computation of a regular polygon of n triangles answered by a script
 // as fast as it asks; the window's state then, and the time it took.
 async function answeredAtOnce(page, n) {
-  // Into a file: node's standard output into a pipe drops what the pipe cannot take at once.
   const file = path.join(shots, `script-${n}.in`);
-  const run = (commandLine, args, input, output) => {
-    const [command, ...rest] = commandLine.split(' ');
-    const fd = fs.openSync(output, 'w');
-    execFileSync(command, [...rest, ...args], {stdio: [input === null ? 'ignore' : fs.openSync(input, 'r'), fd, 'inherit']});
-    fs.closeSync(fd);
-  };
   run(process.env.QUORVEL_SCRIPT, [String(n)], null, file);
   const replies = lines(fs.readFileSync(file, 'utf8')).slice(1, -1);  // without the commands 1 and 2
   let transcript = null;
@@ -554,5 +775,53 @@ test('N = 1000 answered at once: the window as the terminal leaves it, and the t
   console.log(`N = 100000 answered at once: ${(big.ms / 1000).toFixed(2)} s`);
   assert.match(big.listed, /^D\$\d+$/);
   assert.match(big.ratio, /^1\/\d+$/);
+
+  // Its replies table: the time from F6 to the rows drawn, and from a name
+  // typed at the far end to its reply; only the rows in view are elements.
+  await page.evaluate(() => {
+    window.tableAsked = performance.now();
+  });
+  await page.keyboard.press('F6');
+  const opened = await page.evaluate(() => new Promise((resolve) => {
+    const drawn = () => {
+      const rows = document.querySelectorAll('#RepliesTableBody input').length;
+      if (!document.getElementById('RepliesTable').open || rows === 0) return requestAnimationFrame(drawn);
+      // The next frame: the rows painted.
+      requestAnimationFrame(() => resolve({ms: performance.now() - window.tableAsked, rows,
+        height: document.getElementById('RepliesTableRows').scrollHeight,
+        row: document.querySelector('#RepliesTableBody input').closest('tr').getBoundingClientRect().height}));
+    };
+    drawn();
+  }));
+  const named = 3 * 100000 + 100000 + 7;  // the angles, the point names, N and the starting data
+  assert.ok(opened.rows < 200, `${opened.rows} rows made`);
+  assert.ok(Math.abs(opened.height / opened.row - named) < 50, `the table scrolls through ${opened.height / opened.row} rows`);
+  const searched = await page.evaluate(async () => {
+    const search = document.getElementById('RepliesTableSearch');
+    search.value = 'c100000';
+    const started = performance.now();
+    search.dispatchEvent(new KeyboardEvent('keydown', {key: 'Enter', bubbles: true, cancelable: true}));
+    const ms = performance.now() - started;
+    const e = document.activeElement;
+    const r = e.getBoundingClientRect(), view = document.getElementById('RepliesTableRows').getBoundingClientRect();
+    return {ms, key: e.dataset.key, inView: r.top >= view.top && r.bottom <= view.bottom};
+  });
+  assert.deepEqual([searched.key, searched.inView], ['C100000', true]);
+  // An edit outlives its row going out of view and coming back.
+  await page.keyboard.type('1.5');
+  for (const name of ['n', 'C100000']) {
+    await page.keyboard.press('Enter');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'RepliesTableSearch');
+    await page.keyboard.type(name);
+    await page.keyboard.press('Enter');
+  }
+  const back = await page.evaluate(() => [document.activeElement.dataset.key, document.activeElement.value,
+    document.querySelectorAll('#RepliesTableBody input').length]);
+  assert.deepEqual(back.slice(0, 2), ['C100000', '1.5']);
+  assert.ok(back[2] < 200, `${back[2]} rows made`);
+  console.log(`N = 100000 replies table: ${named} rows, drawn ${opened.ms.toFixed(0)} ms after F6 (${opened.rows} made), ` +
+    `C100000 found in ${searched.ms.toFixed(0)} ms`);
+  await page.keyboard.press('Escape');
+  await waitIdle(page);
   await closePage(page);
 });
