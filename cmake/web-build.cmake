@@ -11,7 +11,6 @@
 #   compiler. Test programs and the terminal front end run under node, reading
 #   and writing the real file system (NODERAWFS); the page (a target with the
 #   property QUORVEL_PAGE) runs in the browser and gets none of that.
-include(FetchContent)
 
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
@@ -27,16 +26,5 @@ foreach(library fmt fast_float)
   file(COPY /usr/include/${library} DESTINATION ${QUORVEL_WEB_INCLUDE})
 endforeach()
 
-set(QUORVEL_GOOGLETEST_SOURCE_DIR /usr/src/googletest
-    CACHE PATH "GoogleTest's sources (Debian package googletest)")
-set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
-FetchContent_Declare(GTest SOURCE_DIR ${QUORVEL_GOOGLETEST_SOURCE_DIR} SYSTEM OVERRIDE_FIND_PACKAGE)
-FetchContent_MakeAvailable(GTest)
-foreach(target gtest gtest_main gmock gmock_main)
-  if(TARGET ${target})
-    target_compile_options(${target} PRIVATE -w)
-  endif()
-endforeach()
-# Test cases are listed when the tests run, under node, not while building.
-set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)
+include(${CMAKE_CURRENT_LIST_DIR}/googletest-from-source.cmake)

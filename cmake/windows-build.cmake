@@ -7,24 +7,12 @@
 # - Wine to run the test programs, in a prefix of the build folder's own
 #   (build-windows/wine), through the wrapper build-windows/wine-run. Test
 #   cases are listed when the tests run, under Wine, not while building.
-include(FetchContent)
 
 # localtime_r and the other reentrant calls of POSIX, which MinGW-w64 offers
 # on top of Windows' own.
 add_compile_definitions(_POSIX_THREAD_SAFE_FUNCTIONS=200112L)
 
-set(QUORVEL_GOOGLETEST_SOURCE_DIR /usr/src/googletest
-    CACHE PATH "GoogleTest's sources (Debian package googletest)")
-set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
-FetchContent_Declare(GTest SOURCE_DIR ${QUORVEL_GOOGLETEST_SOURCE_DIR} SYSTEM OVERRIDE_FIND_PACKAGE)
-FetchContent_MakeAvailable(GTest)
-# GoogleTest's own code is not held to the project's warnings.
-foreach(target gtest gtest_main gmock gmock_main)
-  if(TARGET ${target})
-    target_compile_options(${target} PRIVATE -w)
-  endif()
-endforeach()
-set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)
+include(${CMAKE_CURRENT_LIST_DIR}/googletest-from-source.cmake)
 
 find_program(QUORVEL_WINE NAMES wine wine64)
 if(QUORVEL_WINE)

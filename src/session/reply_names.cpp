@@ -2,6 +2,7 @@
 
 #include <array>
 #include <map>
+#include <unordered_map>
 #include <utility>
 
 #include "core/names.h"
@@ -93,18 +94,20 @@ std::vector<NamedReply> NameReplies(const std::vector<RecordedReply>& replies) {
     if (replies[k].prompt == texts::NPrompt) from = k;
   }
   std::vector<NamedReply> named;
-  std::map<std::string, std::size_t, std::less<>> at;  // name -> its place in `named`
+  named.reserve((replies.size() - from) / 2);
+  std::unordered_map<std::string, std::size_t> at;  // name -> its place in `named`
+  at.reserve((replies.size() - from) / 2);
   Namer namer;
   for (std::size_t k = from; k < replies.size(); ++k) {
     auto name = namer.Name(replies[k].prompt);
     if (!name) continue;
-    NamedReply reply{std::move(name->first), std::move(name->second), replies[k].reply, k};
     // Asked again after a confirmation of 0: the value finally kept takes the name.
-    if (const auto found = at.find(reply.name); found != at.end()) {
-      named[found->second] = std::move(reply);
-    } else {
-      at.emplace(reply.name, named.size());
+    const auto [found, first] = at.try_emplace(name->first, named.size());
+    NamedReply reply{std::move(name->first), std::move(name->second), replies[k].reply, k};
+    if (first) {
       named.push_back(std::move(reply));
+    } else {
+      named[found->second] = std::move(reply);
     }
   }
   return named;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "session/texts.h"
+#include "win32/modal.h"
 #include "win32/message_font.h"
 #include "win32/scaling.h"
 #include "win32/text.h"
@@ -176,49 +177,13 @@ std::optional<std::wstring> RunInputBox(HWND owner, std::wstring_view prompt, st
                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDCANCEL)), instance, nullptr);
 
   // Centred over the owner, kept on the owner's monitor.
-  const SIZE size = WindowSize(Arrange(dialog, state), state.dpi);
-  RECT over{};
-  if (owner != nullptr) {
-    GetWindowRect(owner, &over);
-  } else {
-    SystemParametersInfoW(SPI_GETWORKAREA, 0, &over, 0);
-  }
-  MONITORINFO monitor{};
-  monitor.cbSize = sizeof monitor;
-  GetMonitorInfoW(MonitorFromRect(&over, MONITOR_DEFAULTTONEAREST), &monitor);
-  const RECT& room = monitor.rcWork;
-  int x = over.left + (over.right - over.left - size.cx) / 2;
-  int y = over.top + (over.bottom - over.top - size.cy) / 2;
-  x = std::max<int>(room.left, std::min<int>(x, room.right - size.cx));
-  y = std::max<int>(room.top, std::min<int>(y, room.bottom - size.cy));
-  SetWindowPos(dialog, nullptr, x, y, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
-
-  if (owner != nullptr) EnableWindow(owner, FALSE);
-  ShowWindow(dialog, SW_SHOW);
-  SetForegroundWindow(dialog);
+  PlaceOver(dialog, owner, WindowSize(Arrange(dialog, state), state.dpi));
+  ShowModal(dialog, owner);
   SetFocus(edit);
   SendMessageW(edit, EM_SETSEL, 0, -1);  // typing replaces a suggested reply; Enter keeps it
   if (shown) shown();
-
-  MSG msg;
-  while (!state.done) {
-    const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
-    if (got == 0) {  // the program is ending: cancel, and let the outer loop see WM_QUIT too
-      PostQuitMessage(static_cast<int>(msg.wParam));
-      state.accepted = false;
-      break;
-    }
-    if (got == -1) break;
-    if (!IsDialogMessageW(dialog, &msg)) {
-      TranslateMessage(&msg);
-      DispatchMessageW(&msg);
-    }
-  }
-
-  // The owner is enabled before the dialog goes, so that the activation
-  // returns to it and not to some other program's window.
-  if (owner != nullptr) EnableWindow(owner, TRUE);
-  DestroyWindow(dialog);
+  // The program ending (WM_QUIT) cancels the dialog.
+  if (!RunModal(dialog, owner, state.done)) state.accepted = false;
   if (!state.accepted) return std::nullopt;
   return std::move(state.reply);
 }

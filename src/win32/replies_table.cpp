@@ -9,6 +9,7 @@
 
 #include "session/texts.h"
 #include "win32/message_font.h"
+#include "win32/modal.h"
 #include "win32/scaling.h"
 #include "win32/text.h"
 
@@ -466,52 +467,17 @@ std::optional<std::vector<ReplyEdit>> RunRepliesTable(HWND owner, const std::vec
   ApplyFont(state);
 
   // Centred over the owner, wholly on the owner's monitor.
-  RECT over{};
-  if (owner != nullptr) {
-    GetWindowRect(owner, &over);
-  } else {
-    SystemParametersInfoW(SPI_GETWORKAREA, 0, &over, 0);
-  }
-  MONITORINFO monitor{};
-  monitor.cbSize = sizeof monitor;
-  GetMonitorInfoW(MonitorFromRect(&over, MONITOR_DEFAULTTONEAREST), &monitor);
-  const RECT& room = monitor.rcWork;
-  SIZE size = WindowSize({FromLogical(kClientWidth, state.dpi), FromLogical(kClientHeight, state.dpi)}, state.dpi);
-  size.cx = std::min<LONG>(size.cx, room.right - room.left);
-  size.cy = std::min<LONG>(size.cy, room.bottom - room.top);
-  int x = over.left + (over.right - over.left - size.cx) / 2;
-  int y = over.top + (over.bottom - over.top - size.cy) / 2;
-  x = std::max<int>(room.left, std::min<int>(x, room.right - size.cx));
-  y = std::max<int>(room.top, std::min<int>(y, room.bottom - size.cy));
-  SetWindowPos(table, nullptr, x, y, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+  PlaceOver(table, owner,
+            WindowSize({FromLogical(kClientWidth, state.dpi), FromLogical(kClientHeight, state.dpi)}, state.dpi));
   Layout(state);
-
-  if (owner != nullptr) EnableWindow(owner, FALSE);
-  ShowWindow(table, SW_SHOW);
-  SetForegroundWindow(table);
+  ShowModal(table, owner);
   SetFocus(state.search);
   if (shown) shown();
-
-  MSG msg;
-  while (!state.done) {
-    const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
-    if (got == 0) {  // the program is ending: closed as Esc does, and the outer loop sees WM_QUIT too
-      PostQuitMessage(static_cast<int>(msg.wParam));
-      state.accepted = false;
-      break;
-    }
-    if (got == -1) break;
-    if (TableKey(state, msg)) continue;
-    if (!IsDialogMessageW(table, &msg)) {
-      TranslateMessage(&msg);
-      DispatchMessageW(&msg);
-    }
+  // The program ending (WM_QUIT) closes the table as Esc does.
+  if (!RunModal(table, owner, state.done, [&state](MSG& msg) { return TableKey(state, msg); })) {
+    state.accepted = false;
   }
 
-  // The owner is enabled before the table goes, so that the activation
-  // returns to it and not to some other program's window.
-  if (owner != nullptr) EnableWindow(owner, TRUE);
-  DestroyWindow(table);
   if (!state.accepted) return std::nullopt;
   std::vector<ReplyEdit> edits;
   for (std::size_t k = 0; k < state.rows.size(); ++k) {
