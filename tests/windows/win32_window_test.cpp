@@ -403,14 +403,9 @@ TEST_F(Window, AnErrorIsReportedInAMessageBox) {
 
 namespace fs = std::filesystem;
 
-// The replies of the worked example (five triangles, the outer side case)
-// with their prompts, as the computation asks them.
-std::vector<RecordedReply> WorkedExample() {
-  const std::vector<std::string> replies = {
-      "5",      "1000",  "", "1000", "", "1100", "", "1050", "", "0",       "", "0",       "",
-      "P1",     "P2",    "P3", "P4", "P5", "57.4146", "", "47.1815", "", "75.0001", "", "46.3339", "",
-      "58.2619", "", "75.0003", "", "66.5142", "", "48.0825", "", "64.5959", "", "47.3440", "", "57.2516", "",
-      "75.0004", "", "52.3707", "", "57.2256", "", "69.5958", "", "1", "", "", "", ""};
+// The replies a scripted surveyor gives, with the prompts they answer, as
+// the computation asks them.
+std::vector<RecordedReply> Asked(const std::vector<std::string>& replies) {
   struct Asking final : Ui {
     const std::vector<std::string>& replies;
     std::vector<RecordedReply> asked;
@@ -425,9 +420,19 @@ std::vector<RecordedReply> WorkedExample() {
     void ReportError(std::string_view) override {}
   } ui(replies);
   Network net;
-  const Results results = Command1_Click(ui, net);
-  EXPECT_TRUE(results.complete);
+  EXPECT_TRUE(Command1_Click(ui, net).complete);
   return ui.asked;
+}
+
+// The replies of the worked example (five triangles, the outer side case)
+// with their prompts, as the computation asks them.
+std::vector<RecordedReply> WorkedExample() {
+  const std::vector<std::string> replies = {
+      "5",      "1000",  "", "1000", "", "1100", "", "1050", "", "0",       "", "0",       "",
+      "P1",     "P2",    "P3", "P4", "P5", "57.4146", "", "47.1815", "", "75.0001", "", "46.3339", "",
+      "58.2619", "", "75.0003", "", "66.5142", "", "48.0825", "", "64.5959", "", "47.3440", "", "57.2516", "",
+      "75.0004", "", "52.3707", "", "57.2256", "", "69.5958", "", "1", "", "", "", ""};
+  return Asked(replies);
 }
 
 // A fresh folder under the temporary folder, removed at the end.
@@ -844,26 +849,6 @@ TEST_F(Window, TheReportAndItsPointsAreSavedForTheGradeChosenInTheMenu) {
 // The replies table (F6).
 // ---------------------------------------------------------------------------
 
-// The replies a scripted surveyor gives, with the prompts they answer, as
-// the computation asks them.
-std::vector<RecordedReply> Asked(const std::vector<std::string>& replies) {
-  struct Asking final : Ui {
-    const std::vector<std::string>& replies;
-    std::vector<RecordedReply> asked;
-    explicit Asking(const std::vector<std::string>& r) : replies(r) {}
-    std::string InputBox(std::string_view prompt, std::string_view) override {
-      const std::string reply = asked.size() < replies.size() ? replies[asked.size()] : std::string();
-      asked.push_back({std::string(prompt), reply});
-      return reply;
-    }
-    void SetText(Field, std::string_view) override {}
-    void SetCaption(Label, std::string_view) override {}
-    void ReportError(std::string_view) override {}
-  } ui(replies);
-  Network net;
-  EXPECT_TRUE(Command1_Click(ui, net).complete);
-  return ui.asked;
-}
 
 // Every field and caption of the window as it shows them.
 std::map<std::string, std::wstring> Shown(const Form1& form) {
