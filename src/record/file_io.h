@@ -22,15 +22,24 @@ struct WholeFile {
 // whose size is over the limit is refused before any of it is read.
 WholeFile ReadWhole(const std::filesystem::path& path, std::size_t limit);
 
-// A file this program created and alone writes to.
+// A file this program created and alone writes to. Moving and ending it
+// are the same on every system: only Create, Write, SyncData, TruncateTo and
+// Close are the system's.
 class NewFile {
  public:
   NewFile() = default;
-  NewFile(NewFile&& other) noexcept;
-  NewFile& operator=(NewFile&& other) noexcept;
+  NewFile(NewFile&& other) noexcept : handle_(other.handle_) { other.handle_ = -1; }
+  NewFile& operator=(NewFile&& other) noexcept {
+    if (this != &other) {
+      Close();
+      handle_ = other.handle_;
+      other.handle_ = -1;
+    }
+    return *this;
+  }
   NewFile(const NewFile&) = delete;
   NewFile& operator=(const NewFile&) = delete;
-  ~NewFile();
+  ~NewFile() { Close(); }
 
   // Creates `path`, which must not exist yet (not even as a link): an
   // existing file is never opened, so never overwritten.

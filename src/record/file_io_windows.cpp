@@ -103,19 +103,6 @@ WholeFile ReadWhole(const std::filesystem::path& path, std::size_t limit) {
   return out;
 }
 
-NewFile::NewFile(NewFile&& other) noexcept : handle_(other.handle_) { other.handle_ = -1; }
-
-NewFile& NewFile::operator=(NewFile&& other) noexcept {
-  if (this != &other) {
-    Close();
-    handle_ = other.handle_;
-    other.handle_ = -1;
-  }
-  return *this;
-}
-
-NewFile::~NewFile() { Close(); }
-
 NewFile NewFile::Create(const std::filesystem::path& path, std::error_code& error) {
   NewFile file;
   // CREATE_NEW: an existing file (or link) of that name is never opened.
