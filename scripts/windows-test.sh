@@ -66,6 +66,11 @@ wine_run() { timeout "$1" wine "${@:2}"; }  # seconds, program, arguments
 if [ "${1:-}" = "--inside-x" ]; then
   shots=$2
   log=$root/$build/window-test.log
+  # One server for every program below, kept until the resolutions are
+  # tried: a server that ends a moment after the last program, as Wine's
+  # does by default, can leave the next program starting against it hung
+  # (seen once: a window that never came up).
+  wineserver -p 2>/dev/null || true
 
   # Lines of the log that mark a point where the window waits for the
   # surveyor: a dialog open (?), a message box open (!), the window waiting

@@ -145,7 +145,10 @@ ConsoleRun RunConsole(std::string_view input, const std::vector<std::string>& ar
     if (err_open) err_open = Drain(err.read, run.err);
     if (out_open || err_open) WaitForSingleObject(process, 5);
   }
-  const bool timed_out = WaitForSingleObject(process, 0) != WAIT_OBJECT_0;
+  // Its output closed, the program is ending, but the process may not have
+  // ended yet: it is given what is left of the time.
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+  const bool timed_out = WaitForSingleObject(process, static_cast<DWORD>(std::max<long long>(left, 0))) != WAIT_OBJECT_0;
   if (timed_out) {
     TerminateProcess(process, 1);
     WaitForSingleObject(process, INFINITE);
