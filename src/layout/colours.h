@@ -13,7 +13,8 @@ struct Rgb {
   friend constexpr bool operator==(Rgb, Rgb) = default;
 };
 
-inline constexpr Rgb kGround{255, 255, 192};        // the window's ground, the fields' ground too
+inline constexpr Rgb kGround{255, 255, 192};        // the window's ground
+inline constexpr Rgb kFieldGround{255, 255, 255};   // a field's ground
 inline constexpr Rgb kButtonGround{192, 255, 255};  // 计 算 and 结 束
 inline constexpr Rgb kButtonLight{255, 255, 255};   // a raised button's lit edges
 inline constexpr Rgb kButtonDark{64, 112, 112};     // its shaded edges
