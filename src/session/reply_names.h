@@ -33,7 +33,14 @@ std::vector<NamedReply> NameReplies(const std::vector<RecordedReply>& replies);
 // Whether any reply has a name (without naming them all).
 bool HasNamedReplies(const std::vector<RecordedReply>& replies);
 
-// The reply of that name, if the replies have one.
+// The replies table's search: the row whose name the text typed names, if
+// any. One rule for every window: blanks around the text (ASCII and the
+// full-width U+3000) are ignored, full-width letters and digits (Ｂ７) read as
+// their ASCII twins, letters in any case, and leading zeros of the number
+// ignored (B07 is B7: a surveyor reads them as the same angle).
+std::optional<std::size_t> FindRow(const std::vector<NamedReply>& rows, std::string_view typed);
+
+// The reply of that name, if the replies have one, by the same rule.
 std::optional<NamedReply> FindReply(const std::vector<RecordedReply>& replies, std::string_view name);
 
 // Each name given its value; every other reply, confirmations included, as
@@ -46,6 +53,16 @@ struct EditedReplies {
   std::vector<RecordedReply> replies;
   std::string unknown;  // the first name the replies do not have; "" when there is none
 };
+// What the replies table's rows hold when it computes: the value in each row
+// the user typed into, in any order. The edits are those rows whose value
+// differs from the reply the row showed; a row typed into again counts once,
+// with its last value; a row out of range is no edit.
+struct RowValue {
+  std::size_t row = 0;
+  std::string value;
+};
+std::vector<ReplyEdit> EditsOf(const std::vector<NamedReply>& rows, const std::vector<RowValue>& typed);
+
 EditedReplies EditReplies(std::vector<RecordedReply> replies, const std::vector<ReplyEdit>& edits);
 
 }  // namespace quorvel

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -175,6 +176,46 @@ TEST(ReplyNames, EditingByNameChangesThatReplyAndNothingElse) {
     EXPECT_EQ(refused.replies, replies);
   }
   EXPECT_FALSE(FindReply(replies, "Ta"));  // the outer side case asks no Ta
+}
+
+
+// The search box of every window's replies table finds a row by this one rule.
+TEST(ReplyNames, TheTableSearchFindsANameTypedAsASurveyorTypesIt) {
+  const std::vector<NamedReply> rows = {{"N", "", "5", 0},   {"Xa", "", "1", 1},  {"S1", "", "2", 2},
+                                        {"B7", "", "3", 3},  {"A12", "", "4", 4}, {"C10", "", "5", 5}};
+  const struct {
+    const char* typed;
+    std::optional<std::size_t> row;
+  } cases[] = {
+      {"B7", 3},           {"b7", 3},         {" B7 ", 3},         {"\tB7\r\n", 3},
+      {"\u3000B7\u3000", 3},  // full-width blanks around it
+      {"\uFF22\uFF17", 3},  // Ｂ７, typed with a Chinese input method's full-width forms
+      {"\uFF42\uFF17", 3},  // ｂ７
+      {"B07", 3},          {"b007", 3},       {"XA", 1},           {"ｘａ", 1},  {"n", 0},
+      {"s01", 2},          {"A12", 4},        {"a012", 4},         {"C10", 5},
+      {"C1", std::nullopt},   // C10 is not found by its beginning
+      {"B 7", std::nullopt},  // a blank inside is not ignored
+      {"B70", std::nullopt},  {"B", std::nullopt},  {"", std::nullopt},  {"\u3000 ", std::nullopt},
+      {"7", std::nullopt},    {"Ｂ", std::nullopt}, {"三角形 7", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FindRow(rows, c.typed), c.row) << c.typed;
+  EXPECT_EQ(FindRow({}, "B7"), std::nullopt);
+}
+
+TEST(ReplyNames, TheTableComputesWithTheRowsWhoseValueChanged) {
+  const std::vector<NamedReply> rows = {{"N", "", "5", 0}, {"A1", "", "45.3015", 3}, {"B1", "", "60", 5}};
+  // Typed into and changed; typed into and left as it was; typed twice (the
+  // last value counts); beyond the table.
+  const std::vector<ReplyEdit> edits =
+      EditsOf(rows, {{2, "60.0001"}, {1, "45.3015"}, {0, "6"}, {0, "5"}, {2, "60.0002"}, {9, "1"}});
+  ASSERT_EQ(edits.size(), 1u);
+  EXPECT_EQ(edits[0].name, "B1");
+  EXPECT_EQ(edits[0].value, "60.0002");
+  EXPECT_TRUE(EditsOf(rows, {}).empty());
+  // A reply emptied is an edit too: the empty reply is a reply.
+  const std::vector<ReplyEdit> emptied = EditsOf(rows, {{1, ""}});
+  ASSERT_EQ(emptied.size(), 1u);
+  EXPECT_EQ(emptied[0].value, "");
 }
 
 }  // namespace
