@@ -36,7 +36,7 @@ using testing::TempFolder;
 const std::string kWaiting = "> 1 = 计 算, 2 = 结 束";
 const std::string kUsage =
     "用法：quorvel-console [--record 文件] [--replies 文件 [--set 名称=值]… [--table]] [--report 文件] "
-    "[--csv 文件] [--angles 文件] [--grade 二等|三等|四等|一级|二级]";
+    "[--csv 文件] [--angles 文件] [--dxf 文件] [--dat 文件] [--grade 二等|三等|四等|一级|二级]";
 
 std::size_t Count(const std::string& text, char c) {
   return static_cast<std::size_t>(std::count(text.begin(), text.end(), c));
@@ -225,6 +225,8 @@ TEST(BadOptions, EndTheProgramWithTheUsageLine) {
       {{"--grade", "一等"}, "一等"},                          // an unknown grade
       {{"--grade", "三等 "}, "三等 "},
       {{"--csv", a, "--csv", b}, "--csv"},                    // an option given twice
+      {{"--dxf", a, "--dxf", b}, "--dxf"},
+      {{"--dat"}, "--dat"},
       {{"--record", a, "--record", a}, "--record"},
       {{"--grade", "三等", "--grade", "四等"}, "--grade"},
   };
