@@ -26,6 +26,7 @@ else packages=(
   clang libclang-rt-14-dev
   xvfb xauth imagemagick desktop-file-utils dpkg-dev file
   time x11-utils libxdamage-dev
+  python3-ezdxf librecad
 )
 fi
 missing=()

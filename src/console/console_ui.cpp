@@ -137,22 +137,38 @@ void ErrorLine(int fd, std::string_view message) { WriteAll(fd, std::string(mess
 #error "QUORVEL_VERSION names the program's version in the report"
 #endif
 
-// The report, the points and the angles of a completed computation, where
-// the options ask for them.
-void WriteResults(const Results& results, const ConsoleOptions& options, int err_fd) {
-  if (options.report.empty() && options.csv.empty() && options.angles.empty()) return;
+// The report, the points, the angles, the drawing and the CASS file of a
+// completed computation, where the options ask for them. False when the
+// drawing or the CASS file was not written.
+bool WriteResults(const Results& results, const ConsoleOptions& options, int err_fd) {
+  if (options.report.empty() && options.csv.empty() && options.angles.empty() && options.dxf.empty() &&
+      options.dat.empty()) {
+    return true;
+  }
   const ReportFiles files = ReportOf(results, options.grade, QUORVEL_VERSION);
   if (files.refusal) {
     ErrorLine(err_fd, files.refusal.text);
-    return;
+    return options.dxf.empty() && options.dat.empty();
   }
   const auto write = [&](const std::string& path, const std::string& bytes) {
-    if (path.empty()) return;
-    if (auto error = WriteFileReplacing(FileNamed(path), bytes)) ErrorLine(err_fd, *error);
+    if (path.empty()) return true;
+    if (auto error = WriteFileReplacing(FileNamed(path), bytes)) {
+      ErrorLine(err_fd, *error);
+      return false;
+    }
+    return true;
   };
   write(options.report, files.html);
   write(options.csv, files.points_csv);
   write(options.angles, files.angles_csv);
+  bool written = write(options.dxf, files.dxf);
+  if (!options.dat.empty() && files.dat_refused) {
+    ErrorLine(err_fd, DatRefusal(*files.dat_refused, options.dat));
+    written = false;
+  } else {
+    written = write(options.dat, files.dat) && written;
+  }
+  return written;
 }
 
 }  // namespace
@@ -197,15 +213,16 @@ int RunConsole(int in_fd, int out_fd, const ConsoleOptions& options, int err_fd)
   if (journal) recording.emplace(console, &*journal);
   Ui& ui = recording ? static_cast<Ui&>(*recording) : console;
   Network net;
+  bool written = true;
   while (console.WaitForCommand()) {
     const Results results = Command1_Click(ui, net);
     if (results.complete) {
       console.Flush();  // the transcript first, then whatever the files say
-      WriteResults(results, options, err_fd);
+      written = WriteResults(results, options, err_fd) && written;
     }
   }
   console.Flush();
-  return 0;
+  return written ? 0 : 2;
 }
 
 }  // namespace quorvel

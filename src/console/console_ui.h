@@ -70,7 +70,9 @@ class ConsoleUi final : public Ui {
 // Problems with the files of the options go to err_fd as one line each: a
 // replies file that cannot be read, or a record file that cannot be made,
 // ends the program with status 2 before anything is computed; a report that
-// cannot be written is reported and the program goes on.
+// cannot be written is reported and the program goes on. A drawing or a CASS
+// file that cannot be written (or a point name the CASS file cannot hold) is
+// reported likewise, and the program ends with status 2.
 int RunConsole(int in_fd, int out_fd, const ConsoleOptions& options = {}, int err_fd = 2);
 
 }  // namespace quorvel

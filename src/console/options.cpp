@@ -33,6 +33,8 @@ OptionsOrError ParseOptions(int argc, const char* const* argv) {
                         : option == "--report"  ? &o.report
                         : option == "--csv"     ? &o.csv
                         : option == "--angles"  ? &o.angles
+                        : option == "--dxf"     ? &o.dxf
+                        : option == "--dat"     ? &o.dat
                                                 : nullptr;
     if (file == nullptr && option != "--grade") {
       result.error = "quorvel-console：不认识的选项“" + std::string(option) + "”。" + kUsage;

@@ -2,7 +2,7 @@
 // The terminal front end's command line:
 //
 //   quorvel-console [--record FILE] [--replies FILE [--set NAME=VALUE]... [--table]]
-//                   [--report FILE] [--csv FILE] [--angles FILE] [--grade G]
+//                   [--report FILE] [--csv FILE] [--angles FILE] [--dxf FILE] [--dat FILE] [--grade G]
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +18,8 @@ struct ConsoleOptions {
   std::string report;    // the HTML report after every completed computation
   std::string csv;       // the points after every completed computation
   std::string angles;    // the angles, their corrections and tests, after every completed computation
+  std::string dxf;       // the network as a DXF drawing after every completed computation
+  std::string dat;       // the points as a CASS coordinate file after every completed computation
   std::optional<Grade> grade;  // the grade the report checks against
   std::vector<ReplyEdit> set;  // named replies of the replies file changed before it is replayed
   bool table = false;          // print the replies file's named replies and compute nothing
@@ -32,6 +34,6 @@ OptionsOrError ParseOptions(int argc, const char* const* argv);
 
 inline constexpr const char* kUsage =
     "用法：quorvel-console [--record 文件] [--replies 文件 [--set 名称=值]… [--table]] [--report 文件] "
-    "[--csv 文件] [--angles 文件] [--grade 二等|三等|四等|一级|二级]";
+    "[--csv 文件] [--angles 文件] [--dxf 文件] [--dat 文件] [--grade 二等|三等|四等|一级|二级]";
 
 }  // namespace quorvel

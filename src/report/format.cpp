@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <ctime>
 #include <stdexcept>
 
 #include "core/decimal.h"
@@ -209,6 +210,14 @@ double WidthInEms(std::string_view text) {
   double width = 0;
   ForEachCodePoint(text, [&](char32_t cp, std::string_view) { width += IsWide(cp) ? 1.0 : 0.6; });
   return width;
+}
+
+std::string LocalTime(std::time_t t) {
+  std::tm tm{};
+  if (!localtime_r(&t, &tm)) return "（时间无法显示）";
+  char buffer[64];
+  if (std::strftime(buffer, sizeof buffer, "%Y-%m-%d %H:%M:%S", &tm) == 0) return "（时间无法显示）";
+  return buffer;
 }
 
 }  // namespace quorvel::report

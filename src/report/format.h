@@ -1,6 +1,7 @@
 #pragma once
 // Inside the report library: the texts of numbers and angles, escaping of
 // what the user typed, and the shape of the network drawn from the record.
+#include <ctime>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -89,7 +90,17 @@ struct EllipseAt {
 // triangle) shades the triangles whose misclosure is beyond the limit. The
 // ellipses are drawn magnified, all by one factor, which the strip under the
 // drawing states beside the scale bar; those of no size are left out.
+// `drawn`, where given, is told the scale the plot took, so that the drawing
+// (NetworkDxf) sizes its symbols and magnifies its ellipses alike.
+struct PlotScale {
+  double mm_per_metre = 0.0;   // millimetres of the page per metre of the network
+  double magnification = 0.0;  // of the error ellipses; 0 where none is drawn
+  double font = 0.0;           // the labels' size, mm
+};
 std::string PlotSvg(const Results& results, const NetworkShape& shape, const std::vector<bool>& marked,
-                    const std::vector<EllipseAt>& ellipses);
+                    const std::vector<EllipseAt>& ellipses, PlotScale* drawn = nullptr);
+
+// The date and time `t` in local time, 2024-05-01 14:03:09.
+std::string LocalTime(std::time_t t);
 
 }  // namespace quorvel::report

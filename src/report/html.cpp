@@ -19,6 +19,7 @@ namespace {
 using report::Dms;
 using report::Fixed;
 using report::Html;
+using report::LocalTime;
 using report::NetworkShape;
 using report::ShapePoint;
 using report::Signed;
@@ -131,14 +132,6 @@ footer { margin-top: 20px; color: #666; font-size: 12px; }
   footer { margin-top: 6pt; font-size: 7pt; }
 }
 )";
-
-std::string LocalTime(std::time_t t) {
-  std::tm tm{};
-  if (!localtime_r(&t, &tm)) return "（时间无法显示）";
-  char buffer[64];
-  if (std::strftime(buffer, sizeof buffer, "%Y-%m-%d %H:%M:%S", &tm) == 0) return "（时间无法显示）";
-  return buffer;
-}
 
 std::string Td(const std::string& html, std::string_view cls = {}, std::string_view id = {}) {
   std::string out = "<td";

@@ -298,7 +298,7 @@ Box Shifted(const Box& b, Pt by) { return {b.x0 + by.x, b.y0 + by.y, b.x1 + by.x
 }  // namespace
 
 std::string PlotSvg(const Results& r, const NetworkShape& shape, const std::vector<bool>& marked,
-                    const std::vector<EllipseAt>& ellipses) {
+                    const std::vector<EllipseAt>& ellipses, PlotScale* drawn_at) {
   const std::size_t n = shape.rim.size();
   const double fs = n <= 12 ? 2.9 : n <= 24 ? 2.6 : 2.3;  // label size, mm
 
@@ -640,6 +640,7 @@ std::string PlotSvg(const Results& r, const NetworkShape& shape, const std::vect
     Text(svg, Pt{bx + length + 1.5, ey}, "tag", "start", "= " + NumberText(errors) + " mm 误差");
   }
   svg += "</svg>";
+  if (drawn_at != nullptr) *drawn_at = {scale, drawn.empty() ? 0.0 : magnification, fs};
   return svg;
 }
 

@@ -160,6 +160,40 @@ std::string PointsCsv(const Results& results);
 std::string AnglesCsv(const Results& results, std::optional<Grade> chosen);
 
 // ---------------------------------------------------------------------------
+// For the drawing office
+
+// The network as a DXF drawing: ASCII DXF of AutoCAD 2000 (AC1015), CRLF, in
+// metres ($INSUNITS 6), in survey coordinates: the drawing's x is Y (east),
+// its y is X (north). On the layers 已知点 and 待定点 every point of the
+// points CSV as a POINT at its coordinates with its symbol (a triangle for a
+// known point, a circle for a new one); 点名 the names as TEXT beside them;
+// 三角网 every side once (the N spokes and the N outer sides) as LINEs;
+// 起算边 (red) the starting side once more (A-B, A-C, or A-Q1 whose length
+// S1 is); 误差椭圆 the error ellipse of every new point that has one, as an
+// ELLIPSE magnified as the report's plot magnifies it; 注记 the triangles'
+// numbers, the magnification (误差椭圆放大 k 倍) and a title with the time of
+// the computation. Symbols and letters are sized as the plot draws them.
+// The code page is ANSI_936: names and Chinese text in GBK, a character GBK
+// lacks as \U+XXXX. Precondition and errors as ReportHtml.
+std::string NetworkDxf(const Results& results);
+
+// The points as a CASS coordinate file: one line per point, in the order of
+// the points CSV (known points first), `name,,Y,X,` (an empty code, the east
+// then the north coordinate with three decimals, an empty height), in GBK
+// with CRLF line ends. A name that GBK cannot hold refuses the file: the
+// bytes are then empty and `refused_point` names the first such point.
+// Precondition and errors as ReportHtml.
+struct CassPoints {
+  std::string bytes;
+  std::optional<std::string> refused_point;
+};
+CassPoints PointsDat(const Results& results);
+
+// Why the file `file` was not written: its point `point` has a name that GBK
+// cannot hold. One line.
+std::string DatRefusal(std::string_view point, std::string_view file);
+
+// ---------------------------------------------------------------------------
 // Writing a file
 
 // Writes `bytes` to `path`: into a new temporary file in the same folder,

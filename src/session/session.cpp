@@ -118,27 +118,49 @@ ReportFiles ReportOf(const Results& results, std::optional<Grade> grade, std::st
     files.html = ReportHtml(results, grade, version);
     files.points_csv = PointsCsv(results);
     files.angles_csv = AnglesCsv(results, grade);
+    files.dxf = NetworkDxf(results);
+    CassPoints dat = PointsDat(results);
+    files.dat = std::move(dat.bytes);
+    files.dat_refused = std::move(dat.refused_point);
   } catch (const std::invalid_argument& e) {
-    return {{}, {}, {}, Warning(e.what())};
+    ReportFiles refused;
+    refused.refusal = Warning(e.what());
+    return refused;
   }
   return files;
 }
 
-ReportFiles Session::Report() const {
-  if (Notice refused = ReportRefusal()) return {{}, {}, {}, std::move(refused)};
-  return ReportOf(results_, ChosenGrade(), setup_.version);
+ReportFiles Session::FilesFor(const std::filesystem::path& report) const {
+  ReportFiles refused;
+  if (Notice why = ReportRefusal()) {
+    refused.refusal = std::move(why);
+    return refused;
+  }
+  ReportFiles files = ReportOf(results_, ChosenGrade(), setup_.version);
+  if (files.dat_refused) {
+    refused.refusal = Warning(DatRefusal(*files.dat_refused, Shown(DatBeside(report))));
+    return refused;
+  }
+  return files;
 }
 
+ReportFiles Session::Report() const { return FilesFor(SuggestedReportName()); }
+
 Notice Session::SaveReport(const std::filesystem::path& path) const {
-  const ReportFiles files = Report();
+  const ReportFiles files = FilesFor(path);
   if (files.refusal) return files.refusal;
   const std::filesystem::path points = PointsCsvBeside(path);
   const std::filesystem::path angles = AnglesCsvBeside(path);
-  if (auto error = WriteFileReplacing(path, files.html)) return Warning(*error);
-  if (auto error = WriteFileReplacing(points, files.points_csv)) return Warning(*error);
-  if (auto error = WriteFileReplacing(angles, files.angles_csv)) return Warning(*error);
+  const std::filesystem::path dxf = DxfBeside(path);
+  const std::filesystem::path dat = DatBeside(path);
+  for (const auto& [file, bytes] : {std::pair{&path, &files.html}, std::pair{&points, &files.points_csv},
+                                    std::pair{&angles, &files.angles_csv}, std::pair{&dxf, &files.dxf},
+                                    std::pair{&dat, &files.dat}}) {
+    if (auto error = WriteFileReplacing(*file, *bytes)) return Warning(*error);
+  }
   return Said(Notice::Kind::Question, "报告已保存为“" + Shown(path) + "”，各点的座标另存为“" + Shown(points) +
-                                          "”，各角的改正数与检验另存为“" + Shown(angles) +
+                                          "”，各角的改正数与检验另存为“" + Shown(angles) + "”，网图另存为“" +
+                                          Shown(dxf) + "”，CASS 座标文件另存为“" + Shown(dat) +
                                           "”。\n现在在浏览器中打开报告吗？");
 }
 
@@ -155,6 +177,16 @@ std::filesystem::path Session::AnglesCsvBeside(const std::filesystem::path& repo
   std::filesystem::path csv = report;
   csv.replace_extension();
   return csv += u8"-角度.csv";
+}
+
+std::filesystem::path Session::DxfBeside(const std::filesystem::path& report) {
+  std::filesystem::path dxf = report;
+  return dxf.replace_extension(".dxf");
+}
+
+std::filesystem::path Session::DatBeside(const std::filesystem::path& report) {
+  std::filesystem::path dat = report;
+  return dat.replace_extension(".dat");
 }
 
 std::optional<Grade> Session::ChosenGrade() const { return setup_.grades.load ? setup_.grades.load() : grade_; }

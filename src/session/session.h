@@ -67,11 +67,17 @@ struct SessionSetup {
   std::string version;  // the program's version, as the report names it
 };
 
-// The files of a report: the page, the points and the angles as CSV.
+// The files of a report: the page, the points and the angles as CSV, the
+// network as a DXF drawing and the points as a CASS coordinate file.
 struct ReportFiles {
   std::string html;
   std::string points_csv;
   std::string angles_csv;
+  std::string dxf;
+  std::string dat;  // GBK; empty when refused
+  // A point whose name the CASS file cannot hold (ReportOf only: the session's
+  // commands refuse the whole report then, naming it in `refusal`).
+  std::optional<std::string> dat_refused;
   Notice refusal;  // set when there is no report to give; the texts are then empty
 };
 
@@ -131,10 +137,12 @@ class Session {
   // The report of the last complete computation against the chosen grade,
   // and its points.
   ReportFiles Report() const;
-  // Writes the report to `path`, the points and the angles beside it
-  // (PointsCsvBeside, AnglesCsvBeside), each replacing an existing file only
-  // once the new one is whole. A warning when refused or not written; else
-  // the question whether to open the report now, naming the three files.
+  // Writes the report to `path`, the points, the angles, the drawing and the
+  // CASS file beside it (PointsCsvBeside, AnglesCsvBeside, DxfBeside,
+  // DatBeside), each replacing an existing file only once the new one is
+  // whole. A warning when refused or not written (a point name the CASS file
+  // cannot hold refuses them all, and none is written); else the question
+  // whether to open the report now, naming the five files.
   Notice SaveReport(const std::filesystem::path& path) const;
   // The name a report is offered under: the time its computation began.
   std::string SuggestedReportName() const;
@@ -142,6 +150,10 @@ class Session {
   // angles' file: the same name and "-角度.csv".
   static std::filesystem::path PointsCsvBeside(const std::filesystem::path& report);
   static std::filesystem::path AnglesCsvBeside(const std::filesystem::path& report);
+  // The drawing and the CASS file beside a report: the same name, ending in
+  // .dxf and .dat.
+  static std::filesystem::path DxfBeside(const std::filesystem::path& report);
+  static std::filesystem::path DatBeside(const std::filesystem::path& report);
 
   // The grade the report checks against; none: the report names the highest
   // grade passed.
@@ -161,6 +173,8 @@ class Session {
 
  private:
   void Tell(std::string_view message) const;
+  // The report's files, to be saved as `report` and beside it.
+  ReportFiles FilesFor(const std::filesystem::path& report) const;
   // One computation, journalled; `replies` suggested in the dialogs, or answered.
   void Run(Ui& ui, std::vector<RecordedReply> replies, bool answer);
   // The replies read, offered to the next computation; or why not.

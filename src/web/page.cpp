@@ -114,7 +114,7 @@ Session& TheSession() {
 
 // What a call gives back to the page, read by quorvel_out and quorvel_out_size
 // until the next call.
-std::array<std::string, 6> out;
+std::array<std::string, 10> out;
 
 // The rows of the replies table while it is open.
 std::vector<NamedReply> table;
@@ -255,8 +255,9 @@ EMSCRIPTEN_KEEPALIVE int quorvel_replies() {
 
 // The report of the last complete computation: -1, the page in out[0] and
 // its name in out[1], the points in out[2] and their file's name in out[3],
-// the angles in out[4] and theirs in out[5]; or the kind of a refusal, its
-// text in out[0].
+// the angles in out[4] and theirs in out[5], the drawing in out[6] and its
+// name in out[7], the CASS file in out[8] and its name in out[9]; or the kind
+// of a refusal, its text in out[0].
 EMSCRIPTEN_KEEPALIVE int quorvel_report() {
   quorvel::ReportFiles files = quorvel::TheSession().Report();
   if (files.refusal) {
@@ -274,6 +275,10 @@ EMSCRIPTEN_KEEPALIVE int quorvel_report() {
   out[3] = text(quorvel::Session::PointsCsvBeside(name));
   out[4] = std::move(files.angles_csv);
   out[5] = text(quorvel::Session::AnglesCsvBeside(name));
+  out[6] = std::move(files.dxf);
+  out[7] = text(quorvel::Session::DxfBeside(name));
+  out[8] = std::move(files.dat);
+  out[9] = text(quorvel::Session::DatBeside(name));
   return -1;
 }
 

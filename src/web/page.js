@@ -484,9 +484,11 @@
     const report = URL.createObjectURL(new Blob([html], {type: 'text/html;charset=utf-8'}));
     // No new tab allowed: the report as a file instead.
     if (!window.open(report, '_blank')) download(html, name, 'text/html;charset=utf-8');
-    // The points and the angles, as the desktop writes them beside the report.
+    // The points, the angles, the drawing and the CASS file, as the desktop writes them beside the report.
     download(out(2), decoder.decode(out(3)), 'text/csv;charset=utf-8');
     download(out(4), decoder.decode(out(5)), 'text/csv;charset=utf-8');
+    download(out(6), decoder.decode(out(7)), 'application/dxf');
+    download(out(8), decoder.decode(out(9)), 'text/plain;charset=gbk');
   }
 
   function showKept() {

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -36,7 +37,7 @@ using testing::TempFolder;
 const std::string kWaiting = "> 1 = 计 算, 2 = 结 束";
 const std::string kUsage =
     "用法：quorvel-console [--record 文件] [--replies 文件 [--set 名称=值]… [--table]] [--report 文件] "
-    "[--csv 文件] [--angles 文件] [--grade 二等|三等|四等|一级|二级]";
+    "[--csv 文件] [--angles 文件] [--dxf 文件] [--dat 文件] [--grade 二等|三等|四等|一级|二级]";
 
 std::size_t Count(const std::string& text, char c) {
   return static_cast<std::size_t>(std::count(text.begin(), text.end(), c));
@@ -225,6 +226,8 @@ TEST(BadOptions, EndTheProgramWithTheUsageLine) {
       {{"--grade", "一等"}, "一等"},                          // an unknown grade
       {{"--grade", "三等 "}, "三等 "},
       {{"--csv", a, "--csv", b}, "--csv"},                    // an option given twice
+      {{"--dxf", a, "--dxf", b}, "--dxf"},
+      {{"--dat"}, "--dat"},
       {{"--record", a, "--record", a}, "--record"},
       {{"--grade", "三等", "--grade", "四等"}, "--grade"},
   };
@@ -508,6 +511,68 @@ TEST(GradeOption, TheChosenGradeLeadsTheReport) {
   }
   EXPECT_TRUE(testing::TextOf(html, "verdict").starts_with("结论：按三等检核：")) << testing::TextOf(html, "verdict");
   EXPECT_EQ(testing::ReadBytes(plain).find("（所选）"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace quorvel
+
+namespace quorvel {
+namespace {
+
+// --dxf and --dat: written after a completed computation, the transcript
+// unchanged; a file that cannot be written, or a point name the CASS file
+// cannot hold, is one line on standard error and status 2, the other files
+// written all the same.
+TEST(DrawingOptions, TheDrawingAndTheCassFileBesideAnUnchangedTranscript) {
+  TempFolder folder;
+  const fs::path dxf = folder / "网.dxf", dat = folder / "点.dat";
+  const std::string input = testing::ComputeOnce(testing::Replies(testing::WorkedExample()));
+  const ConsoleRun run = RunConsole(input, {"--dxf", dxf.string(), "--dat", dat.string()});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out, RunConsole(input).out);
+  // The same drawing but for the title's time, which is this process's computation's.
+  const auto untimed = [](std::string text) {
+    return std::regex_replace(text, std::regex("\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d"), "T");
+  };
+  EXPECT_EQ(untimed(testing::ReadBytes(dxf)), untimed(NetworkDxf(ResultsOf(testing::WorkedExample()))));
+  EXPECT_EQ(testing::ReadBytes(dat), PointsDat(ResultsOf(testing::WorkedExample())).bytes);
+}
+
+TEST(DrawingOptions, ARefusedOrUnwritableFileIsOneLineAndStatusTwo) {
+  TempFolder folder;
+  testing::Entry hangul = testing::WorkedExample();
+  hangul.names[1] = "한강";
+  const std::string worked = testing::ComputeOnce(testing::Replies(testing::WorkedExample()));
+  struct Case {
+    std::string input;
+    std::vector<std::string> args;
+    std::string named;    // what the one line names
+    fs::path unwritten;   // the file that is not written
+    fs::path written;     // the one that is
+  };
+  const fs::path missing = folder / "no such folder";
+  const std::vector<Case> cases{
+      {testing::ComputeOnce(testing::Replies(hangul)),
+       {"--dat", (folder / "a.dat").string(), "--dxf", (folder / "a.dxf").string()},
+       "한강", folder / "a.dat", folder / "a.dxf"},
+      {worked, {"--dxf", (missing / "b.dxf").string(), "--dat", (folder / "b.dat").string()},
+       (missing / "b.dxf").string(), missing / "b.dxf", folder / "b.dat"},
+      {worked, {"--dat", (missing / "c.dat").string(), "--csv", (folder / "c.csv").string()},
+       (missing / "c.dat").string(), missing / "c.dat", folder / "c.csv"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.named);
+    const ConsoleRun run = RunConsole(c.input, c.args);
+    EXPECT_EQ(run.status, 2);
+    const auto errors = testing::SplitLines(run.err);
+    ASSERT_EQ(errors.size(), 1u) << run.err;
+    EXPECT_NE(errors[0].find(c.named), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find(c.unwritten.filename().string()), std::string::npos) << errors[0];
+    EXPECT_EQ(run.out, RunConsole(c.input).out);
+    EXPECT_FALSE(fs::exists(c.unwritten));
+    EXPECT_TRUE(fs::exists(c.written));
+  }
 }
 
 }  // namespace

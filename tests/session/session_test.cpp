@@ -290,8 +290,12 @@ TEST(Session, TheReportAndItsPointsAreSavedAfterACompleteComputationOnly) {
   const auto html = temp.path() / u8"报告.html";
   const auto csv = temp.path() / u8"报告.csv";
   const auto angles = temp.path() / u8"报告-角度.csv";
+  const auto dxf = temp.path() / u8"报告.dxf";
+  const auto dat = temp.path() / u8"报告.dat";
   EXPECT_EQ(Session::PointsCsvBeside(html), csv);
   EXPECT_EQ(Session::AnglesCsvBeside(html), angles);
+  EXPECT_EQ(Session::DxfBeside(html), dxf);
+  EXPECT_EQ(Session::DatBeside(html), dat);
 
   const Notice before = f.session->SaveReport(html);
   EXPECT_EQ(before.kind, Notice::Kind::Warning);
@@ -307,11 +311,15 @@ TEST(Session, TheReportAndItsPointsAreSavedAfterACompleteComputationOnly) {
   const Notice saved = f.session->SaveReport(html);
   EXPECT_EQ(saved.kind, Notice::Kind::Question);
   EXPECT_EQ(saved.text, "报告已保存为“" + Utf8(html) + "”，各点的座标另存为“" + Utf8(csv) +
-                            "”，各角的改正数与检验另存为“" + Utf8(angles) + "”。\n现在在浏览器中打开报告吗？");
+                            "”，各角的改正数与检验另存为“" + Utf8(angles) + "”，网图另存为“" + Utf8(dxf) +
+                            "”，CASS 座标文件另存为“" + Utf8(dat) + "”。\n现在在浏览器中打开报告吗？");
   EXPECT_EQ(ReadBytes(html), ReportHtml(f.session->LastResults(), std::nullopt, "9.9.9"));
   EXPECT_EQ(ReadBytes(csv), PointsCsv(f.session->LastResults()));
   EXPECT_EQ(ReadBytes(angles), AnglesCsv(f.session->LastResults(), std::nullopt));
+  EXPECT_EQ(ReadBytes(dxf), NetworkDxf(f.session->LastResults()));
+  EXPECT_EQ(ReadBytes(dat), PointsDat(f.session->LastResults()).bytes);
   EXPECT_EQ(f.session->Report().html, ReadBytes(html));
+  EXPECT_EQ(f.session->Report().dat, ReadBytes(dat));
   EXPECT_EQ(f.session->SuggestedReportName(), "quorvel-" + FileTimestamp(Clock::from_time_t(f.session->LastResults().started)) + ".html");
 
   // A computation stopped by a fault has no report; the files stay as they are.
@@ -331,6 +339,33 @@ TEST(Session, TheReportAndItsPointsAreSavedAfterACompleteComputationOnly) {
   const Notice unwritable = f.session->SaveReport(temp / "no such folder" / "r.html");
   EXPECT_EQ(unwritable.kind, Notice::Kind::Warning);
   EXPECT_NE(unwritable.text.find("r.html"), std::string::npos) << unwritable.text;
+}
+
+// A point name the CASS file cannot hold refuses the whole report, naming
+// the point and the file; nothing is written, an older report stays.
+TEST(Session, APointNameOutsideGbkRefusesTheReportAndWritesNothing) {
+  TempFolder temp;
+  Fixture f(temp / "journal");
+  const auto html = temp.path() / "r.html";
+  WriteBytes(html, "an older report");
+  testing::Entry e = testing::WorkedExample();
+  e.names[2] = "한강";  // Hangul: not in GBK
+  ScriptedUi ui(testing::Replies(e));
+  f.session->Compute(ui);
+  ASSERT_TRUE(f.session->LastResults().complete);
+  const Notice refused = f.session->SaveReport(html);
+  EXPECT_EQ(refused.kind, Notice::Kind::Warning);
+  EXPECT_EQ(refused.text, DatRefusal("한강", Utf8(temp.path() / "r.dat")));
+  EXPECT_EQ(ReadBytes(html), "an older report");
+  for (const auto* other : {u8"r.csv", u8"r-角度.csv", u8"r.dxf", u8"r.dat"}) {
+    EXPECT_FALSE(std::filesystem::exists(temp.path() / other)) << Utf8(temp.path() / other);
+  }
+  // The page is refused alike, naming the file it would have offered.
+  const ReportFiles page = f.session->Report();
+  EXPECT_EQ(page.refusal.kind, Notice::Kind::Warning);
+  EXPECT_NE(page.refusal.text.find("한강"), std::string::npos);
+  EXPECT_NE(page.refusal.text.find(".dat"), std::string::npos);
+  EXPECT_TRUE(page.html.empty() && page.dxf.empty() && page.dat.empty());
 }
 
 TEST(Session, TheChosenGradeIsKeptByTheFrontEndsStoreAndLeadsTheReport) {

@@ -438,7 +438,7 @@ test('a replies file dropped on the page is opened', async () => {
   await closePage(page);
 });
 
-test('Ctrl+S opens the report in a new tab and downloads the points and the angles; before a computation it says why not', async () => {
+test('Ctrl+S opens the report in a new tab and downloads the points, the angles, the drawing and the CASS file; before a computation it says why not', async () => {
   const page = await openPage();
   await page.keyboard.press('Control+S');
   await waitMessage(page, '还没有计算，没有报告可以保存。');
@@ -454,10 +454,16 @@ test('Ctrl+S opens the report in a new tab and downloads the points and the angl
   const [tab] = await Promise.all([browser.waitForEvent('page'), page.keyboard.press('Control+S')]);
   await tab.waitForLoadState();
   await page.waitForFunction(() => true);
-  for (let wait = 0; downloads.length < 2 && wait < 50; ++wait) await page.waitForTimeout(100);
-  assert.equal(downloads.length, 2, 'the points and the angles downloaded');
-  const download = downloads.find((d) => !d.suggestedFilename().includes('角度'));
+  for (let wait = 0; downloads.length < 4 && wait < 50; ++wait) await page.waitForTimeout(100);
+  assert.equal(downloads.length, 4, 'the points, the angles, the drawing and the CASS file downloaded');
+  const download = downloads.find((d) => /\d\.csv$/.test(d.suggestedFilename()));
   const angles = downloads.find((d) => d.suggestedFilename().includes('角度'));
+  const dxf = downloads.find((d) => d.suggestedFilename().endsWith('.dxf'));
+  const dat = downloads.find((d) => d.suggestedFilename().endsWith('.dat'));
+  assert.match(dxf.suggestedFilename(), /^quorvel-\d{4}-\d\d-\d\d_\d\d-\d\d-\d\d\.dxf$/);
+  assert.ok(fs.readFileSync(await dxf.path(), 'latin1').includes('AC1015'), 'the drawing as DXF');
+  assert.match(dat.suggestedFilename(), /^quorvel-\d{4}-\d\d-\d\d_\d\d-\d\d-\d\d\.dat$/);
+  assert.match(fs.readFileSync(await dat.path(), 'latin1'), /^[^,\r\n]+,,\d+\.\d{3},\d+\.\d{3},\r\n/);
   assert.match(angles.suggestedFilename(), /^quorvel-\d{4}-\d\d-\d\d_\d\d-\d\d-\d\d-角度\.csv$/);
   assert.ok(fs.readFileSync(await angles.path(), 'utf8').startsWith('\ufeff'), 'the angles as CSV');
   const report = await tab.content();

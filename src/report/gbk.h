@@ -1,0 +1,32 @@
+#pragma once
+// Text in GBK (Windows' code page 936), as CASS and other programs of a
+// Chinese Windows read their files. The table comes from scripts/gbk-table.py
+// (gbk_table.cpp, generated and committed: the Windows and page builds have no
+// iconv). Not part of the public interface.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace quorvel::report_detail {
+
+// The code point of every code of the GB 2312 area (lead 0xA1..0xF7, trail
+// 0xA1..0xFE, row by row); 0 where there is none.
+inline constexpr std::size_t kGbkAreaSize = 87 * 94;
+extern const std::uint16_t kGbkArea[kGbkAreaSize];
+// The codes outside that area that are not the CJK ideographs U+4E00..U+9FA5
+// in code point order: {code point, code}, by code point.
+inline constexpr std::size_t kGbkOthersSize = 174;
+extern const std::uint16_t kGbkOthers[kGbkOthersSize][2];
+
+// The GBK code of a code point: below 0x100 a single byte (ASCII, and the
+// euro sign at 0x80), else lead byte times 256 plus trail byte; 0 where GBK
+// has none.
+std::uint16_t GbkCode(char32_t code_point);
+
+// `utf8` in GBK; nullopt when a character has no GBK code or the text is not
+// UTF-8.
+std::optional<std::string> ToGbk(std::string_view utf8);
+
+}  // namespace quorvel::report_detail
