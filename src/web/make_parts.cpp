@@ -1,15 +1,19 @@
-// quorvel-page-parts: writes what the page shows before its module arrives,
-// from the layout table and the session's texts, when the page is built:
+// quorvel-page-parts, run when the page is built (never in the page): writes
+// what the page shows before its module arrives, from the layout and the
+// session's texts, so that the page holds none of their words, numbers or
+// colours itself:
 //
 //   quorvel-page-parts FOLDER
 //
 // FOLDER/form.html   Form1: every label, field and command an element whose
 //                    id is its design name, and the lines of the box and the
-//                    sketches in one SVG; the one-line dialog, the
-//                    message box and the replies table
-// FOLDER/form.css    where each sits and its face, in twips of a unit that
+//                    sketches in one SVG; the one-line dialog, the message
+//                    box, the replies table and the list of kept computations
+// FOLDER/form.css    the design's colours as custom properties, and where
+//                    each control sits and its face, in twips of a unit that
 //                    scales the whole window to fit the browser's
-// FOLDER/texts.json  the menu, the grades and the dialog buttons' words
+// FOLDER/texts.json  the counts of fields and labels, the menu, the grades
+//                    and the words the page's scripts show
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -18,6 +22,8 @@
 #include <vector>
 
 #include "core/decimal.h"
+#include "core/ui.h"
+#include "layout/colours.h"
 #include "layout/layout.h"
 #include "report/report.h"
 #include "session/texts.h"
@@ -74,14 +80,8 @@ std::string Family(FontCode code) {
   return family;
 }
 
-std::string_view Colour(LineColour colour) {
-  switch (colour) {
-    case LineColour::Red: return "#f00";
-    case LineColour::Brown: return "#c04000";
-    case LineColour::Green: return "#00c000";
-    case LineColour::Default: break;
-  }
-  return "#000";
+std::string Css(Rgb colour) {
+  return "rgb(" + std::to_string(colour.r) + ", " + std::to_string(colour.g) + ", " + std::to_string(colour.b) + ")";
 }
 
 std::string Twips(double twips) { return "calc(var(--t) * " + decimal::General(twips, 6) + ")"; }
@@ -102,7 +102,7 @@ std::string FormHtml() {
   for (const Line& line : Lines()) {
     html += "<line id=\"" + std::string(line.name) + "\" x1=\"" + std::to_string(line.x1) + "\" y1=\"" +
             std::to_string(line.y1) + "\" x2=\"" + std::to_string(line.x2) + "\" y2=\"" + std::to_string(line.y2) +
-            "\" stroke=\"" + std::string(Colour(line.colour)) + "\" stroke-width=\"" +
+            "\" stroke=\"" + Css(ColourOf(line.colour)) + "\" stroke-width=\"" +
             std::to_string(line.width * kTwipsPerPixel) + "\"/>";
   }
   html += "</svg>\n";
@@ -158,11 +158,17 @@ std::string FormHtml() {
           "<div class=\"buttons\"><button id=\"RepliesTableCompute\" type=\"button\">" +
           Escaped(session::kTableCompute) + "</button><button id=\"RepliesTableCancel\" type=\"button\">" +
           Escaped(session::kCancel) + "</button></div>\n</dialog>\n";
+  // The computations kept in the browser, a row each, made by the page.
+  html += "<dialog id=\"Kept\" aria-labelledby=\"KeptTitle\">\n<p id=\"KeptTitle\">" + Escaped(session::kKeptTitle) +
+          "</p>\n<div id=\"KeptRows\"><table><tbody id=\"KeptList\"></tbody></table></div>\n<p id=\"KeptNone\" hidden>" +
+          Escaped(session::kKeptNone) + "</p>\n<div class=\"buttons\"><button id=\"KeptClose\" type=\"button\">" +
+          Escaped(session::kClose) + "</button></div>\n</dialog>\n";
   return html;
 }
 
 std::string FormCss() {
-  std::string css;
+  std::string css = ":root{--ground:" + Css(kGround) + ";--field-ground:" + Css(kFieldGround) +
+                    ";--button-ground:" + Css(kButtonGround) + ";--text:" + Css(kText) + "}\n";
   for (const Control& c : Controls()) {
     css += "#" + std::string(c.name) + "{left:" + Percent(c.left, kClientWidth) + ";top:" +
            Percent(c.top, kClientHeight) + ";width:" + Percent(c.width, kClientWidth) + ";height:" +
@@ -185,7 +191,8 @@ std::string_view CommandName(session::Command command) {
 }
 
 std::string TextsJson() {
-  std::string json = "{\"menu\":[";
+  std::string json = "{\"fieldCount\":" + std::to_string(kFieldCount) +
+                     ",\"labelCount\":" + std::to_string(kLabelCount) + ",\"menu\":[";
   for (const session::MenuItem& item : session::kMenu) {
     if (json.back() != '[') json += ',';
     json += "{\"command\":" + Json(CommandName(item.command)) + ",\"text\":" + Json(item.text) +
@@ -196,7 +203,8 @@ std::string TextsJson() {
     if (json.back() != '[') json += ',';
     json += Json(limits.name);
   }
-  json += "],\"repliesFiles\":" + Json(session::kRepliesFiles.pattern.substr(1)) + "}\n";
+  json += "],\"repliesFiles\":" + Json(session::kRepliesFiles.pattern.substr(1)) +
+          ",\"keptDownload\":" + Json(session::kKeptDownload) + ",\"ended\":" + Json(session::kPageEnded) + "}\n";
   return json;
 }
 

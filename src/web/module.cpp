@@ -1,7 +1,8 @@
-// The page's module: the computation and the session behind Form1 in the
-// browser. The page (page.js) draws, asks and picks files; it calls the
-// functions below, and the module calls back into it for the dialogs, the
-// writes to the window and the messages.
+// The page's WebAssembly module: the session and its computations behind
+// Form1 in the browser. The page's scripts draw, ask and pick files; they call
+// the functions below, and the module calls back into them (Module.page) for
+// the dialogs, the writes to the window and the messages. What the page shows
+// before the module arrives is made at build time by make_parts.cpp.
 //
 // A computation waits in its dialogs, so quorvel_compute is called
 // asynchronously (Asyncify): each dialog returns to the page's event loop and
@@ -19,6 +20,7 @@
 
 #include "core/ui.h"
 #include "report/report.h"
+#include "session/reply_names.h"
 #include "session/session.h"
 
 namespace quorvel {
@@ -192,29 +194,23 @@ EMSCRIPTEN_KEEPALIVE void quorvel_table_rows(int first, int last) {
   }
 }
 
-// The row of the reply named `name`, in any case; -1 when there is none.
-EMSCRIPTEN_KEEPALIVE int quorvel_table_find(const char* name) {
-  const std::string_view wanted(name);
-  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-  for (std::size_t i = 0; i < quorvel::table.size(); ++i) {
-    const std::string& have = quorvel::table[i].name;
-    if (have.size() == wanted.size() &&
-        std::equal(have.begin(), have.end(), wanted.begin(), [&](char a, char b) { return lower(a) == lower(b); })) {
-      return static_cast<int>(i);
-    }
-  }
-  return -1;
+// The row of the reply the search box names (the session's rule: blanks and
+// full-width forms ignored, any case, B07 is B7); -1 when there is none.
+EMSCRIPTEN_KEEPALIVE int quorvel_table_find(const char* typed) {
+  const std::optional<std::size_t> row = quorvel::FindRow(quorvel::table, typed);
+  return row ? static_cast<int>(*row) : -1;
 }
 
 // The table closed: its rows let go.
 EMSCRIPTEN_KEEPALIVE void quorvel_table_close() { std::vector<quorvel::NamedReply>().swap(quorvel::table); }
 
 // The table closed to compute: the compute command with the last replies,
-// the rows of `packed` changed (for each: the row's number in four bytes,
-// little end first, the reply's length in four bytes, the reply); every
-// dialog whose prompt matches is answered without being shown.
+// edited as the table's rows in `packed` were typed into (for each: the row's
+// number in four bytes, little end first, the reply's length in four bytes,
+// the reply); every dialog whose prompt matches is answered without being
+// shown.
 EMSCRIPTEN_KEEPALIVE void quorvel_compute_edited(const char* packed, std::size_t size) {
-  std::vector<quorvel::ReplyEdit> edits;
+  std::vector<quorvel::RowValue> typed;
   for (std::size_t at = 0; size - at >= 8;) {
     const std::size_t row = quorvel::NumberAt(packed + at);
     const std::size_t length = quorvel::NumberAt(packed + at + 4);
@@ -223,10 +219,9 @@ EMSCRIPTEN_KEEPALIVE void quorvel_compute_edited(const char* packed, std::size_t
     std::string_view value(packed + at + 8, length);
     value = value.substr(0, value.find('\0'));
     at += 8 + length;
-    if (row < quorvel::table.size() && value != quorvel::table[row].value) {
-      edits.push_back({quorvel::table[row].name, std::string(value)});
-    }
+    typed.push_back({row, std::string(value)});
   }
+  const std::vector<quorvel::ReplyEdit> edits = quorvel::EditsOf(quorvel::table, typed);
   quorvel_table_close();
   quorvel::PageUi ui;
   quorvel::TheSession().ComputeEdited(ui, edits);
