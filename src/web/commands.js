@@ -249,10 +249,13 @@ function hideMenu() {
   menu.hidden = true;
   if (menuFrom && menuFrom !== document.body) menuFrom.focus();
 }
+let pressedOpen = 0;  // when a long press last opened the menu
 document.addEventListener('contextmenu', (e) => {
   // A field keeps the browser's own menu (copy); elsewhere the window's.
   if (e.target instanceof HTMLInputElement || busy) return;
   e.preventDefault();
+  // The browser's own menu of the long press that has just opened this one.
+  if (!menu.hidden && performance.now() - pressedOpen < 1500) return;
   let x = e.clientX, y = e.clientY;
   if (x === 0 && y === 0 && document.activeElement) {
     // The Menu key: beside the focused command.
@@ -262,6 +265,41 @@ document.addEventListener('contextmenu', (e) => {
   }
   showMenu(x, y);
 });
+// A long press on a touch screen opens the menu as a right click does (F5
+// and F6 are in it, for a screen without keys), where the browser does not
+// say it with a contextmenu of its own (Safari on a phone); the lift of the
+// finger that follows then presses nothing.
+const LONG_PRESS = 550;  // ms
+let press = null;
+let swallowUntil = 0;
+const endPress = () => {
+  if (press) clearTimeout(press.timer);
+  press = null;
+};
+document.addEventListener('pointerdown', (e) => {
+  endPress();
+  if (e.pointerType !== 'touch' || busy || e.target instanceof HTMLInputElement || menu.contains(e.target)) return;
+  const x = e.clientX, y = e.clientY;
+  press = {x, y, timer: setTimeout(() => {
+    press = null;
+    if (busy || !menu.hidden) return;
+    pressedOpen = performance.now();
+    swallowUntil = pressedOpen + 1500;
+    showMenu(x, y);
+  }, LONG_PRESS)};
+});
+document.addEventListener('pointermove', (e) => {
+  if (press && Math.hypot(e.clientX - press.x, e.clientY - press.y) > 10) endPress();
+});
+document.addEventListener('pointerup', endPress);
+document.addEventListener('pointercancel', endPress);
+document.addEventListener('click', (e) => {
+  if (performance.now() < swallowUntil && !menu.contains(e.target)) {
+    e.preventDefault();
+    e.stopPropagation();
+  }
+  swallowUntil = 0;
+}, true);
 menu.addEventListener('keydown', (e) => {
   const items = [...menu.querySelectorAll('button')];
   const at = items.indexOf(document.activeElement);

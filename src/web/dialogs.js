@@ -5,8 +5,10 @@
 const box = $('InputBox'), boxText = $('InputBoxText');
 let answerBox = null;
 
-function ask(prompt, suggested) {
+// A phone shows its number keys for a number.
+function ask(prompt, suggested, number) {
   $('InputBoxPrompt').textContent = prompt;
+  boxText.inputMode = number ? 'decimal' : 'text';
   boxText.value = suggested;
   box.showModal();
   boxText.focus();

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "core/ui.h"
+#include "entry/texts.h"
 #include "report/report.h"
 #include "session/reply_names.h"
 #include "session/session.h"
@@ -29,7 +30,7 @@ namespace {
 // The reply in memory the module owns (freed by the caller). A reply the page
 // has at once (a script answering) comes back without leaving the module; a
 // dialog the surveyor answers suspends the computation until then.
-EM_JS(char*, PageInputBox, (const char* prompt, const char* suggested), {
+EM_JS(char*, PageInputBox, (const char* prompt, const char* suggested, int number), {
   return Asyncify.handleSleep((wakeUp) => {
     const give = (reply) => {
       const size = lengthBytesUTF8(reply) + 1;
@@ -37,7 +38,7 @@ EM_JS(char*, PageInputBox, (const char* prompt, const char* suggested), {
       stringToUTF8(reply, text, size);
       wakeUp(text);
     };
-    const reply = Module.page.inputBox(UTF8ToString(prompt), UTF8ToString(suggested));
+    const reply = Module.page.inputBox(UTF8ToString(prompt), UTF8ToString(suggested), number !== 0);
     if (typeof reply === 'string') {
       give(reply);
     } else {
@@ -72,7 +73,10 @@ struct Writes {
 class PageUi final : public Ui {
  public:
   std::string InputBox(std::string_view prompt, std::string_view suggested) override {
-    char* reply = PageInputBox(std::string(prompt).c_str(), std::string(suggested).c_str());
+    // Every dialog but the point names' asks for a number (or a confirmation,
+    // a number too): a phone then offers its number keys.
+    const bool number = prompt != texts::NamePrompt;
+    char* reply = PageInputBox(std::string(prompt).c_str(), std::string(suggested).c_str(), number ? 1 : 0);
     std::string text(reply);
     std::free(reply);
     return text;
@@ -179,16 +183,19 @@ EMSCRIPTEN_KEEPALIVE int quorvel_table(const char* bytes, std::size_t size, cons
 
 EMSCRIPTEN_KEEPALIVE int quorvel_table_size() { return static_cast<int>(quorvel::table.size()); }
 
-// The rows `first` to `last` in out[0]: three texts a row (the name, what it
-// is, the reply as typed), each ended by a NUL, which no reply holds (a
+// The rows `first` to `last` in out[0]: four texts a row (the name, what it
+// is, the reply as typed, and "1" when the reply is a number, which all but
+// the point names D1, D2 … are), each ended by a NUL, which no reply holds (a
 // replies file refuses it, and a dialog's reply ends at it).
 EMSCRIPTEN_KEEPALIVE void quorvel_table_rows(int first, int last) {
   std::string& texts = out[0];
   texts.clear();
   for (int i = std::max(first, 0); i <= last && i < static_cast<int>(quorvel::table.size()); ++i) {
     const quorvel::NamedReply& row = quorvel::table[static_cast<std::size_t>(i)];
-    for (const std::string* text : {&row.name, &row.description, &row.value}) {
-      texts += *text;
+    const bool point_name = row.name.size() > 1 && row.name[0] == 'D' && row.name[1] >= '0' && row.name[1] <= '9';
+    for (const std::string_view text : {std::string_view(row.name), std::string_view(row.description),
+                                        std::string_view(row.value), std::string_view(point_name ? "" : "1")}) {
+      texts += text;
       texts += '\0';
     }
   }

@@ -121,14 +121,15 @@ function showWrites() {
 }
 
 const page = {
-  // The reply at once when a script gives it, else a promise of the dialog's.
-  inputBox(prompt, suggested) {
+  // The reply at once when a script gives it, else a promise of the dialog's;
+  // `number` when the reply is a number.
+  inputBox(prompt, suggested, number) {
     if (typeof api.answer === 'function') {
       const reply = api.answer(prompt, suggested);
       if (typeof reply === 'string') return reply;
     }
     showWrites();
-    return store.flush().then(() => ask(prompt, suggested));  // every reply kept before the next dialog opens
+    return store.flush().then(() => ask(prompt, suggested, number));  // every reply kept before the next dialog opens
   },
   message(kind, text) {
     return tell(kind, text);

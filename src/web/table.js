@@ -21,9 +21,9 @@ function makeRows(first, last) {
   const made = document.createDocumentFragment();
   if (last < first) return made;
   module._quorvel_table_rows(first, last);
-  const texts = decoder.decode(out(0)).split('\0');
+  const cells = decoder.decode(out(0)).split('\0');
   for (let i = first; i <= last; ++i) {
-    const [name, what, reply] = texts.slice(3 * (i - first), 3 * (i - first) + 3);
+    const [name, what, reply, number] = cells.slice(4 * (i - first), 4 * (i - first) + 4);
     const tr = document.createElement('tr');
     tr.insertCell().textContent = name;
     tr.insertCell().textContent = what;
@@ -31,6 +31,7 @@ function makeRows(first, last) {
     input.type = 'text';
     input.spellcheck = false;
     input.autocomplete = 'off';
+    input.inputMode = number ? 'decimal' : 'text';  // a phone's number keys for a number
     input.dataset.key = name;
     input.row = i;
     input.value = rows.typed.has(i) ? rows.typed.get(i) : reply;

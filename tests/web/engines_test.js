@@ -291,5 +291,149 @@ for (const engine of engines) {
     assert.deepEqual(await windowState(d), stateAfter(transcript, start));
     await d.close();
   });
+
+  // Form1 as large as its proportions allow: at least 97 % of the room the
+  // window gives it, in both engines (Firefox once kept it in steps of 234 px).
+  test(`${engine}: Form1 fills the window at 1280×800 and 1024×768; the wide page is the designed window`, async () => {
+    const d = await openPage(engine);
+    for (const [width, height] of [[1280, 800], [1024, 768], [844, 390], [700, 500]]) {
+      await d.viewport(width, height);
+      const got = await d.evaluate(() => {
+        const form = document.getElementById('Form1').getBoundingClientRect();
+        const text1 = document.getElementById('Text1').getBoundingClientRect();
+        return {form: [form.left, form.top, form.width, form.height], inner: [innerWidth, innerHeight],
+          text1: [(text1.left - form.left) / form.width, (text1.top - form.top) / form.height],
+          scroll: [document.documentElement.scrollWidth, document.documentElement.scrollHeight]};
+      });
+      const [left, top, w, h] = got.form;
+      const room = Math.min(got.inner[0], got.inner[1] * 14055 / 9975);
+      console.log(`# Form1 in ${engine} at ${width}×${height}: ${w.toFixed(1)} × ${h.toFixed(1)} px of ${room.toFixed(1)} px wide room`);
+      assert.ok(w >= 0.97 * room && w <= room + 0.5, `${width}×${height}: Form1 ${w} px wide of ${room}`);
+      assert.ok(Math.abs(w / h - 14055 / 9975) < 0.01, 'its proportions kept');
+      assert.ok(left >= -0.5 && top >= -0.5 && left + w <= got.inner[0] + 0.5 && top + h <= got.inner[1] + 0.5, 'inside the window');
+      // Where the design puts Text1 (2160, 4560 twips).
+      assert.ok(Math.abs(got.text1[0] - 2160 / 14055) < 0.002 && Math.abs(got.text1[1] - 4560 / 9975) < 0.002, String(got.text1));
+      assert.deepEqual(got.scroll, got.inner, 'nothing to scroll');
+    }
+    await d.close();
+  });
+
+  // A phone held upright: the same controls reflowed into one column.
+  test(`${engine}: at 390×844 one column, no text under 12 px, nothing wider than the screen; the worked example typed there; F5 from the long press's menu`, async () => {
+    const d = await openPage(engine, {width: 390, height: 844});
+    const look = () => d.evaluate(() => {
+      const shown = (e) => {
+        const r = e.getBoundingClientRect();
+        return r.width > 0 && r.height > 0 && getComputedStyle(e).visibility !== 'hidden';
+      };
+      const all = [...document.querySelectorAll('#Form1 > div, #Form1 > input, #Form1 > button')].filter(shown)
+        .filter((e) => e.tagName !== 'DIV' || e.textContent.trim() !== '');
+      let smallest = {size: Infinity};
+      for (const e of all) {
+        const size = parseFloat(getComputedStyle(e).fontSize);
+        if (size < smallest.size) smallest = {size, id: e.id};
+      }
+      const top = (id) => document.getElementById(id).getBoundingClientRect().top + scrollY;
+      return {
+        smallest,
+        wide: document.documentElement.scrollWidth,
+        screen: innerWidth,
+        outside: all.filter((e) => e.getBoundingClientRect().right > innerWidth + 0.5 ||
+          e.getBoundingClientRect().left < -0.5).map((e) => e.id),
+        // Fields whose value does not show whole.
+        cut: [...document.querySelectorAll('#Form1 > input')].filter((e) => e.scrollWidth > e.clientWidth + 1).map((e) => e.id),
+        // Top to bottom: the title, the results, the starting data, the box, the commands, the sketches.
+        order: ['Label1', 'Text9', 'Text10', 'Text15', 'Text1', 'Text4', 'Text5', 'Text19', 'Command1', 'Label42', 'Label44', 'Label46']
+          .map(top),
+        captionBeside: ['Text10', 'Text1', 'Text6'].map((id) => {
+          const named = document.getElementById(document.getElementById(id).getAttribute('aria-labelledby'));
+          const a = named.getBoundingClientRect(), b = document.getElementById(id).getBoundingClientRect();
+          return a.right <= b.left + 0.5 && a.bottom > b.top && a.top < b.bottom;
+        }),
+      };
+    });
+    const before = await look();
+    assert.ok(before.smallest.size >= 12, `smallest text ${before.smallest.size} px (${before.smallest.id})`);
+    assert.ok(before.wide <= before.screen, `the page is ${before.wide} px wide on a ${before.screen} px screen`);
+    assert.deepEqual(before.outside, []);
+    assert.deepEqual(before.order, [...before.order].sort((a, b) => a - b), 'top to bottom in the order of the page');
+    assert.deepEqual(before.captionBeside, [true, true, true], 'each value beside its caption');
+    await d.screenshot(`${engine}-390x844.png`);
+
+    // The worked example typed into the phone's dialogs: the terminal's fields.
+    const start = await windowState(d);
+    const transcript = lines(read('corpus_outer_worked', '.out'));
+    await d.click('#Command1');
+    const dialog = await (async () => {
+      await waitDialog(d, lines(read('corpus_outer_worked', '.out')).find((l) => l.startsWith('? ')).slice(2));
+      return d.evaluate(() => {
+        const box = document.getElementById('InputBox').getBoundingClientRect();
+        const inside = (id) => {
+          const r = document.getElementById(id).getBoundingClientRect();
+          return r.left >= 0 && r.right <= innerWidth && r.top >= 0 && r.bottom <= innerHeight;
+        };
+        return {width: box.width / innerWidth, mode: document.getElementById('InputBoxText').inputMode,
+          visible: ['InputBoxText', 'InputBoxOk', 'InputBoxCancel'].map(inside),
+          sizes: ['InputBoxPrompt', 'InputBoxText', 'InputBoxOk'].map((id) => parseFloat(getComputedStyle(document.getElementById(id)).fontSize))};
+      });
+    })();
+    assert.ok(dialog.width > 0.9, `the dialog ${dialog.width} of the width`);
+    assert.equal(dialog.mode, 'decimal', 'N: the number keys');
+    assert.deepEqual(dialog.visible, [true, true, true], 'the edit box, 确定 and 取消 in view');
+    assert.ok(Math.min(...dialog.sizes) >= 12, String(dialog.sizes));
+    await d.screenshot(`${engine}-390x844-dialog.png`);
+    // Esc: no N, which the computation says in a message box.
+    await d.press('Escape');
+    await d.waitFor(() => document.getElementById('MessageBox').open);
+    assert.ok(await d.evaluate(() => document.getElementById('MessageBox').getBoundingClientRect().width / innerWidth > 0.9));
+    await d.click('#MessageOk');
+    await waitIdle(d);
+    await typeSession(d, lines(read('corpus_outer_worked', '.in')), transcript);
+    const expected = stateAfter(transcript, start);
+    assert.deepEqual(await windowState(d), expected);
+    const after = await look();
+    assert.ok(after.smallest.size >= 12, `smallest text ${after.smallest.size} px (${after.smallest.id})`);
+    assert.ok(after.wide <= after.screen, `the page is ${after.wide} px wide on a ${after.screen} px screen`);
+    assert.deepEqual(after.cut, [], 'every field\'s value whole');
+    await d.evaluate(() => window.scrollTo(0, 0));
+    await d.screenshot(`${engine}-390x844-worked.png`);
+
+    // A long press on the ground opens the menu; its F5 offers the replies.
+    await d.evaluate(() => {
+      const at = document.getElementById('Label2').getBoundingClientRect();
+      const options = {pointerType: 'touch', isPrimary: true, bubbles: true, clientX: at.left + 2, clientY: at.top + 2};
+      document.getElementById('Label2').dispatchEvent(new PointerEvent('pointerdown', options));
+    });
+    await d.waitFor(() => !document.getElementById('ContextMenu').hidden);
+    const menu = await d.evaluate(() => {
+      const r = document.getElementById('ContextMenu').getBoundingClientRect();
+      return {inside: r.left >= 0 && r.right <= innerWidth,
+        keys: [...document.querySelectorAll('#ContextMenu .keys')].map((k) => k.textContent)};
+    });
+    assert.ok(menu.inside, 'the menu inside the screen');
+    assert.ok(menu.keys.includes('F5') && menu.keys.includes('F6'), menu.keys.join(' '));
+    await d.evaluate(() => document.dispatchEvent(new PointerEvent('pointerup', {pointerType: 'touch', bubbles: true})));
+    await d.evaluate(() => [...document.querySelectorAll('#ContextMenu button')]
+      .find((b) => b.querySelector('.keys') && b.querySelector('.keys').textContent === 'F5').click());
+    const pairs = repliesOf('corpus_outer_worked');
+    await typeSession(d, ['F5', ...pairs.map(() => '')].slice(1), transcript.slice(1), {offered: pairs.map(([, r]) => r)});
+    assert.deepEqual(await windowState(d), expected);
+
+    // The replies table fills the width; an angle's reply takes the number keys, a point name all keys.
+    await d.press('F6');
+    await d.waitFor(() => document.getElementById('RepliesTable').open);
+    const modes = [];
+    for (const name of ['b3', 'd1']) {
+      await d.type(name);
+      await d.press('Enter');
+      modes.push(await d.evaluate(() => [document.activeElement.dataset.key, document.activeElement.inputMode]));
+      await d.press('Enter');
+    }
+    assert.deepEqual(modes, [['B3', 'decimal'], ['D1', 'text']]);
+    assert.ok(await d.evaluate(() => document.getElementById('RepliesTable').getBoundingClientRect().width / innerWidth > 0.9));
+    await d.press('Escape');
+    await waitIdle(d);
+    await d.close();
+  });
 }
 

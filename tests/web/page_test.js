@@ -3,7 +3,9 @@
 // golden transcripts typed through the real dialogs, every field and label
 // then compared with what the transcript wrote; F5; the journal kept across a
 // reload; replies files opened and saved; the report; the message boxes; an
-// input method's Enter; the whole window on a phone and a laptop.
+// input method's Enter; the whole window on a phone held sideways and a
+// laptop. engines_test.js checks what must hold in Firefox too, and the phone
+// held upright.
 //
 //   node --test page_test.js
 //
@@ -692,8 +694,9 @@ test('the replies table: refused before a computation, Esc changes nothing, the 
   await closePage(page);
 });
 
-test('the whole window shows on a phone and on a laptop, its proportions kept', async () => {
-  for (const viewport of [{width: 390, height: 844}, {width: 1280, height: 800}, {width: 844, height: 390}]) {
+// A phone held upright gets the page in one column instead (engines_test.js).
+test('the whole window shows on a phone held sideways and on a laptop, its proportions kept', async () => {
+  for (const viewport of [{width: 1280, height: 800}, {width: 844, height: 390}]) {
     const page = await openPage({viewport});
     const fit = await page.evaluate(() => {
       const form = document.getElementById('Form1').getBoundingClientRect();
