@@ -2,7 +2,8 @@
 # The page and the Emscripten build, tested under node and in Chromium:
 #
 #   scripts/web-test.sh                 everything below
-#   scripts/web-test.sh --screenshot    also writes docs/web-screenshot.png and
+#   scripts/web-test.sh --screenshot    also writes docs/web-screenshot.png,
+#                                       docs/web-phone.png and
 #                                       docs/web-replies-table.png
 #
 # 1. Builds with Debian's Emscripten (cmake/emscripten.cmake) in build-web/,
@@ -101,11 +102,12 @@ QUORVEL_PAGE=$root/$page QUORVEL_GOLDEN=$root/tests/golden QUORVEL_SHOTS=$shots 
   timeout 1200 node --test tests/web/engines_test.js >"$build/engines-test.log" 2>&1 ||
   { grep -E -A 20 '^not ok' "$build/engines-test.log" | head -n 60 >&2; fail "the page in both engines (see $build/engines-test.log)"; }
 grep -E '^# (tests|pass|fail|skipped) ' "$build/engines-test.log" | tr '\n' ' '; echo
-grep -E '^# (Form1|smallest)' "$build/engines-test.log" | sed 's/^# //' || true
+grep -E 'Form1 in ' "$build/engines-test.log" | sed 's/^# \\# //' || true
 if [ "$screenshot" = yes ]; then
   cp "$shots/web-screenshot.png" docs/web-screenshot.png
   cp "$shots/web-replies-table.png" docs/web-replies-table.png
-  echo "wrote docs/web-screenshot.png and docs/web-replies-table.png"
+  cp "$shots/chromium-390x844-worked.png" docs/web-phone.png
+  echo "wrote docs/web-screenshot.png, docs/web-phone.png and docs/web-replies-table.png"
 fi
 
 step "done in $(( $(date +%s) - started )) s"

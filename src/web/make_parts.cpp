@@ -7,11 +7,14 @@
 //
 // FOLDER/form.html   Form1: every label, field and command an element whose
 //                    id is its design name, and the lines of the box and the
-//                    sketches in one SVG; the one-line dialog, the message
-//                    box, the replies table and the list of kept computations
-// FOLDER/form.css    the design's colours as custom properties, and where
-//                    each control sits and its face, in twips of a unit that
-//                    scales the whole window to fit the browser's
+//                    sketches in one SVG (for the narrow page also the box's
+//                    frame and each sketch's lines on their own); the
+//                    one-line dialog, the message box, the replies table and
+//                    the list of kept computations
+// FOLDER/form.css    the design's colours as custom properties, where each
+//                    control sits and its face, in parts of Form1's width
+//                    that scales the whole window to fit the browser's, and
+//                    its row and columns on the narrow page
 // FOLDER/texts.json  the counts of fields and labels, the menu, the grades
 //                    and the words the page's scripts show
 #include <algorithm>

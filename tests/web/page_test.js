@@ -700,7 +700,7 @@ test('the whole window shows on a phone held sideways and on a laptop, its propo
     const page = await openPage({viewport});
     const fit = await page.evaluate(() => {
       const form = document.getElementById('Form1').getBoundingClientRect();
-      const inside = [...document.querySelectorAll('#Form1 > *')].every((e) => {
+      const inside = [...document.querySelectorAll('#Form1 > :not(.phone)')].every((e) => {
         const r = e.getBoundingClientRect();
         return r.left >= form.left - 1 && r.right <= form.right + 1 && r.top >= form.top - 1 && r.bottom <= form.bottom + 1;
       });
