@@ -102,7 +102,7 @@ QUORVEL_PAGE=$root/$page QUORVEL_GOLDEN=$root/tests/golden QUORVEL_SHOTS=$shots 
   timeout 1200 node --test tests/web/engines_test.js >"$build/engines-test.log" 2>&1 ||
   { grep -E -A 20 '^not ok' "$build/engines-test.log" | head -n 60 >&2; fail "the page in both engines (see $build/engines-test.log)"; }
 grep -E '^# (tests|pass|fail|skipped) ' "$build/engines-test.log" | tr '\n' ' '; echo
-grep -E 'Form1 in ' "$build/engines-test.log" | sed 's/^# \\# //' || true
+grep -E 'Form1 in |captions in ' "$build/engines-test.log" | sed 's/^# \\# //; s/^# //' || true
 if [ "$screenshot" = yes ]; then
   cp "$shots/web-screenshot.png" docs/web-screenshot.png
   cp "$shots/web-replies-table.png" docs/web-replies-table.png

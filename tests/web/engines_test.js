@@ -234,7 +234,9 @@ function consoleOut(args) {
   return fs.readFileSync(file, 'utf8');
 }
 
+const captions = {};
 for (const engine of engines) {
+  captions[engine] = {};
   test(`${engine}: the store answers a read of a file it never kept “not found”, and one it kept with its bytes`, async () => {
     const d = await openPage(engine);
     const got = await d.evaluate(async () => {
@@ -314,6 +316,22 @@ for (const engine of engines) {
       // Where the design puts Text1 (2160, 4560 twips).
       assert.ok(Math.abs(got.text1[0] - 2160 / 14055) < 0.002 && Math.abs(got.text1[1] - 4560 / 9975) < 0.002, String(got.text1));
       assert.deepEqual(got.scroll, got.inner, 'nothing to scroll');
+      // Each caption's words on one line in its face and size, for the
+      // engines' comparison below (the blanks that wrap a caption left out:
+      // where a line ends in them, one engine counts them and the other not).
+      captions[engine][`${width}×${height}`] = await d.evaluate(() => {
+        const widths = {};
+        const probe = document.body.appendChild(document.createElement('span'));
+        probe.style.cssText = 'position: absolute; white-space: nowrap; visibility: hidden';
+        for (const e of document.querySelectorAll('#Form1 > div')) {
+          if (!e.textContent.trim()) continue;
+          probe.style.font = getComputedStyle(e).font;
+          probe.textContent = e.textContent.trim().replace(/\s+/g, ' ');
+          widths[e.id] = probe.getBoundingClientRect().width;
+        }
+        probe.remove();
+        return widths;
+      });
     }
     await d.close();
   });
@@ -437,3 +455,18 @@ for (const engine of engines) {
   });
 }
 
+// The same faces at the same sizes in both engines: every caption's words
+// as wide in one as in the other.
+test('Form1 looks the same in Chromium and Firefox: every caption as wide, at every size', {skip: engines.length < 2}, () => {
+  const [a, b] = engines;
+  let most = 0;
+  for (const size of Object.keys(captions[a])) {
+    assert.ok(captions[b][size], `${b} measured at ${size}`);
+    for (const [id, text] of Object.entries(captions[a][size])) {
+      const other = captions[b][size][id];
+      assert.ok(Math.abs(text - other) <= Math.max(1, 0.03 * text), `${size} ${id}: ${text} px in ${a}, ${other} px in ${b}`);
+      most = Math.max(most, Math.abs(text - other) / text);
+    }
+  }
+  console.log(`captions in ${a} and ${b}: at most ${(100 * most).toFixed(2)} % apart`);
+});
