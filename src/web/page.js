@@ -65,6 +65,13 @@ async function start() {
   }
 }
 
+// The narrow page (one column, page.css) opens at its top, the title, not
+// scrolled to 计 算, which has the focus; before the first paint (the focus
+// is given before the frame's callbacks run).
+requestAnimationFrame(() => {
+  if (getComputedStyle($('Form1')).display === 'grid' && document.activeElement === $('Command1')) scrollTo(0, 0);
+});
+
 // After the first frame, so that the window is painted before any of this.
 api.ready = new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0))).then(start);
 api.ready.catch((e) => {

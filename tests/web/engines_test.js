@@ -353,6 +353,7 @@ for (const engine of engines) {
       }
       const top = (id) => document.getElementById(id).getBoundingClientRect().top + scrollY;
       return {
+        scrolled: scrollY,
         smallest,
         wide: document.documentElement.scrollWidth,
         screen: innerWidth,
@@ -371,6 +372,7 @@ for (const engine of engines) {
       };
     });
     const before = await look();
+    assert.equal(before.scrolled, 0, 'the page opens at its top');
     assert.ok(before.smallest.size >= 12, `smallest text ${before.smallest.size} px (${before.smallest.id})`);
     assert.ok(before.wide <= before.screen, `the page is ${before.wide} px wide on a ${before.screen} px screen`);
     assert.deepEqual(before.outside, []);
