@@ -15,7 +15,7 @@ elif [ "${1:-}" = --web ]; then
   # npm comes with Debian's nodejs as a package of its own; a nodejs from
   # elsewhere that brings its own npm conflicts with it.
   packages=(
-    cmake make googletest emscripten nodejs chromium fonts-noto-cjk
+    cmake make googletest emscripten nodejs chromium firefox-esr fonts-noto-cjk
     libfmt-dev libfast-float-dev
   )
   command -v npm >/dev/null 2>&1 || packages+=(npm)

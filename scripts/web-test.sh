@@ -2,7 +2,8 @@
 # The page and the Emscripten build, tested under node and in Chromium:
 #
 #   scripts/web-test.sh                 everything below
-#   scripts/web-test.sh --screenshot    also writes docs/web-screenshot.png and
+#   scripts/web-test.sh --screenshot    also writes docs/web-screenshot.png,
+#                                       docs/web-phone.png and
 #                                       docs/web-replies-table.png
 #
 # 1. Builds with Debian's Emscripten (cmake/emscripten.cmake) in build-web/,
@@ -21,6 +22,10 @@
 #    window, the replies table (F6), N = 1000 and N = 100000 answered at once
 #    and the table of N = 100000 (timed, not judged).
 #    QUORVEL_SESSIONS=all types every golden session instead of a sample.
+# 6. The page in both engines, Debian's Chromium and Firefox ESR (the latter
+#    with puppeteer-core over WebDriver BiDi; tests/web/engines_test.js): the
+#    worked example typed dialog by dialog, F5 after a reload, F6 with
+#    Ctrl+Enter, the store, Form1's size and the phone's page.
 set -euo pipefail
 trap 'echo "web: FAILED: line $LINENO: $BASH_COMMAND" >&2' ERR
 cd "$(dirname "$0")/.."
@@ -91,10 +96,18 @@ QUORVEL_PAGE=$root/$page QUORVEL_GOLDEN=$root/tests/golden QUORVEL_SHOTS=$shots 
   { grep -E -A 20 '^not ok' "$build/page-test.log" | head -n 60 >&2; fail "the page's tests (see $build/page-test.log)"; }
 grep -E '^# (tests|pass|fail|skipped) ' "$build/page-test.log" | tr '\n' ' '; echo
 grep -E '^# (N = 1000+ answered|N = 100000 replies table|replies table:)' "$build/page-test.log" | sed 's/^# //'
+step "the page in Chromium and Firefox"
+QUORVEL_PAGE=$root/$page QUORVEL_GOLDEN=$root/tests/golden QUORVEL_SHOTS=$shots \
+  QUORVEL_CONSOLE="node --no-experimental-fetch $root/$console" \
+  timeout 1200 node --test tests/web/engines_test.js >"$build/engines-test.log" 2>&1 ||
+  { grep -E -A 20 '^not ok' "$build/engines-test.log" | head -n 60 >&2; fail "the page in both engines (see $build/engines-test.log)"; }
+grep -E '^# (tests|pass|fail|skipped) ' "$build/engines-test.log" | tr '\n' ' '; echo
+grep -E 'Form1 in |captions in ' "$build/engines-test.log" | sed 's/^# \\# //; s/^# //' || true
 if [ "$screenshot" = yes ]; then
   cp "$shots/web-screenshot.png" docs/web-screenshot.png
   cp "$shots/web-replies-table.png" docs/web-replies-table.png
-  echo "wrote docs/web-screenshot.png and docs/web-replies-table.png"
+  cp "$shots/chromium-390x844-worked.png" docs/web-phone.png
+  echo "wrote docs/web-screenshot.png, docs/web-phone.png and docs/web-replies-table.png"
 fi
 
 step "done in $(( $(date +%s) - started )) s"

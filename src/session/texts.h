@@ -74,4 +74,13 @@ inline constexpr std::string_view kRepliesNotKeepable = "有回答含有换行�
 inline constexpr std::string_view kNoComputation = "还没有计算，没有报告可以保存。";
 inline constexpr std::string_view kIncompleteComputation = "上一次计算没有完成，没有报告可以保存。";
 
+// The page's own: the list of the computations its browser keeps (for the
+// journal folder the desktop opens instead), and what 结 束 says where the
+// browser keeps the tab open.
+inline constexpr std::string_view kKeptTitle = "保存在这个浏览器中的计算（每次计算的回答文件，最新的在前）";
+inline constexpr std::string_view kKeptNone = "这个浏览器中还没有保存的计算。";
+inline constexpr std::string_view kKeptDownload = "下载";
+inline constexpr std::string_view kClose = "关闭";
+inline constexpr std::string_view kPageEnded = "Quorvel 已结束。可以关闭这个标签页了。";
+
 }  // namespace quorvel::session

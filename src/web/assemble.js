@@ -1,7 +1,10 @@
 // Puts the page together into one file, when the page is built:
 //
-//   node assemble.js TEMPLATE PARTS_FOLDER GLUE.js MODULE.wasm STYLE.css OUT.html SCRIPT.js...
+//   node assemble.js TEMPLATE PARTS_FOLDER GLUE.js MODULE.wasm STYLE.css OUT.html SCRIPT.js... -- PAGE.js...
 //
+// The scripts before "--" are put in as they are (the store); the page's
+// scripts after it are one closure split into files by concern, put in one
+// after the other inside it, in the order given, so they share its names.
 // The module is carried gzip-compressed in base64 and unpacked by the page,
 // its loader (Emscripten's glue) as text the page runs after its first paint;
 // the styles and scripts are inline, and the content security policy allows
@@ -12,11 +15,13 @@ const path = require('path');
 const crypto = require('crypto');
 const zlib = require('zlib');
 
-const [template, parts, glue, wasm, style, output, ...scripts] = process.argv.slice(2);
-if (!scripts.length) {
-  console.error('usage: node assemble.js TEMPLATE PARTS_FOLDER GLUE.js MODULE.wasm STYLE.css OUT.html SCRIPT.js...');
+const [template, parts, glue, wasm, style, output, ...rest] = process.argv.slice(2);
+const split = rest.indexOf('--');
+if (split < 0 || split === rest.length - 1) {
+  console.error('usage: node assemble.js TEMPLATE PARTS_FOLDER GLUE.js MODULE.wasm STYLE.css OUT.html SCRIPT.js... -- PAGE.js...');
   process.exit(2);
 }
+const scripts = rest.slice(0, split), pageScripts = rest.slice(split + 1);
 const read = (file) => fs.readFileSync(file, 'utf8');
 // Nothing inline may end its element early.
 const inline = (text, tag) => {
@@ -27,7 +32,8 @@ const hash = (text) => "'sha256-" + crypto.createHash('sha256').update(text, 'ut
 
 const styleText = inline('\n' + read(style) + read(path.join(parts, 'form.css')), 'style');
 const glueText = inline('\n' + read(glue), 'script');
-const scriptText = inline('\n' + scripts.map(read).join('\n'), 'script');
+const scriptText = inline('\n' + scripts.map(read).join('\n') + "\n(() => {\n'use strict';\n" +
+  pageScripts.map(read).join('\n') + '})();\n', 'script');
 const packed = zlib.gzipSync(fs.readFileSync(wasm), {level: 9}).toString('base64');
 const csp = [
   "default-src 'none'",

@@ -1,6 +1,7 @@
-// The page's files in the browser's IndexedDB: every computation's replies
-// as they are typed (the record's file seam, file_io_web.cpp, writes here),
-// kept across reloads and closed tabs.
+// The page's store: its files in the browser's IndexedDB, every
+// computation's replies as they are typed (the replies file's seam for the
+// page, file_io_web.cpp, writes here), kept across reloads and closed tabs.
+// It stands outside the page's closure: createStore() makes one.
 //
 // Database "quorvel": store "files" holds one record per file ({path,
 // created, size}); store "chunks" its bytes, keyed [path, n], in order. A
@@ -46,13 +47,9 @@ function createStore() {
     transaction.onabort = () => reject(transaction.error);
     transaction.onerror = () => {};  // the abort that follows says it
   });
+  // What a request of a transaction gives: undefined for a key not kept.
   const result = (request) => new Promise((resolve, reject) => {
-    request.onsuccess = () => {
-      // Another tab deleting or upgrading the database is not kept waiting:
-      // this one then keeps nothing more, and says so at its next write.
-      request.result.onversionchange = () => request.result.close();
-      resolve(request.result);
-    };
+    request.onsuccess = () => resolve(request.result);
     request.onerror = () => reject(request.error);
   });
 
@@ -133,7 +130,8 @@ function createStore() {
     async flush() {
       while (pending.size > 0 || committing) await commit();
     },
-    // The bytes of the file at `path`, or an error.
+    // The bytes of the file at `path`, or an error (NOT_FOUND for a path
+    // never written).
     async read(path, limit) {
       const db = await opened;
       if (!db) return IO;

@@ -3,7 +3,9 @@
 // golden transcripts typed through the real dialogs, every field and label
 // then compared with what the transcript wrote; F5; the journal kept across a
 // reload; replies files opened and saved; the report; the message boxes; an
-// input method's Enter; the whole window on a phone and a laptop.
+// input method's Enter; the whole window on a phone held sideways and a
+// laptop. engines_test.js checks what must hold in Firefox too, and the phone
+// held upright.
 //
 //   node --test page_test.js
 //
@@ -112,10 +114,12 @@ async function closePage(page) {
 }
 
 // The window's whole state: every field's text and every label's caption.
+// The counts come from the page's texts, which the layout's counts made.
 const windowState = (page) => page.evaluate(() => {
+  const {fieldCount, labelCount} = JSON.parse(document.getElementById('Texts').textContent);
   const state = {};
-  for (let n = 1; n <= 25; ++n) state['Text' + n] = document.getElementById('Text' + n).value;
-  for (let n = 1; n <= 96; ++n) state['Label' + n] = document.getElementById('Label' + n).textContent;
+  for (let n = 1; n <= fieldCount; ++n) state['Text' + n] = document.getElementById('Text' + n).value;
+  for (let n = 1; n <= labelCount; ++n) state['Label' + n] = document.getElementById('Label' + n).textContent;
   return state;
 });
 
@@ -236,7 +240,7 @@ async function workedExample(page) {
   return {start, transcript, expected: stateAfter(transcript, start)};
 }
 
-test('before the module runs, the window is drawn from the layout: 25 fields, 96 labels, 2 commands', async () => {
+test('before the module runs, the window is drawn from the layout: its fields, labels and 2 commands, in its colours', async () => {
   const page = await browser.newPage();
   // The module never starts: its script is refused.
   await page.route('**/*', (route) => route.continue());
@@ -253,9 +257,16 @@ test('before the module runs, the window is drawn from the layout: 25 fields, 96
     title: document.getElementById('Label1').textContent,
     focused: document.activeElement.id,
     csp: document.querySelector('meta[http-equiv="Content-Security-Policy"]').content,
+    counts: JSON.parse(document.getElementById('Texts').textContent),
+    colours: ['Form1', 'Text1', 'Command1'].map((id) => getComputedStyle(document.getElementById(id)).backgroundColor)
+      .concat([getComputedStyle(document.getElementById('Line6')).stroke]),
   }));
-  assert.equal(shape.fields, 25);
-  assert.equal(shape.labels, 96);
+  // The layout's counts (core/ui.h), as the generated texts carry them.
+  assert.deepEqual([shape.counts.fieldCount, shape.counts.labelCount], [25, 96]);
+  assert.equal(shape.fields, shape.counts.fieldCount);
+  assert.equal(shape.labels, shape.counts.labelCount);
+  // The design's colours (layout/colours.h): the ground, a field, a command, the known side.
+  assert.deepEqual(shape.colours, ['rgb(255, 255, 192)', 'rgb(255, 255, 255)', 'rgb(192, 255, 255)', 'rgb(255, 0, 0)']);
   assert.equal(shape.lines, 40);
   assert.deepEqual(shape.commands, ['计 算', '结 束']);
   assert.ok(shape.empty);
@@ -638,6 +649,12 @@ test('the replies table: refused before a computation, Esc changes nothing, the 
   assert.deepEqual(await goTo('Q1'), {id: 'RepliesTableSearch', key: null, value: 'Q1', selected: true},
     'no such name: the search box, its text selected');
   assert.deepEqual(await goTo('b3'), {id: '', key: 'B3', value: b3, selected: true});
+  // The session's rule: full-width forms and blanks around the name ignored, B03 is B3.
+  for (const typed of ['Ｂ３', '\u3000ｂ03 ']) {
+    await page.keyboard.press('Enter');
+    assert.equal((await focused(page)).id, 'RepliesTableSearch');
+    assert.deepEqual(await goTo(typed), {id: '', key: 'B3', value: b3, selected: true}, typed);
+  }
   await page.keyboard.type('1.1');
   await page.keyboard.press('Escape');
   await waitIdle(page);
@@ -683,12 +700,13 @@ test('the replies table: refused before a computation, Esc changes nothing, the 
   await closePage(page);
 });
 
-test('the whole window shows on a phone and on a laptop, its proportions kept', async () => {
-  for (const viewport of [{width: 390, height: 844}, {width: 1280, height: 800}, {width: 844, height: 390}]) {
+// A phone held upright gets the page in one column instead (engines_test.js).
+test('the whole window shows on a phone held sideways and on a laptop, its proportions kept', async () => {
+  for (const viewport of [{width: 1280, height: 800}, {width: 844, height: 390}]) {
     const page = await openPage({viewport});
     const fit = await page.evaluate(() => {
       const form = document.getElementById('Form1').getBoundingClientRect();
-      const inside = [...document.querySelectorAll('#Form1 > *')].every((e) => {
+      const inside = [...document.querySelectorAll('#Form1 > :not(.phone)')].every((e) => {
         const r = e.getBoundingClientRect();
         return r.left >= form.left - 1 && r.right <= form.right + 1 && r.top >= form.top - 1 && r.bottom <= form.bottom + 1;
       });

@@ -1,7 +1,8 @@
-// The page's module: the computation and the session behind Form1 in the
-// browser. The page (page.js) draws, asks and picks files; it calls the
-// functions below, and the module calls back into it for the dialogs, the
-// writes to the window and the messages.
+// The page's WebAssembly module: the session and its computations behind
+// Form1 in the browser. The page's scripts draw, ask and pick files; they call
+// the functions below, and the module calls back into them (Module.page) for
+// the dialogs, the writes to the window and the messages. What the page shows
+// before the module arrives is made at build time by make_parts.cpp.
 //
 // A computation waits in its dialogs, so quorvel_compute is called
 // asynchronously (Asyncify): each dialog returns to the page's event loop and
@@ -18,7 +19,9 @@
 #include <vector>
 
 #include "core/ui.h"
+#include "entry/texts.h"
 #include "report/report.h"
+#include "session/reply_names.h"
 #include "session/session.h"
 
 namespace quorvel {
@@ -27,7 +30,7 @@ namespace {
 // The reply in memory the module owns (freed by the caller). A reply the page
 // has at once (a script answering) comes back without leaving the module; a
 // dialog the surveyor answers suspends the computation until then.
-EM_JS(char*, PageInputBox, (const char* prompt, const char* suggested), {
+EM_JS(char*, PageInputBox, (const char* prompt, const char* suggested, int number), {
   return Asyncify.handleSleep((wakeUp) => {
     const give = (reply) => {
       const size = lengthBytesUTF8(reply) + 1;
@@ -35,7 +38,7 @@ EM_JS(char*, PageInputBox, (const char* prompt, const char* suggested), {
       stringToUTF8(reply, text, size);
       wakeUp(text);
     };
-    const reply = Module.page.inputBox(UTF8ToString(prompt), UTF8ToString(suggested));
+    const reply = Module.page.inputBox(UTF8ToString(prompt), UTF8ToString(suggested), number !== 0);
     if (typeof reply === 'string') {
       give(reply);
     } else {
@@ -70,7 +73,10 @@ struct Writes {
 class PageUi final : public Ui {
  public:
   std::string InputBox(std::string_view prompt, std::string_view suggested) override {
-    char* reply = PageInputBox(std::string(prompt).c_str(), std::string(suggested).c_str());
+    // Every dialog but the point names' asks for a number (or a confirmation,
+    // a number too): a phone then offers its number keys.
+    const bool number = prompt != texts::NamePrompt;
+    char* reply = PageInputBox(std::string(prompt).c_str(), std::string(suggested).c_str(), number ? 1 : 0);
     std::string text(reply);
     std::free(reply);
     return text;
@@ -177,44 +183,41 @@ EMSCRIPTEN_KEEPALIVE int quorvel_table(const char* bytes, std::size_t size, cons
 
 EMSCRIPTEN_KEEPALIVE int quorvel_table_size() { return static_cast<int>(quorvel::table.size()); }
 
-// The rows `first` to `last` in out[0]: three texts a row (the name, what it
-// is, the reply as typed), each ended by a NUL, which no reply holds (a
+// The rows `first` to `last` in out[0]: four texts a row (the name, what it
+// is, the reply as typed, and "1" when the reply is a number, which all but
+// the point names D1, D2 … are), each ended by a NUL, which no reply holds (a
 // replies file refuses it, and a dialog's reply ends at it).
 EMSCRIPTEN_KEEPALIVE void quorvel_table_rows(int first, int last) {
   std::string& texts = out[0];
   texts.clear();
   for (int i = std::max(first, 0); i <= last && i < static_cast<int>(quorvel::table.size()); ++i) {
     const quorvel::NamedReply& row = quorvel::table[static_cast<std::size_t>(i)];
-    for (const std::string* text : {&row.name, &row.description, &row.value}) {
-      texts += *text;
+    const bool point_name = row.name.size() > 1 && row.name[0] == 'D' && row.name[1] >= '0' && row.name[1] <= '9';
+    for (const std::string_view text : {std::string_view(row.name), std::string_view(row.description),
+                                        std::string_view(row.value), std::string_view(point_name ? "" : "1")}) {
+      texts += text;
       texts += '\0';
     }
   }
 }
 
-// The row of the reply named `name`, in any case; -1 when there is none.
-EMSCRIPTEN_KEEPALIVE int quorvel_table_find(const char* name) {
-  const std::string_view wanted(name);
-  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-  for (std::size_t i = 0; i < quorvel::table.size(); ++i) {
-    const std::string& have = quorvel::table[i].name;
-    if (have.size() == wanted.size() &&
-        std::equal(have.begin(), have.end(), wanted.begin(), [&](char a, char b) { return lower(a) == lower(b); })) {
-      return static_cast<int>(i);
-    }
-  }
-  return -1;
+// The row of the reply the search box names (the session's rule: blanks and
+// full-width forms ignored, any case, B07 is B7); -1 when there is none.
+EMSCRIPTEN_KEEPALIVE int quorvel_table_find(const char* typed) {
+  const std::optional<std::size_t> row = quorvel::FindRow(quorvel::table, typed);
+  return row ? static_cast<int>(*row) : -1;
 }
 
 // The table closed: its rows let go.
 EMSCRIPTEN_KEEPALIVE void quorvel_table_close() { std::vector<quorvel::NamedReply>().swap(quorvel::table); }
 
 // The table closed to compute: the compute command with the last replies,
-// the rows of `packed` changed (for each: the row's number in four bytes,
-// little end first, the reply's length in four bytes, the reply); every
-// dialog whose prompt matches is answered without being shown.
+// edited as the table's rows in `packed` were typed into (for each: the row's
+// number in four bytes, little end first, the reply's length in four bytes,
+// the reply); every dialog whose prompt matches is answered without being
+// shown.
 EMSCRIPTEN_KEEPALIVE void quorvel_compute_edited(const char* packed, std::size_t size) {
-  std::vector<quorvel::ReplyEdit> edits;
+  std::vector<quorvel::RowValue> typed;
   for (std::size_t at = 0; size - at >= 8;) {
     const std::size_t row = quorvel::NumberAt(packed + at);
     const std::size_t length = quorvel::NumberAt(packed + at + 4);
@@ -223,10 +226,9 @@ EMSCRIPTEN_KEEPALIVE void quorvel_compute_edited(const char* packed, std::size_t
     std::string_view value(packed + at + 8, length);
     value = value.substr(0, value.find('\0'));
     at += 8 + length;
-    if (row < quorvel::table.size() && value != quorvel::table[row].value) {
-      edits.push_back({quorvel::table[row].name, std::string(value)});
-    }
+    typed.push_back({row, std::string(value)});
   }
+  const std::vector<quorvel::ReplyEdit> edits = quorvel::EditsOf(quorvel::table, typed);
   quorvel_table_close();
   quorvel::PageUi ui;
   quorvel::TheSession().ComputeEdited(ui, edits);
