@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <optional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -43,8 +44,10 @@ Computation Forty(double noise, double blunder) {
   return run;
 }
 
-Computation Made(int n, unsigned seed, double noise, std::vector<testing::Blunder> blunders = {}) {
+Computation Made(int n, unsigned seed, double noise, std::vector<testing::Blunder> blunders = {},
+                 StartingCase start = StartingCase::OuterSide) {
   testing::NetworkSpec wanted;
+  wanted.start = start;
   wanted.n = n;
   wanted.seed = seed;
   wanted.noise = noise;
@@ -124,8 +127,10 @@ TEST(Conclusion, ATriangleBeyondTheLimitIsReobservedThoughTheBlunderTestFindsNot
 
 // Each case worded: the grade line, then the items in their order.
 TEST(Conclusion, WhatToReobserveMostCertainFirst) {
+  // A single angle named, as the window names it (三角形 7 的前进角 B7).
   const auto angle_words = [](const std::string& text) {
-    return Has(text, "求距角") || Has(text, "前进角") || Has(text, "间隔角");
+    static const std::regex named("(求距角|前进角|间隔角) [ABC][0-9]");
+    return std::regex_search(text, named);
   };
 
   {
@@ -141,8 +146,36 @@ TEST(Conclusion, WhatToReobserveMostCertainFirst) {
               0u)
         << redo[0];
     EXPECT_TRUE(Has(redo[0], "重测该角")) << redo[0];
+    EXPECT_TRUE(angle_words(redo[0])) << redo[0];
     EXPECT_EQ(redo[1].rfind("三角形 3：闭合差 W = +", 0), 0u) << redo[1];
     EXPECT_TRUE(Has(redo[1], "超过四等限差 9.0″。同上")) << redo[1];
+  }
+  {
+    SCOPED_TRACE("the triangle the blunder test names, its angles not told apart");
+    const Computation run = Made(16, 38, 2.0, {{7, 'B', 10.0}}, StartingCase::CentralSide);
+    ASSERT_EQ(Analyse(run.results, std::nullopt).verdict.kind, VerdictKind::Triangle);
+    const std::string html = ReportHtml(run.results, std::nullopt, "1");
+    ExpectPlacedAndConsistent(html);
+    const auto redo = Redo(html);
+    ASSERT_GE(redo.size(), 1u);
+    EXPECT_EQ(redo[0].rfind("三角形 7：粗差检验指出粗差在此三角形（占 ", 0), 0u) << redo[0];
+    EXPECT_TRUE(Has(redo[0], "分不清是哪一个角。重测三角形 7 的全部三个角。")) << redo[0];
+    for (const std::string& item : redo) EXPECT_FALSE(angle_words(item)) << item;
+  }
+  {
+    SCOPED_TRACE("the triangles the blunder test cannot choose between, largest share first");
+    const Computation run = Made(12, 32, 1.0, {{3, 'C', 6.0}, {9, 'C', 6.0}});
+    const Analysis a = Analyse(run.results, 1.0);
+    ASSERT_EQ(a.verdict.kind, VerdictKind::Uncertain);
+    const std::string html = ReportHtml(run.results, Grade::Order2, "1");
+    ExpectPlacedAndConsistent(html);
+    const auto redo = Redo(html);
+    ASSERT_GE(redo.size(), a.verdict.candidates.size());
+    for (std::size_t k = 0; k < a.verdict.candidates.size(); ++k) {
+      const std::string t = std::to_string(a.verdict.candidates[k].triangle);
+      EXPECT_EQ(redo[k].rfind("三角形 " + t + "：粗差检验发现粗差，可能在此三角形（占 ", 0), 0u) << redo[k];
+    }
+    for (const std::string& item : redo) EXPECT_FALSE(angle_words(item)) << item;
   }
   {
     SCOPED_TRACE("two triangles beyond the limit, each with its misclosure");
