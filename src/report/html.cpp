@@ -516,7 +516,7 @@ void Tolerances(std::string& h, const Results& r, const ToleranceCheck& check, s
   } else {
     verdict = highest + "二级的超限项：" + failures(Grade::Class2) + "。";
   }
-  h += "<p class=\"verdict " + std::string(good ? "good" : "bad") + "\" id=\"verdict\">结论：" + verdict + "</p>";
+  h += "<p class=\"verdict " + std::string(good ? "good" : "bad") + "\" id=\"verdict\">检核结论：" + verdict + "</p>";
   h += "<p class=\"note\">限差：三角形闭合差与最弱边边长相对中误差按表列；w1 ≤ 2·mβ·√N（N = " + std::to_string(r.n) +
        "）；w2 ≤ 2·mβ·√Σδ²（Σδ² = " + Fixed(check.sum_delta_squared, 2, "Σδ²") +
        "，δ 为极条件中各求距角 A、前进角 B 的正弦对数每秒之变化，以对数第六位小数为单位）；mb ≤ mβ。</p></section>\n";

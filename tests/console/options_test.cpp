@@ -509,7 +509,7 @@ TEST(GradeOption, TheChosenGradeLeadsTheReport) {
       EXPECT_LT(lead, html.find("id=\"" + column(other.grade) + "\"")) << other.name;
     }
   }
-  EXPECT_TRUE(testing::TextOf(html, "verdict").starts_with("结论：按三等检核：")) << testing::TextOf(html, "verdict");
+  EXPECT_TRUE(testing::TextOf(html, "verdict").starts_with("检核结论：按三等检核：")) << testing::TextOf(html, "verdict");
   EXPECT_EQ(testing::ReadBytes(plain).find("（所选）"), std::string::npos);
 }
 

@@ -306,7 +306,7 @@ TEST(Report, TheChosenGradeLeadsAndTheVerdictSpeaksOfIt) {
         EXPECT_LT(chosen, html.find("id=\"" + column(other.grade) + "\"")) << other.name;
       }
     }
-    EXPECT_EQ(TextOf(html, "verdict").rfind("结论：按" + std::string(limits.name) + "检核：", 0), 0u)
+    EXPECT_EQ(TextOf(html, "verdict").rfind("检核结论：按" + std::string(limits.name) + "检核：", 0), 0u)
         << TextOf(html, "verdict");
   }
   const std::string html = ReportHtml(run.results, std::nullopt, "1");
