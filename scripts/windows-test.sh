@@ -59,6 +59,16 @@ replies_of() {  # tests/golden/NAME
 }
 fail() { echo "windows: FAILED: $*" >&2; exit 1; }
 wine_run() { timeout "$1" wine "${@:2}"; }  # seconds, program, arguments
+# The test programs CTest runs go through build-windows/wine-run, which runs
+# a program once more where Wine did not start it and notes it in this file:
+# each such second run is said here, then the notes are cleared.
+retries=$root/$build/wine-retries.log
+say_retries() {  # what ran
+  if [ -s "$retries" ]; then
+    sed "s/^/$1: /" "$retries" >&2
+    : >"$retries"
+  fi
+}
 
 # ---------------------------------------------------------------------------
 # The window tests, inside the virtual X display.
@@ -194,7 +204,11 @@ if [ "${1:-}" = "--inside-x" ]; then
   }
 
   # The test programs that need a screen.
-  (cd "$build" && timeout 600 ctest --output-on-failure --timeout 300 -L display) || fail "ctest -L display in $build"
+  rm -f "$retries"
+  status=0
+  (cd "$build" && timeout 600 ctest --output-on-failure --timeout 300 -L display) || status=$?
+  say_retries "ctest -L display"
+  [ "$status" -eq 0 ] || fail "ctest -L display in $build"
 
   # One session of four computations: N refused (a message box), a hexagon
   # stopped by a fault at its end (another), the worked example, and F5 with
@@ -427,7 +441,11 @@ echo "console: in a console, typed Chinese read and written as Unicode"
 # The test programs.
 # ---------------------------------------------------------------------------
 step "the test programs under Wine"
-(cd "$build" && timeout 1200 ctest --output-on-failure -j2 --timeout 300 -LE display) || fail "ctest in $build"
+rm -f "$retries"
+status=0
+(cd "$build" && timeout 1200 ctest --output-on-failure -j2 --timeout 300 -LE display) || status=$?
+say_retries "ctest"
+[ "$status" -eq 0 ] || fail "ctest in $build"
 
 # ---------------------------------------------------------------------------
 # The window.
