@@ -1110,9 +1110,8 @@ TEST_F(Window, TheRepliesTableFindsAFullWidthName) {
   ASSERT_TRUE(form_->OpenReplies(file));
   const std::optional<NamedReply> b7 = FindReply(replies, "B7");
   ASSERT_TRUE(b7.has_value());
-  ASSERT_NE(b7->value, FindReply(replies, "A7")->value);
   for (const std::wstring typed : {L"\uFF22\uFF17", L"\u3000\uFF42\uFF17 "}) {  // Ｂ７, then　ｂ７ and a blank
-    std::wstring search, editing = L"(no editor)";
+    std::wstring search, row = L"(none)", editing = L"(no editor)";
     TableDriver drive({
         [&](HWND table) {
           Type(SearchOf(table), typed);
@@ -1121,6 +1120,8 @@ TEST_F(Window, TheRepliesTableFindsAFullWidthName) {
         [&](HWND table) {
           search = TextOf(SearchOf(table));
           if (EditorOf(table) != nullptr) {
+            const auto selected = SendMessageW(ListOf(table), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED);
+            row = CellOf(ListOf(table), static_cast<int>(selected), 0);
             editing = TextOf(EditorOf(table));
             Key(EditorOf(table), VK_ESCAPE);
           }
@@ -1131,6 +1132,7 @@ TEST_F(Window, TheRepliesTableFindsAFullWidthName) {
     ASSERT_TRUE(Press(*form_, "F6"));
     EXPECT_TRUE(drive.Finished()) << drive.done();
     EXPECT_EQ(search, typed);
+    EXPECT_EQ(row, L"B7") << Utf8(typed);  // the editor is on B7's row, holding its reply
     EXPECT_EQ(Utf8(editing), b7->value) << Utf8(typed);
     EXPECT_TRUE(none.messages.empty());
   }
