@@ -197,9 +197,9 @@ PY
         '? '*)
           focus Quorvel "$focus_id" || fail "the dialog does not have the keyboard: $(last_wait)"
           if [ -n "$line" ]; then
-            # A character the keyboard map lacks (full-width digits) is
-            # typed through a key mapped for it just then and unmapped
-            # after: slowly enough that Wine reads each before it is gone.
+            # Characters the keyboard map lacks (full-width digits) have
+            # keys of their own (keep_keys); typed slowly all the same, a
+            # margin for a Wine that is slow to read its keys.
             if LC_ALL=C grep -q '[^ -~]' <<<"$line"; then
               xdotool type --delay 150 -- "$line"
             else
