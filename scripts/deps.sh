@@ -8,7 +8,7 @@ if [ "${1:-}" = --windows ]; then
   packages=(
     cmake make g++-mingw-w64-x86-64-posix googletest
     wine wine64 nsis
-    xvfb xauth xdotool imagemagick librsvg2-bin fonts-noto-cjk
+    xvfb xauth xdotool python3 imagemagick librsvg2-bin fonts-noto-cjk
     zip unzip
   )
 elif [ "${1:-}" = --web ]; then

@@ -59,6 +59,16 @@ replies_of() {  # tests/golden/NAME
 }
 fail() { echo "windows: FAILED: $*" >&2; exit 1; }
 wine_run() { timeout "$1" wine "${@:2}"; }  # seconds, program, arguments
+# The test programs CTest runs go through build-windows/wine-run, which runs
+# a program once more where Wine did not start it and notes it in this file:
+# each such second run is said here, then the notes are cleared.
+retries=$root/$build/wine-retries.log
+say_retries() {  # what ran
+  if [ -s "$retries" ]; then
+    sed "s/^/$1: /" "$retries" >&2
+    : >"$retries"
+  fi
+}
 
 # ---------------------------------------------------------------------------
 # The window tests, inside the virtual X display.
@@ -102,6 +112,39 @@ if [ "${1:-}" = "--inside-x" ]; then
       sleep 0.1
     done
     return 1
+  }
+
+  # Gives each character of $1 that the keyboard map lacks a key of its own
+  # (a keycode with nothing on it), for the rest of the display's life.
+  # Without it xdotool maps such a character onto a spare key just before
+  # typing it and maps the key back just after: on a loaded machine Wine has
+  # been seen to read the key after the change back, a full-width digit or
+  # point lost or typed as something else.
+  keep_keys() {  # characters
+    /usr/bin/python3 - "$1" <<'PY'
+import ctypes, sys
+x = ctypes.CDLL("libX11.so.6")
+x.XOpenDisplay.restype = ctypes.c_void_p
+x.XGetKeyboardMapping.restype = ctypes.POINTER(ctypes.c_ulong)
+display = ctypes.c_void_p(x.XOpenDisplay(None))
+if not display.value:
+    sys.exit("keep_keys: no display")
+low, high, per = ctypes.c_int(), ctypes.c_int(), ctypes.c_int()
+x.XDisplayKeycodes(display, ctypes.byref(low), ctypes.byref(high))
+count = high.value - low.value + 1
+syms = x.XGetKeyboardMapping(display, ctypes.c_ubyte(low.value), count, ctypes.byref(per))
+mapped = {syms[i] for i in range(count * per.value)}
+free = [low.value + k for k in range(count) if not any(syms[k * per.value + j] for j in range(per.value))]
+def keysym(c):  # Latin-1 keeps its code; the rest of Unicode is 0x1000000 + its code
+    return ord(c) if ord(c) <= 0xFF else 0x1000000 + ord(c)
+wanted = [c for c in sorted(set(sys.argv[1])) if ord(c) > 0x7E and keysym(c) not in mapped]
+if len(wanted) > len(free):
+    sys.exit("keep_keys: not enough free keys")
+for c, code in zip(wanted, free):
+    x.XChangeKeyboardMapping(display, code, 1, (ctypes.c_ulong * 1)(keysym(c)), 1)
+x.XSync(display, 0)
+x.XCloseDisplay(display)
+PY
   }
 
   # Types a whole session into the window: `input` holds what the terminal
@@ -154,9 +197,9 @@ if [ "${1:-}" = "--inside-x" ]; then
         '? '*)
           focus Quorvel "$focus_id" || fail "the dialog does not have the keyboard: $(last_wait)"
           if [ -n "$line" ]; then
-            # A character the keyboard map lacks (full-width digits) is
-            # typed through a key mapped for it just then and unmapped
-            # after: slowly enough that Wine reads each before it is gone.
+            # Characters the keyboard map lacks (full-width digits) have
+            # keys of their own (keep_keys); typed slowly all the same, a
+            # margin for a Wine that is slow to read its keys.
             if LC_ALL=C grep -q '[^ -~]' <<<"$line"; then
               xdotool type --delay 150 -- "$line"
             else
@@ -194,7 +237,11 @@ if [ "${1:-}" = "--inside-x" ]; then
   }
 
   # The test programs that need a screen.
-  (cd "$build" && timeout 600 ctest --output-on-failure --timeout 300 -L display) || fail "ctest -L display in $build"
+  rm -f "$retries"
+  status=0
+  (cd "$build" && timeout 600 ctest --output-on-failure --timeout 300 -L display) || status=$?
+  say_retries "ctest -L display"
+  [ "$status" -eq 0 ] || fail "ctest -L display in $build"
 
   # One session of four computations: N refused (a message box), a hexagon
   # stopped by a fault at its end (another), the worked example, and F5 with
@@ -221,6 +268,8 @@ if [ "${1:-}" = "--inside-x" ]; then
   { echo 1; grep -c '^? ' tests/golden/corpus_central_worked.out | xargs seq | sed 's/.*//'; } >"$offered/central_worked_offered.in"
   cp tests/golden/corpus_central_worked.out "$offered/central_worked_offered.out"
 
+  keep_keys "$(cat "$session.in" tests/golden/corpus_outer_reentries_fullwidth.in "$offered/central_worked_offered.in")" ||
+    fail "keys for the characters typed"
   journals=$(find "$WINEPREFIX/drive_c/users" -maxdepth 3 -type d -path '*/AppData/Roaming' | head -n 1)/Quorvel/replies
   rm -rf "$journals"
   # Empty replies: Enter on an empty box in the session, Esc (取消) in the
@@ -427,7 +476,11 @@ echo "console: in a console, typed Chinese read and written as Unicode"
 # The test programs.
 # ---------------------------------------------------------------------------
 step "the test programs under Wine"
-(cd "$build" && timeout 1200 ctest --output-on-failure -j2 --timeout 300 -LE display) || fail "ctest in $build"
+rm -f "$retries"
+status=0
+(cd "$build" && timeout 1200 ctest --output-on-failure -j2 --timeout 300 -LE display) || status=$?
+say_retries "ctest"
+[ "$status" -eq 0 ] || fail "ctest in $build"
 
 # ---------------------------------------------------------------------------
 # The window.

@@ -1,4 +1,8 @@
 #pragma once
+// layout/ holds Form1's design as every window (the Qt window, the Win32
+// window, the page) draws it, in standard C++ only: this table, the colours
+// (colours.h), and how a caption is wrapped and spaced (caption.h).
+//
 // The designed layout of Form1 as data: every label, field and button with
 // its caption, position and font, and every line of the box and the three
 // sketches. Positions are in twips, measured from the top left corner of the

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <map>
-#include <unordered_map>
 #include <utility>
 
 #include "core/names.h"
@@ -55,28 +54,45 @@ bool Asks(const EntryTexts& texts, std::string_view prompt) {
   return prompt == texts.prompt || prompt == texts.reenter;
 }
 
+// A reply's name and description, and a number that is the name's alone:
+// the place of a name asked again is found without comparing texts.
+struct Naming {
+  std::string name;
+  std::string description;
+  std::size_t key = 0;
+};
+
 // The name and description of the value `prompt` asks for, counting
 // triangles and points as they come; nothing for any other prompt.
 class Namer {
  public:
-  std::optional<std::pair<std::string, std::string>> Name(std::string_view prompt) {
+  std::optional<Naming> Name(std::string_view prompt) {
     if (prompt == texts::NPrompt) {
       triangle_ = 0;
       points_ = 0;
-      return std::pair<std::string, std::string>("N", "三角形的个数 N");
+      return Naming{"N", "三角形的个数 N", 0};
     }
-    for (const Asked& value : StartingData()) {
-      if (Asks(value.texts, prompt)) return std::pair<std::string, std::string>(value.name, value.description);
+    for (std::size_t k = 0; k < StartingData().size(); ++k) {
+      const Asked& value = StartingData()[k];
+      if (Asks(value.texts, prompt)) return Naming{std::string(value.name), std::string(value.description), 1 + k};
     }
+    // Keys from 12 on: four to a number, the point name D k and the angles of
+    // triangle k.
     if (prompt == texts::NamePrompt) {
       const std::string k = std::to_string(++points_);
-      return std::pair<std::string, std::string>("D" + k, "第 " + k + " 个点名");
+      std::string description = "第 ";
+      description.append(k).append(" 个点名");
+      return Naming{"D" + k, std::move(description), 12 + 4 * static_cast<std::size_t>(points_)};
     }
-    for (const Angle& angle : Angles()) {
+    for (std::size_t letter = 0; letter < Angles().size(); ++letter) {
+      const Angle& angle = Angles()[letter];
       if (!Asks(angle.texts, prompt)) continue;
       if (angle.letter == 'A' && prompt == angle.texts.prompt) ++triangle_;  // a triangle begins with its A
       const std::string i = std::to_string(triangle_);
-      return std::pair<std::string, std::string>(angle.letter + i, "三角形 " + i + " " + std::string(angle.what));
+      std::string description = "三角形 ";
+      description.append(i).append(" ").append(angle.what);
+      return Naming{angle.letter + i, std::move(description),
+                    12 + 4 * static_cast<std::size_t>(triangle_) + 1 + letter};
     }
     return std::nullopt;
   }
@@ -96,19 +112,20 @@ std::vector<NamedReply> NameReplies(const std::vector<RecordedReply>& replies) {
   }
   std::vector<NamedReply> named;
   named.reserve((replies.size() - from) / 2);
-  std::unordered_map<std::string, std::size_t> at;  // name -> its place in `named`
-  at.reserve((replies.size() - from) / 2);
+  constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+  std::vector<std::size_t> at;  // a name's key -> its place in `named`
   Namer namer;
   for (std::size_t k = from; k < replies.size(); ++k) {
-    auto name = namer.Name(replies[k].prompt);
+    std::optional<Naming> name = namer.Name(replies[k].prompt);
     if (!name) continue;
+    if (name->key >= at.size()) at.resize(std::max(name->key + 1, 2 * at.size()), kNone);
+    NamedReply reply{std::move(name->name), std::move(name->description), replies[k].reply, k};
     // Asked again after a confirmation of 0: the value finally kept takes the name.
-    const auto [found, first] = at.try_emplace(name->first, named.size());
-    NamedReply reply{std::move(name->first), std::move(name->second), replies[k].reply, k};
-    if (first) {
+    if (at[name->key] == kNone) {
+      at[name->key] = named.size();
       named.push_back(std::move(reply));
     } else {
-      named[found->second] = std::move(reply);
+      named[at[name->key]] = std::move(reply);
     }
   }
   return named;

@@ -7,9 +7,11 @@
 #include <utility>
 #include <vector>
 
+#include "layout/caption.h"
+#include "layout/colours.h"
 #include "layout/layout.h"
-#include "win32/caption_wrap.h"
 #include "win32/input_box.h"
+#include "win32/modal.h"
 #include "win32/replies_table.h"
 #include "win32/scaling.h"
 #include "win32/text.h"
@@ -21,14 +23,16 @@ constexpr wchar_t kClassName[] = L"QuorvelForm1";
 constexpr DWORD kStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
 constexpr DWORD kExStyle = WS_EX_CONTROLPARENT;
 
-constexpr COLORREF kGround = RGB(255, 255, 192);
-constexpr COLORREF kButtonGround = RGB(192, 255, 255);
-constexpr COLORREF kButtonLight = RGB(255, 255, 255);
-constexpr COLORREF kButtonDark = RGB(64, 112, 112);
-constexpr COLORREF kText = RGB(0, 0, 0);
+constexpr COLORREF Colour(layout::Rgb colour) { return RGB(colour.r, colour.g, colour.b); }
 
-// Control identifiers: fields 1001..1025, labels 2001..2096, commands 3001
-// and 3002 (never IDOK or IDCANCEL, which Enter and Esc in a field send).
+constexpr COLORREF kGround = Colour(layout::kGround);
+constexpr COLORREF kButtonGround = Colour(layout::kButtonGround);
+constexpr COLORREF kButtonLight = Colour(layout::kButtonLight);
+constexpr COLORREF kButtonDark = Colour(layout::kButtonDark);
+constexpr COLORREF kText = Colour(layout::kText);
+
+// Control identifiers: field n is 1000 + n, label n 2000 + n, the commands
+// 3001 and 3002 (never IDOK or IDCANCEL, which Enter and Esc in a field send).
 constexpr int kFieldIds = 1000;
 constexpr int kLabelIds = 2000;
 constexpr int kCommandIds = 3000;
@@ -43,23 +47,6 @@ std::wstring FaceOf(std::string_view designed) {
   if (designed == "宋体") return L"SimSun";
   if (designed == "MS Sans Serif") return L"Microsoft Sans Serif";
   return Wide(designed);
-}
-
-COLORREF ColourOf(layout::LineColour colour) {
-  switch (colour) {
-    case layout::LineColour::Red: return RGB(255, 0, 0);
-    case layout::LineColour::Brown: return RGB(192, 64, 0);
-    case layout::LineColour::Green: return RGB(0, 192, 0);
-    case layout::LineColour::Default: break;
-  }
-  return kText;  // the system's text colour in the design
-}
-
-std::wstring WindowText(HWND hwnd) {
-  const int length = GetWindowTextLengthW(hwnd);
-  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-  text.resize(static_cast<std::size_t>(GetWindowTextW(hwnd, text.data(), length + 1)));
-  return text;
 }
 
 // A caption with the design's spacing blanks collapsed, as screen readers
@@ -85,8 +72,6 @@ int TextAdvance(HDC dc, std::wstring_view text) {
   return size.cx;
 }
 
-HMENU ControlId(int id) { return reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)); }
-
 }  // namespace
 
 Form1::Form1(HINSTANCE instance) : instance_(instance), ground_(CreateSolidBrush(kGround)) {}
@@ -100,18 +85,11 @@ Form1::~Form1() {
 }
 
 bool Form1::Create(int show) {
-  WNDCLASSEXW wc{};
-  wc.cbSize = sizeof wc;
-  wc.lpfnWndProc = WindowProc;
-  wc.hInstance = instance_;
-  wc.hIcon = LoadIconW(instance_, MAKEINTRESOURCEW(1));
-  wc.hIconSm = static_cast<HICON>(LoadImageW(instance_, MAKEINTRESOURCEW(1), IMAGE_ICON,
-                                             GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
-  wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  wc.hbrBackground = ground_;
-  wc.lpszClassName = kClassName;
-  if ((!RegisterClassExW(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) || !RegisterInputBoxClass(instance_) ||
-      !RegisterRepliesTableClass(instance_)) {
+  HICON icon = LoadIconW(instance_, MAKEINTRESOURCEW(1));
+  auto* small_icon = static_cast<HICON>(LoadImageW(instance_, MAKEINTRESOURCEW(1), IMAGE_ICON,
+                                                   GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
+  if (!RegisterWindowClass(instance_, kClassName, WindowProc, ground_, icon, small_icon) ||
+      !RegisterInputBoxClass(instance_) || !RegisterRepliesTableClass(instance_)) {
     return false;
   }
 
@@ -382,7 +360,7 @@ LRESULT Form1::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
 
 void Form1::DrawLines(HDC dc, int dx, int dy) const {
   for (const layout::Line& line : layout::Lines()) {
-    LOGBRUSH brush{BS_SOLID, ColourOf(line.colour), 0};
+    LOGBRUSH brush{BS_SOLID, Colour(layout::ColourOf(line.colour)), 0};
     HPEN pen = ExtCreatePen(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_ROUND | PS_JOIN_ROUND,
                             static_cast<DWORD>(PenWidth(line.width, dpi_)), &brush, 0, nullptr);
     HGDIOBJ previous = SelectObject(dc, pen);
@@ -429,24 +407,18 @@ void Form1::DrawCaption(HDC dc, HWND label, int x, int y) const {
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, kText);
   const int width = box.right, height = box.bottom;
-  const std::vector<std::wstring> lines =
-      WrapCaption(text, [dc](std::wstring_view s) { return TextAdvance(dc, s); }, width);
+  const std::vector<std::wstring> lines = layout::WrapCaption<wchar_t>(
+      text, [dc](std::wstring_view s) { return static_cast<double>(TextAdvance(dc, s)); }, width);
   TEXTMETRICW metrics{};
   GetTextMetricsW(dc, &metrics);
-
-  // Where the design's lines would not fit the label at the font's natural
-  // spacing, share the label's height out among them and centre each line's
-  // em box in its share.
-  const double natural = metrics.tmHeight + metrics.tmExternalLeading;
-  const double count = static_cast<double>(lines.size());
-  const bool tight = natural * count > height;
-  const double step = tight ? height / count : natural;
-  const double em = metrics.tmHeight - metrics.tmInternalLeading;
+  const std::vector<double> baselines = layout::CaptionBaselines(
+      lines.size(), height,
+      {static_cast<double>(metrics.tmHeight + metrics.tmExternalLeading), static_cast<double>(metrics.tmAscent),
+       static_cast<double>(metrics.tmHeight - metrics.tmInternalLeading)});
   const int graphics_mode = SetGraphicsMode(dc, GM_ADVANCED);
   SetTextAlign(dc, TA_BASELINE | TA_LEFT | TA_NOUPDATECP);
   for (std::size_t k = 0; k < lines.size(); ++k) {
-    const double top = step * static_cast<double>(k);
-    const double baseline = tight ? top + step / 2 + 0.38 * em : top + metrics.tmAscent;
+    const double baseline = baselines[k];
     const int advance = TextAdvance(dc, lines[k]);
     // A tag drawn in a wider face than the design's keeps its whole text
     // inside its box: condense it rather than cut it off.

@@ -1,5 +1,5 @@
 #pragma once
-// Form1 as a Win32 window: the designed layout (the same table the Qt window
+// Form1 as a Win32 window: the designed layout (the same table every window
 // draws) as STATIC, EDIT and BUTTON controls, the box and the three sketches
 // drawn with GDI, the two commands, and the dialogs and writes through which
 // the computation talks to the surveyor.
@@ -17,6 +17,7 @@
 
 #include "core/ui.h"
 #include "session/session.h"
+#include "win32/scaling.h"
 #include "win32/test_log.h"
 
 namespace quorvel::win32 {
@@ -111,11 +112,12 @@ class Form1 final : public Ui {
 
   HINSTANCE instance_;
   HWND hwnd_ = nullptr;
-  int dpi_ = 96;
+  int dpi_ = kDefaultDpi;
   HBRUSH ground_ = nullptr;
   std::array<HFONT, 8> fonts_{};
-  std::array<HWND, 26> text_{};
-  std::array<HWND, 97> label_{};
+  // Indexed by the control's number (Text1 is text_[1]); [0] is unused.
+  std::array<HWND, kFieldCount + 1> text_{};
+  std::array<HWND, kLabelCount + 1> label_{};
   std::array<HWND, 3> command_{};
   HWND focus_ = nullptr;  // the control to focus when the window is activated again
   bool computing_ = false;
@@ -123,6 +125,10 @@ class Form1 final : public Ui {
   HACCEL keys_ = nullptr;
   HMENU menu_ = nullptr;
   TestLog log_;
+  // FieldWindow and LabelWindow index them unchecked: the last field and
+  // label must fit.
+  static_assert(NumberOf(Text25) < std::tuple_size_v<decltype(text_)>);
+  static_assert(NumberOf(Label96) < std::tuple_size_v<decltype(label_)>);
 };
 
 }  // namespace quorvel::win32

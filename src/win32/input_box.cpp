@@ -90,11 +90,7 @@ void Finish(HWND dialog, bool accepted) {
   State* state = StateOf(dialog);
   if (state == nullptr || state->done) return;
   if (accepted) {
-    HWND edit = GetDlgItem(dialog, kEditId);
-    const int length = GetWindowTextLengthW(edit);
-    std::wstring reply(static_cast<std::size_t>(length) + 1, L'\0');
-    reply.resize(static_cast<std::size_t>(GetWindowTextW(edit, reply.data(), length + 1)));
-    state->reply = std::move(reply);
+    state->reply = WindowText(GetDlgItem(dialog, kEditId));
   }
   state->accepted = accepted;
   state->done = true;
@@ -143,14 +139,7 @@ LRESULT CALLBACK InputBoxProc(HWND dialog, UINT message, WPARAM wparam, LPARAM l
 }  // namespace
 
 bool RegisterInputBoxClass(HINSTANCE instance) {
-  WNDCLASSEXW wc{};
-  wc.cbSize = sizeof wc;
-  wc.lpfnWndProc = InputBoxProc;
-  wc.hInstance = instance;
-  wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  wc.lpszClassName = kClassName;
-  return RegisterClassExW(&wc) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+  return RegisterWindowClass(instance, kClassName, InputBoxProc, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
 }
 
 std::optional<std::wstring> RunInputBox(HWND owner, std::wstring_view prompt, std::wstring_view suggested,
@@ -166,15 +155,15 @@ std::optional<std::wstring> RunInputBox(HWND owner, std::wstring_view prompt, st
   // The prompt is named first, so that a screen reader names the edit box
   // by it; then the edit box and the two buttons, in the order Tab walks.
   CreateWindowExW(0, L"STATIC", state.prompt.c_str(), WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, 0, 0, 0, 0,
-                  dialog, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kPromptId)), instance, nullptr);
+                  dialog, ControlId(kPromptId), instance, nullptr);
   const std::wstring initial(suggested);
   HWND edit = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", initial.c_str(),
                               WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL, 0, 0, 0, 0, dialog,
-                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(kEditId)), instance, nullptr);
+                              ControlId(kEditId), instance, nullptr);
   CreateWindowExW(0, L"BUTTON", Wide(session::kOk).c_str(), WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 0, 0, 0, dialog,
-                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDOK)), instance, nullptr);
+                  ControlId(IDOK), instance, nullptr);
   CreateWindowExW(0, L"BUTTON", Wide(session::kCancel).c_str(), WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 0, 0, 0, dialog,
-                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDCANCEL)), instance, nullptr);
+                  ControlId(IDCANCEL), instance, nullptr);
 
   // Centred over the owner, kept on the owner's monitor.
   PlaceOver(dialog, owner, WindowSize(Arrange(dialog, state), state.dpi));

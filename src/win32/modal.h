@@ -1,12 +1,23 @@
 #pragma once
-// What the program's modal windows (the one-line dialog, the replies table)
-// share: placed over their owner and kept on its monitor, the owner disabled
-// while they are up, and their own message loop.
+// What the program's windows share: their window classes registered, and
+// their controls' identifiers; and for the modal ones (the one-line dialog,
+// the replies table) being placed over their owner and kept on its monitor,
+// the owner disabled while they are up, and their own message loop.
 #include <windows.h>
 
 #include <functional>
 
 namespace quorvel::win32 {
+
+// Registers the window class `name` of this program's, handled by
+// `procedure`, with the arrow cursor, `ground` as its background and its
+// icons where given. True when the class is there (registered by an earlier
+// call too).
+bool RegisterWindowClass(HINSTANCE instance, const wchar_t* name, WNDPROC procedure, HBRUSH ground,
+                         HICON icon = nullptr, HICON small_icon = nullptr);
+
+// A control's identifier as CreateWindowExW takes it (in place of a menu).
+inline HMENU ControlId(int id) { return reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)); }
 
 // `window` at `size` (no larger than the monitor's work area), centred over
 // `owner` and wholly on the owner's monitor; without an owner, on the

@@ -52,6 +52,7 @@ struct Row {
 };
 
 struct State {
+  const std::vector<NamedReply>* named = nullptr;  // the session's rows, as the table opened with them
   std::vector<Row> rows;
   HWND table = nullptr, search = nullptr, list = nullptr, editor = nullptr;
   int editing = -1;  // the row whose reply the editor holds
@@ -62,28 +63,6 @@ struct State {
 };
 
 State* StateOf(HWND table) { return reinterpret_cast<State*>(GetWindowLongPtrW(table, GWLP_USERDATA)); }
-
-HMENU ControlId(int id) { return reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)); }
-
-std::wstring WindowText(HWND hwnd) {
-  const int length = GetWindowTextLengthW(hwnd);
-  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-  text.resize(static_cast<std::size_t>(GetWindowTextW(hwnd, text.data(), length + 1)));
-  return text;
-}
-
-std::wstring_view Trimmed(std::wstring_view text) {
-  constexpr std::wstring_view blanks = L" \t\u3000";
-  const std::size_t from = text.find_first_not_of(blanks);
-  if (from == std::wstring_view::npos) return {};
-  return text.substr(from, text.find_last_not_of(blanks) - from + 1);
-}
-
-bool SameName(std::wstring_view a, std::wstring_view b) {
-  return a.size() == b.size() &&
-         CompareStringOrdinal(a.data(), static_cast<int>(a.size()), b.data(), static_cast<int>(b.size()), TRUE) ==
-         CSTR_EQUAL;
-}
 
 int SelectedRow(const State& s) {
   return static_cast<int>(SendMessageW(s.list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
@@ -132,17 +111,13 @@ bool StartEdit(State& s, int row) {
   return true;
 }
 
-// Enter in the search box: the focus on the reply of the name typed (any
-// case), editing it; a name the table does not have leaves the search box
-// with its text selected, to be typed again at once.
+// Enter in the search box: the focus on the reply of the name typed (by the
+// session's rule of FindRow), editing it; a name the table does not have
+// leaves the search box with its text selected, to be typed again at once.
 void GoToName(State& s) {
-  const std::wstring typed = WindowText(s.search);
-  const std::wstring_view name = Trimmed(typed);
-  for (std::size_t k = 0; k < s.rows.size() && !name.empty(); ++k) {
-    if (SameName(s.rows[k].name, name)) {
-      StartEdit(s, static_cast<int>(k));
-      return;
-    }
+  if (const std::optional<std::size_t> row = FindRow(*s.named, Utf8(WindowText(s.search)))) {
+    StartEdit(s, static_cast<int>(*row));
+    return;
   }
   SetFocus(s.search);
   SendMessageW(s.search, EM_SETSEL, 0, -1);
@@ -444,19 +419,13 @@ void CreateControls(State& s, const std::vector<NamedReply>& named) {
 bool RegisterRepliesTableClass(HINSTANCE instance) {
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_LISTVIEW_CLASSES};
   InitCommonControlsEx(&controls);
-  WNDCLASSEXW wc{};
-  wc.cbSize = sizeof wc;
-  wc.lpfnWndProc = RepliesTableProc;
-  wc.hInstance = instance;
-  wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  wc.lpszClassName = kRepliesTableClass;
-  return RegisterClassExW(&wc) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+  return RegisterWindowClass(instance, kRepliesTableClass, RepliesTableProc, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
 }
 
 std::optional<std::vector<ReplyEdit>> RunRepliesTable(HWND owner, const std::vector<NamedReply>& rows,
                                                       const std::function<void()>& shown) {
   State state;
+  state.named = &rows;
   state.dpi = owner != nullptr ? static_cast<int>(GetDpiForWindow(owner)) : kDefaultDpi;
   HWND table = CreateWindowExW(kExStyle, kRepliesTableClass, Wide(session::kTableTitle).c_str(), kStyle,
                                CW_USEDEFAULT, CW_USEDEFAULT, 100, 100, owner, nullptr, GetModuleHandleW(nullptr),
@@ -479,13 +448,14 @@ std::optional<std::vector<ReplyEdit>> RunRepliesTable(HWND owner, const std::vec
   }
 
   if (!state.accepted) return std::nullopt;
-  std::vector<ReplyEdit> edits;
+  // A reply left as it was keeps its bytes, whatever Windows made of them:
+  // only a row whose text was changed counts as typed into.
+  std::vector<RowValue> typed;
   for (std::size_t k = 0; k < state.rows.size(); ++k) {
     const Row& row = state.rows[k];
-    // A reply left as it was keeps its bytes, whatever Windows made of them.
-    if (row.reply != row.shown) edits.push_back({rows[k].name, Utf8(row.reply)});
+    if (row.reply != row.shown) typed.push_back({k, Utf8(row.reply)});
   }
-  return edits;
+  return EditsOf(rows, typed);
 }
 
 }  // namespace quorvel::win32

@@ -1,7 +1,5 @@
 #include "win32/text.h"
 
-#include <windows.h>
-
 #include <climits>
 #include <stdexcept>
 
@@ -25,6 +23,13 @@ std::string Utf8(std::wstring_view wide) {
   std::string utf8(static_cast<std::size_t>(bytes), '\0');
   WideCharToMultiByte(CP_UTF8, 0, wide.data(), length, utf8.data(), bytes, nullptr, nullptr);
   return utf8;
+}
+
+std::wstring WindowText(HWND hwnd) {
+  const int length = GetWindowTextLengthW(hwnd);
+  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+  text.resize(static_cast<std::size_t>(GetWindowTextW(hwnd, text.data(), length + 1)));
+  return text;
 }
 
 }  // namespace quorvel::win32

@@ -1,6 +1,9 @@
 #pragma once
 // Texts cross the Windows API as UTF-16; everything else in the program is
-// UTF-8. The conversion happens here and only here.
+// UTF-8. The conversion happens here and only here, and a window's text is
+// read here.
+#include <windows.h>
+
 #include <string>
 #include <string_view>
 
@@ -10,5 +13,8 @@ namespace quorvel::win32 {
 std::wstring Wide(std::string_view utf8);
 // A lone surrogate becomes U+FFFD.
 std::string Utf8(std::wstring_view wide);
+
+// The whole text of a window or control, as it stands.
+std::wstring WindowText(HWND hwnd);
 
 }  // namespace quorvel::win32

@@ -2,39 +2,26 @@
 
 #include <QFontInfo>
 #include <QPainter>
-#include <algorithm>
+#include <QStringView>
+#include <string_view>
+#include <vector>
+
+#include "layout/caption.h"
 
 namespace quorvel {
 
-QStringList WrapCaption(const QString& text, const QFontMetricsF& metrics, qreal width) {
-  QStringList lines;
-  QString line;
-  bool line_has_word = false;
-  qsizetype i = 0;
-  const qsizetype n = text.size();
-  while (i < n) {
-    const qsizetype blanks_from = i;
-    while (i < n && text[i] == u' ') ++i;
-    const QString blanks = text.mid(blanks_from, i - blanks_from);
-    const qsizetype word_from = i;
-    while (i < n && text[i] != u' ') ++i;
-    const QString word = text.mid(word_from, i - word_from);
-    if (word.isEmpty()) break;  // trailing blanks
-    if (!line_has_word) {
-      line += blanks + word;  // leading blanks of the caption, or a fresh line
-      line_has_word = true;
-      continue;
-    }
-    const QString longer = line + blanks + word;
-    if (metrics.horizontalAdvance(longer) <= width) {
-      line = longer;
-    } else {
-      lines << line;
-      line = word;
-    }
-  }
-  if (line_has_word) lines << line;
-  return lines;
+QStringList CaptionLines(const QString& text, const QFontMetricsF& metrics, qreal width) {
+  const QStringView view(text);
+  const std::vector<std::u16string> lines = layout::WrapCaption<char16_t>(
+      std::u16string_view(view.utf16(), static_cast<std::size_t>(view.size())),
+      [&metrics](std::u16string_view s) {
+        return metrics.horizontalAdvance(QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size())));
+      },
+      width);
+  QStringList out;
+  out.reserve(static_cast<qsizetype>(lines.size()));
+  for (const std::u16string& line : lines) out << QString::fromStdU16String(line);
+  return out;
 }
 
 void Caption::paintEvent(QPaintEvent*) {
@@ -42,27 +29,19 @@ void Caption::paintEvent(QPaintEvent*) {
   painter.setFont(font());
   painter.setPen(palette().color(QPalette::WindowText));
   const QFontMetricsF metrics(font());
-  const QStringList lines = WrapCaption(text(), metrics, width());
+  const QStringList lines = CaptionLines(text(), metrics, width());
   if (lines.isEmpty()) return;
 
-  // The CJK faces have tall line boxes. Where the design's lines would not fit
-  // the label at their natural spacing, share the label's height out among
-  // them and centre each line's em box in its share.
-  const qreal natural = metrics.lineSpacing();
-  const qreal count = static_cast<qreal>(lines.size());
-  const bool tight = natural * count > height();
-  const qreal step = tight ? height() / count : natural;
-  const qreal em = QFontInfo(font()).pixelSize();
-
+  const std::vector<double> baselines =
+      layout::CaptionBaselines(static_cast<std::size_t>(lines.size()), height(),
+                               {metrics.lineSpacing(), metrics.ascent(), static_cast<double>(QFontInfo(font()).pixelSize())});
   for (qsizetype k = 0; k < lines.size(); ++k) {
-    const qreal top = step * static_cast<qreal>(k);
-    const qreal baseline = tight ? top + step / 2 + 0.38 * em : top + metrics.ascent();
     const qreal advance = metrics.horizontalAdvance(lines[k]);
     painter.save();
     // A tag drawn in a wider face than the design's keeps its whole text
     // inside its box: condense it rather than cut it off.
     if (advance > width()) painter.scale(width() / advance, 1.0);
-    painter.drawText(QPointF(0, baseline), lines[k]);
+    painter.drawText(QPointF(0, baselines[static_cast<std::size_t>(k)]), lines[k]);
     painter.restore();
   }
 }

@@ -17,8 +17,9 @@
 #include <utility>
 #include <vector>
 
-#include "window/caption.h"
+#include "layout/colours.h"
 #include "layout/layout.h"
+#include "window/caption.h"
 
 namespace quorvel {
 namespace {
@@ -29,18 +30,9 @@ QString Q(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-const QColor kGround(255, 255, 192);
-const QColor kButtonGround(192, 255, 255);
+QColor ColourOf(layout::Rgb colour) { return {colour.r, colour.g, colour.b}; }
 
-QColor ColourOf(layout::LineColour colour) {
-  switch (colour) {
-    case layout::LineColour::Red: return {255, 0, 0};
-    case layout::LineColour::Brown: return {192, 64, 0};
-    case layout::LineColour::Green: return {0, 192, 0};
-    case layout::LineColour::Default: break;
-  }
-  return Qt::black;  // the system's text colour in the design
-}
+QString Css(layout::Rgb colour) { return QStringLiteral("rgb(%1, %2, %3)").arg(colour.r).arg(colour.g).arg(colour.b); }
 
 QFont FontOf(layout::FontCode code) {
   const layout::FontSpec& spec = layout::Font(code);
@@ -58,13 +50,16 @@ QRect PixelRect(const layout::Control& c) {
 // The light cyan of the commands has to show, which the platform's native
 // button styles do not promise; a focused command gets a dark frame so that
 // keyboard users see where Enter and Space go.
-constexpr char kButtonStyle[] =
-    "QPushButton { background-color: rgb(192, 255, 255); color: black;"
-    " border-style: solid; border-width: 2px;"
-    " border-color: rgb(255, 255, 255) rgb(64, 112, 112) rgb(64, 112, 112) rgb(255, 255, 255); }"
-    "QPushButton:pressed {"
-    " border-color: rgb(64, 112, 112) rgb(255, 255, 255) rgb(255, 255, 255) rgb(64, 112, 112); }"
-    "QPushButton:focus { border-color: rgb(0, 0, 0); }";
+QString ButtonStyle() {
+  const QString light = Css(layout::kButtonLight), dark = Css(layout::kButtonDark);
+  return QStringLiteral("QPushButton { background-color: %1; color: %2;"
+                        " border-style: solid; border-width: 2px;"
+                        " border-color: %3 %4 %4 %3; }"
+                        "QPushButton:pressed {"
+                        " border-color: %4 %3 %3 %4; }"
+                        "QPushButton:focus { border-color: %2; }")
+      .arg(Css(layout::kButtonGround), Css(layout::kText), light, dark);
+}
 
 }  // namespace
 
@@ -72,15 +67,16 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
   setObjectName("Form1");
   setWindowTitle("Form1");
   QPalette ground = palette();
-  ground.setColor(QPalette::Window, kGround);
-  ground.setColor(QPalette::WindowText, Qt::black);
-  ground.setColor(QPalette::Base, Qt::white);
-  ground.setColor(QPalette::Text, Qt::black);
+  ground.setColor(QPalette::Window, ColourOf(layout::kGround));
+  ground.setColor(QPalette::WindowText, ColourOf(layout::kText));
+  ground.setColor(QPalette::Base, ColourOf(layout::kFieldGround));
+  ground.setColor(QPalette::Text, ColourOf(layout::kText));
   setPalette(ground);
   setAutoFillBackground(true);
   setFont(FontOf(layout::FontCode::F0));
 
   std::vector<std::pair<const layout::Control*, QWidget*>> focusable;
+  const QString button_style = ButtonStyle();
   for (const layout::Control& c : layout::Controls()) {
     const int n = layout::NumberOf(c.name);
     QWidget* widget = nullptr;
@@ -101,7 +97,7 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
       }
       case layout::Kind::Button: {
         auto* button = new QPushButton(Q(c.caption), this);
-        button->setStyleSheet(kButtonStyle);
+        button->setStyleSheet(button_style);
         button->setAccessibleName(Q(c.caption));
         // Enter on a focused command runs it, as Space does.
         button->setAutoDefault(true);
@@ -168,7 +164,7 @@ void Form1::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
   for (const layout::Line& line : layout::Lines()) {
-    QPen pen(ColourOf(line.colour), line.width);
+    QPen pen(ColourOf(layout::ColourOf(line.colour)), line.width);
     pen.setCapStyle(Qt::RoundCap);
     painter.setPen(pen);
     // An odd width is centred on a pixel, an even one on a pixel edge, so

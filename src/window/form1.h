@@ -91,9 +91,14 @@ class Form1 final : public QWidget, public Ui {
   Session session_{Setup()};
   std::vector<QAction*> actions_;  // the session's menu, in its order
   QMenu* menu_ = nullptr;  // made when first shown
-  std::array<QLineEdit*, 26> text_{};
-  std::array<Caption*, 97> label_{};
+  // Indexed by the control's number (Text1 is text_[1]); [0] is unused.
+  std::array<QLineEdit*, kFieldCount + 1> text_{};
+  std::array<Caption*, kLabelCount + 1> label_{};
   std::array<QPushButton*, 3> command_{};
+  // FieldWidget and LabelWidget index them unchecked: the last field and
+  // label must fit.
+  static_assert(NumberOf(Text25) < std::tuple_size_v<decltype(text_)>);
+  static_assert(NumberOf(Label96) < std::tuple_size_v<decltype(label_)>);
 };
 
 // The application-wide settings of the program: Chinese texts for Qt's own

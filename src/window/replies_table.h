@@ -1,16 +1,20 @@
 #pragma once
 // The replies table of the Qt window (F6): a row per named reply, the reply
 // editable; a search box that puts the focus on the reply of the name typed;
-// Ctrl+Enter or 计 算 accepts, Esc closes and changes nothing.
+// Ctrl+Enter or 计 算 accepts, Esc closes and changes nothing. The rows are
+// the session's, shown through a model that makes a cell's text only as the
+// view draws it, so that the table of 100 000 triangles opens at once.
 #include <QDialog>
 #include <vector>
 
 #include "session/reply_names.h"
 
 class QLineEdit;
-class QTableWidget;
+class QTableView;
 
 namespace quorvel {
+
+class RepliesModel;
 
 class RepliesTable final : public QDialog {
   Q_OBJECT
@@ -21,16 +25,16 @@ class RepliesTable final : public QDialog {
   std::vector<ReplyEdit> Edits() const;
 
   QLineEdit* SearchBox() const { return search_; }
-  QTableWidget* Table() const { return table_; }
+  QTableView* Table() const { return table_; }
 
  private:
   // The focus on the reply of the name in the search box, all of it selected.
   void GoToName();
   void Compute();
 
-  std::vector<NamedReply> rows_;
+  RepliesModel* model_ = nullptr;
   QLineEdit* search_ = nullptr;
-  QTableWidget* table_ = nullptr;
+  QTableView* table_ = nullptr;
 };
 
 }  // namespace quorvel

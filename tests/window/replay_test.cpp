@@ -3,18 +3,22 @@
 // menu entry reaching its command, the session's messages reaching a message
 // box, the grade kept in the settings. What the commands do is the session's
 // and tested there. Real Form1, real dialogs, offscreen.
+#include <QAbstractItemModel>
 #include <QContextMenuEvent>
 #include <QDesktopServices>
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
+#include <QInputMethodEvent>
 #include <QMenu>
 #include <QMimeData>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QScopeGuard>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <chrono>
 
 #include "dialog_driver.h"
 #include "record/replies_file.h"
@@ -22,6 +26,9 @@
 #include "session/texts.h"
 #include "window/replies_table.h"
 #include "scenarios.h"
+#include "network_script.h"
+#include "session/reply_names.h"
+#include "support/console_runner.h"
 #include "support/networks.h"
 #include "window_run.h"
 
@@ -502,6 +509,90 @@ class ReplayTest final : public QObject {
     QVERIFY(!shown.dialogs.empty());
     QCOMPARE(shown.dialogs.front().prompt, Q(std::string(quorvel::texts::NamePrompt)));
     QCOMPARE(form.LastReplies().front().reply, std::string("6"));
+  }
+
+  // The search box takes a name as a Chinese input method types it: full
+  // width, in any case, with blanks (the ideographic one too) around it.
+  void theRepliesTableFindsAFullWidthName() {
+    std::mt19937 rng(12);
+    const quorvel::testing::Polygon polygon = quorvel::testing::GeneratePolygon(rng, 12);
+    const quorvel::testing::Entry entry =
+        quorvel::testing::EnterPolygon(polygon, quorvel::StartingCase::OuterSide, 2, 1.0, rng).entry;
+    Form1 form;
+    QVERIFY(Show(form));
+    Compute(form, RepliesOf(entry));
+    QVERIFY(form.LastResults().complete);
+    const QString b7 = QString::fromStdString(entry.triangles[6].b.typed());
+    QVERIFY(b7 != QString::fromStdString(entry.triangles[6].a.typed()));
+    for (const QString& typed : {QStringLiteral("Ｂ７"), QStringLiteral("\u3000ｂ７ ")}) {
+      QString selected = QStringLiteral("(no editor)");
+      bool shown = false;
+      DriveTable(form, [&](quorvel::RepliesTable& table) {
+        shown = true;
+        QInputMethodEvent commit;
+        commit.setCommitString(typed);
+        QApplication::sendEvent(table.SearchBox(), &commit);
+        QCOMPARE(table.SearchBox()->text(), typed);
+        QTest::keyClick(table.SearchBox(), Qt::Key_Return);
+        if (auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget()); editor != table.SearchBox()) {
+          selected = editor->selectedText();
+        }
+        // Esc ends the editing, then closes the table.
+        while (table.isVisible() && QApplication::focusWidget() != nullptr) {
+          QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        }
+      });
+      form.activateWindow();
+      QVERIFY(QTest::qWaitForWindowActive(&form));
+      QTest::keyClick(&form, Qt::Key_F6);
+      QVERIFY2(shown, qPrintable(typed));
+      QCOMPARE(selected, b7);
+    }
+  }
+
+  // The table of the largest computation there is, 100 000 triangles,
+  // opened from its replies file: a row per named reply, up at once, and the
+  // search reaches the last.
+  void theRepliesTableOfTheLargestComputation() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("100000.replies"));
+    const quorvel::testing::ConsoleRun made = quorvel::testing::RunConsole(
+        quorvel::testing::ComputeOnce(quorvel::bench::Replies(100000)), {"--record", PathOf(file).string()});
+    QCOMPARE(made.status, 0);
+    Form1 form;
+    QVERIFY(Show(form));
+    QVERIFY(form.OpenReplies(file));
+    const std::size_t named = quorvel::NameReplies(form.LastReplies()).size();
+    QVERIFY(named > 400000);
+
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point pressed, up, found;
+    int rows = 0;
+    QString editing;
+    QString expected = QStringLiteral("(none)");
+    if (const auto last = quorvel::FindReply(form.LastReplies(), "C100000")) expected = Q(last->value);
+    DriveTable(form, [&](quorvel::RepliesTable& table) {
+      up = Clock::now();
+      rows = table.Table()->model()->rowCount();
+      QTest::keyClicks(table.SearchBox(), QStringLiteral("C100000"));
+      QTest::keyClick(table.SearchBox(), Qt::Key_Return);
+      found = Clock::now();
+      if (auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget()); editor != table.SearchBox()) {
+        editing = editor->selectedText();
+      }
+      while (table.isVisible() && QApplication::focusWidget() != nullptr) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+      }
+    });
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    pressed = Clock::now();
+    QTest::keyClick(&form, Qt::Key_F6);
+    QCOMPARE(static_cast<std::size_t>(rows), named);
+    QCOMPARE(editing, expected);
+    const auto ms = [](Clock::duration d) { return static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(d).count()); };
+    qInfo("100000 triangles, %zu named replies: the table up %lld ms after F6, C100000 found in %lld ms", named,
+          ms(up - pressed), ms(found - up));
   }
 
   // The keys that mend one mistyped angle of a twelve-triangle computation:

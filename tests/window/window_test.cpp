@@ -92,11 +92,11 @@ class WindowTest final : public QObject {
         QVERIFY2(quorvel::layout::FindControl(c.named_by) != nullptr, c.name.data());
       }
     }
-    QCOMPARE(fields, 25);
-    QCOMPARE(labels, 96);
+    QCOMPARE(fields, quorvel::kFieldCount);
+    QCOMPARE(labels, quorvel::kLabelCount);
     QCOMPARE(buttons, 2);
-    for (int n = 1; n <= 25; ++n) QVERIFY(names.count(QString("Text%1").arg(n).toStdString()) == 1);
-    for (int n = 1; n <= 96; ++n) QVERIFY(names.count(QString("Label%1").arg(n).toStdString()) == 1);
+    for (int n = 1; n <= quorvel::kFieldCount; ++n) QVERIFY(names.count(QString("Text%1").arg(n).toStdString()) == 1);
+    for (int n = 1; n <= quorvel::kLabelCount; ++n) QVERIFY(names.count(QString("Label%1").arg(n).toStdString()) == 1);
 
     std::set<int> lines;
     for (const auto& line : quorvel::layout::Lines()) lines.insert(quorvel::layout::NumberOf(line.name));
@@ -303,7 +303,7 @@ class WindowTest final : public QObject {
     Form1 form;
     auto lines = [&](int n) {
       Caption* label = form.LabelWidget(LabelOf(n));
-      return quorvel::WrapCaption(label->text(), QFontMetricsF(label->font()), label->width());
+      return quorvel::CaptionLines(label->text(), QFontMetricsF(label->font()), label->width());
     };
     QCOMPARE(lines(14), QStringList({" 中心条件", "闭合差 w1"}));
     QCOMPARE(lines(18), QStringList({"      最弱边", "边长权倒数 1/P"}));

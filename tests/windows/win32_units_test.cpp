@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "layout/layout.h"
-#include "win32/caption_wrap.h"
 #include "win32/scaling.h"
 #include "win32/text.h"
 
@@ -99,36 +98,6 @@ TEST(Scaling, FontsAndPensFollowTheResolution) {
   EXPECT_EQ(PenWidth(3, 144), 5);
   EXPECT_EQ(PenWidth(2, 192), 4);
   EXPECT_EQ(PenWidth(1, 72), 1);  // never thinner than a pixel
-}
-
-// Ten pixels to a UTF-16 unit, whatever the character.
-int Advance(std::wstring_view text) { return static_cast<int>(text.size()) * 10; }
-
-TEST(CaptionWrap, BreaksOnlyAtRunsOfBlanks) {
-  struct Case {
-    std::wstring text;
-    int width;
-    std::vector<std::wstring> lines;
-  };
-  const std::vector<Case> cases = {
-      // The design's blanks push the second half onto the second line.
-      {L"   极条件    闭合差 w2", 65, {L"   极条件", L"闭合差 w2"}},
-      {L" 中心条件 闭合差 w1", 65, {L" 中心条件", L"闭合差 w1"}},
-      // What fits stays on one line, its inner blanks kept.
-      {L"a  b", 100, {L"a  b"}},
-      // A run of Chinese characters is one word: never broken inside.
-      {L"三角形个数说明", 30, {L"三角形个数说明"}},
-      // A word wider than the box keeps a line of its own.
-      {L"abcdefghij k", 50, {L"abcdefghij", L"k"}},
-      // Leading blanks stay with the first word; trailing blanks go.
-      {L"     abc", 30, {L"     abc"}},
-      {L"a b   ", 100, {L"a b"}},
-      {L"", 100, {}},
-      {L"    ", 100, {}},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(WrapCaption(c.text, Advance, c.width), c.lines) << Utf8(c.text) << " in " << c.width;
-  }
 }
 
 }  // namespace

@@ -1100,6 +1100,44 @@ TEST_F(Window, TheRepliesTableEditsInPlace) {
   EXPECT_EQ(FindReply(last, "N")->value, "5");
 }
 
+// The search box takes a name as a Chinese input method types it: full
+// width, in any case, with blanks (the ideographic one too) around it.
+TEST_F(Window, TheRepliesTableFindsAFullWidthName) {
+  const std::vector<RecordedReply> replies = Asked(bench::Replies(12));
+  Folder folder;
+  const fs::path file = folder / L"12.replies";
+  std::ofstream(file, std::ios::binary) << FormatReplies(replies);
+  ASSERT_TRUE(form_->OpenReplies(file));
+  const std::optional<NamedReply> b7 = FindReply(replies, "B7");
+  ASSERT_TRUE(b7.has_value());
+  for (const std::wstring typed : {L"\uFF22\uFF17", L"\u3000\uFF42\uFF17 "}) {  // Ｂ７, then　ｂ７ and a blank
+    std::wstring search, row = L"(none)", editing = L"(no editor)";
+    TableDriver drive({
+        [&](HWND table) {
+          Type(SearchOf(table), typed);
+          Key(SearchOf(table), VK_RETURN);
+        },
+        [&](HWND table) {
+          search = TextOf(SearchOf(table));
+          if (EditorOf(table) != nullptr) {
+            const auto selected = SendMessageW(ListOf(table), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED);
+            row = CellOf(ListOf(table), static_cast<int>(selected), 0);
+            editing = TextOf(EditorOf(table));
+            Key(EditorOf(table), VK_ESCAPE);
+          }
+        },
+        [](HWND table) { Key(GetFocus() != nullptr && IsChild(table, GetFocus()) ? GetFocus() : table, VK_ESCAPE); },
+    });
+    Answerer none;
+    ASSERT_TRUE(Press(*form_, "F6"));
+    EXPECT_TRUE(drive.Finished()) << drive.done();
+    EXPECT_EQ(search, typed);
+    EXPECT_EQ(row, L"B7") << Utf8(typed);  // the editor is on B7's row, holding its reply
+    EXPECT_EQ(Utf8(editing), b7->value) << Utf8(typed);
+    EXPECT_TRUE(none.messages.empty());
+  }
+}
+
 // Moved to a monitor of another scale, the table is laid out afresh: the
 // system's message font at that scale, the columns scaled, nothing overlapping.
 TEST_F(Window, TheRepliesTableFollowsAMoveToAMonitorOfAnotherScale) {
