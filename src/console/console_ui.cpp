@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "compute/compute.h"
+#include "files/files.h"
 #include "console/stream_io.h"
 #include "record/journal.h"
 #include "record/replies_file.h"

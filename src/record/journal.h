@@ -26,7 +26,7 @@
 #include <vector>
 
 #include "core/ui.h"
-#include "record/file_io.h"
+#include "files/files.h"
 #include "record/replies_file.h"
 
 namespace quorvel {
@@ -69,12 +69,12 @@ class Journal {
   std::size_t Kept() const { return kept_; }
 
  private:
-  Journal(std::filesystem::path path, file_io::NewFile file, JournalOptions options);
+  Journal(std::filesystem::path path, files::NewFile file, JournalOptions options);
   static JournalOrError Open(const std::filesystem::path& file, JournalOptions options, std::error_code& create_error);
   void Stop(std::string_view why);
 
   std::filesystem::path path_;
-  file_io::NewFile file_;
+  files::NewFile file_;
   JournalOptions options_;
   bool writing_ = true;
   std::size_t kept_ = 0;

@@ -1,8 +1,8 @@
 #pragma once
 // The results report: one self-contained HTML file (styles and the plot of
-// the network inline, nothing fetched, no script), the points as CSV, the
-// tolerance check against the survey grades of triangulation networks, and
-// writing a file so that an existing one is replaced only by a whole new one.
+// the network inline, nothing fetched, no script), the points as CSV, and the
+// tolerance check against the survey grades of triangulation networks. The
+// files layer writes them (WriteFileReplacing, files/files.h).
 //
 // The input is the record a computation leaves (`Command1_Click`). Every
 // value the window showed is taken from the record's texts as written, never
@@ -17,7 +17,6 @@
 // The statistics and the point precision come from the analysis layer
 // (analysis/analysis.h); the report only words them.
 #include <array>
-#include <filesystem>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -158,16 +157,5 @@ std::string PointsCsv(const Results& results);
 // against that grade's mβ, without it Student's t; as in the report.
 // Precondition and errors as ReportHtml.
 std::string AnglesCsv(const Results& results, std::optional<Grade> chosen);
-
-// ---------------------------------------------------------------------------
-// Writing a file
-
-// Writes `bytes` to `path`: into a new temporary file in the same folder,
-// written whole and flushed to the disk, then renamed over `path`. A
-// symbolic link at `path` is followed, so the file it points to is replaced.
-// An existing file keeps its permissions. Returns nullopt on success; on
-// failure a Chinese message that names the file and says why, and then the
-// file at `path` is as it was and the temporary file is removed.
-std::optional<std::string> WriteFileReplacing(const std::filesystem::path& path, std::string_view bytes);
 
 }  // namespace quorvel
