@@ -14,21 +14,6 @@ namespace quorvel {
 
 namespace analysis {
 
-void Refuse(std::string_view why) {
-  std::string message = "分析无法进行：";
-  message += why;
-  throw std::invalid_argument(message);
-}
-
-double Checked(double v, std::string_view what) {
-  if (!std::isfinite(v)) {
-    std::string why(what);
-    why += " 不是有限的数值。";
-    Refuse(why);
-  }
-  return v;
-}
-
 std::array<double, 2> Reduced(const TriangleResult& t, int angle) {
   // Row 1: the central condition less its triangle mean, three times over;
   // row 2: the pole condition less its triangle mean. As the adjustment writes them.

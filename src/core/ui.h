@@ -81,4 +81,22 @@ struct Ui {
   virtual ~Ui() = default;
 };
 
+// A Ui that passes every operation on to another one, unchanged. The
+// decorators (recording the replies, suggesting or answering earlier ones)
+// derive from it and override only what they change.
+class ForwardingUi : public Ui {
+ public:
+  explicit ForwardingUi(Ui& inner) : inner_(inner) {}
+
+  std::string InputBox(std::string_view prompt, std::string_view suggested = {}) override {
+    return inner_.InputBox(prompt, suggested);
+  }
+  void SetText(Field field, std::string_view text) override { inner_.SetText(field, text); }
+  void SetCaption(Label label, std::string_view text) override { inner_.SetCaption(label, text); }
+  void ReportError(std::string_view message) override { inner_.ReportError(message); }
+
+ protected:
+  Ui& inner_;
+};
+
 }  // namespace quorvel

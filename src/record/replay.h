@@ -42,19 +42,15 @@ class ReplyQueue {
 // selected), or the caller's suggestion when nothing is offered. The reply
 // is whatever the inner dialog returns. Every other operation is forwarded
 // unchanged.
-class SuggestingUi final : public Ui {
+class SuggestingUi final : public ForwardingUi {
  public:
-  SuggestingUi(Ui& inner, ReplyQueue queue) : inner_(inner), queue_(std::move(queue)) {}
+  SuggestingUi(Ui& inner, ReplyQueue queue) : ForwardingUi(inner), queue_(std::move(queue)) {}
 
   std::string InputBox(std::string_view prompt, std::string_view suggested = {}) override;
-  void SetText(Field field, std::string_view text) override { inner_.SetText(field, text); }
-  void SetCaption(Label label, std::string_view text) override { inner_.SetCaption(label, text); }
-  void ReportError(std::string_view message) override { inner_.ReportError(message); }
 
   const ReplyQueue& Queue() const { return queue_; }
 
  private:
-  Ui& inner_;
   ReplyQueue queue_;
 };
 
@@ -62,19 +58,15 @@ class SuggestingUi final : public Ui {
 // prompts match, without showing them: the inner dialog is not opened. From
 // the first difference on, every dialog is the inner one, as usual. Every
 // other operation is forwarded unchanged.
-class AnsweringUi final : public Ui {
+class AnsweringUi final : public ForwardingUi {
  public:
-  AnsweringUi(Ui& inner, ReplyQueue queue) : inner_(inner), queue_(std::move(queue)) {}
+  AnsweringUi(Ui& inner, ReplyQueue queue) : ForwardingUi(inner), queue_(std::move(queue)) {}
 
   std::string InputBox(std::string_view prompt, std::string_view suggested = {}) override;
-  void SetText(Field field, std::string_view text) override { inner_.SetText(field, text); }
-  void SetCaption(Label label, std::string_view text) override { inner_.SetCaption(label, text); }
-  void ReportError(std::string_view message) override { inner_.ReportError(message); }
 
   const ReplyQueue& Queue() const { return queue_; }
 
  private:
-  Ui& inner_;
   ReplyQueue queue_;
 };
 
