@@ -1,5 +1,5 @@
 // Redundancy numbers, the blunder test, the shares of the likelihood and
-// the verdict; the point precision is in precision.cpp.
+// the verdict; the point precision is in point_precision.cpp.
 #include <algorithm>
 #include <array>
 #include <cmath>

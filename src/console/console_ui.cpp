@@ -199,7 +199,7 @@ int RunConsole(int in_fd, int out_fd, const ConsoleOptions& options, int err_fd)
   Ui& ui = recording ? static_cast<Ui&>(*recording) : console;
   Network net;
   while (console.WaitForCommand()) {
-    const Results results = Command1_Click(ui, net);
+    const Results results = ComputeNetwork(ui, net);
     if (results.complete) {
       console.Flush();  // the transcript first, then whatever the files say
       WriteResults(results, options, err_fd);

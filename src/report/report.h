@@ -4,7 +4,7 @@
 // tolerance check against the survey grades of triangulation networks. The
 // files layer writes them (WriteFileReplacing, files/files.h).
 //
-// The input is the record a computation leaves (`Command1_Click`). Every
+// The input is the record a computation leaves (`ComputeNetwork`). Every
 // value the window showed is taken from the record's texts as written, never
 // rounded again. Standard library only; the front ends call it after a
 // completed computation:

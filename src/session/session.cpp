@@ -66,12 +66,12 @@ void Session::Run(Ui& ui, std::vector<RecordedReply> replies, bool answer) {
   if (answer) {
     AnsweringUi answering(ui, ReplyQueue(std::move(replies)));
     RecordingUi recording(answering, journal.journal ? &*journal.journal : nullptr);
-    results_ = Command1_Click(recording, net_);
+    results_ = ComputeNetwork(recording, net_);
     last_replies_ = recording.Replies();
   } else {
     RecordingUi recording(ui, journal.journal ? &*journal.journal : nullptr);
     SuggestingUi suggesting(recording, ReplyQueue(std::move(replies)));
-    results_ = Command1_Click(suggesting, net_);
+    results_ = ComputeNetwork(suggesting, net_);
     last_replies_ = recording.Replies();
   }
 }

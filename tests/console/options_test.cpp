@@ -391,7 +391,7 @@ std::size_t KnownPoints(const testing::Entry& e) { return testing::AzimuthCase(e
 Results ResultsOf(const testing::Entry& e) {
   testing::ScriptedUi ui(testing::Replies(e));
   Network net;
-  return Command1_Click(ui, net);
+  return ComputeNetwork(ui, net);
 }
 
 TEST(ReportOption, ACompletedComputationWritesTheReportThePointsAndTheAngles) {

@@ -148,8 +148,8 @@ TEST_F(Copy, AnalysisIncludingTheReportIsCaught) {
 }
 
 TEST_F(Copy, AnalysisIncludingTheCoordinateRoutinesIsCaught) {
-  Prepend("analysis/precision.cpp", "#include \"coords/coords.h\"");
-  ExpectOneBreach("analysis/precision.cpp", "coords/");
+  Prepend("analysis/point_precision.cpp", "#include \"coords/coords.h\"");
+  ExpectOneBreach("analysis/point_precision.cpp", "coords/");
 }
 
 TEST_F(Copy, ComputeIncludingTheAnalysisIsCaught) {
