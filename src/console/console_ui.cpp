@@ -159,6 +159,14 @@ void WriteResults(const Results& results, const ConsoleOptions& options, int err
 }  // namespace
 
 int RunConsole(int in_fd, int out_fd, const ConsoleOptions& options, int err_fd) {
+  if (options.help) {
+    WriteAll(out_fd, Help());
+    return 0;
+  }
+  if (options.version) {
+    WriteAll(out_fd, std::string("Quorvel ") + QUORVEL_VERSION + "\n");
+    return 0;
+  }
   std::optional<ReplyQueue> answers;
   if (!options.replies.empty()) {
     RepliesOrError read = ReadRepliesFile(FileNamed(options.replies));

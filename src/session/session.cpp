@@ -89,8 +89,7 @@ Notice Session::Offer(RepliesOrError read, std::string_view shown_name) {
   const std::size_t count = read.replies.size();
   last_replies_ = read.replies;
   offered_ = std::move(read.replies);
-  return Said(Notice::Kind::Information, "已打开回答文件“" + std::string(shown_name) + "”（" + std::to_string(count) +
-                                             " 个回答）。按“计 算”或 F5，每个对话框都会先填好文件中的回答。");
+  return Said(Notice::Kind::Information, session::RepliesOpened(shown_name, count));
 }
 
 RepliesText Session::Replies() const {
@@ -138,9 +137,7 @@ Notice Session::SaveReport(const std::filesystem::path& path) const {
   if (auto error = WriteFileReplacing(path, files.html)) return Warning(*error);
   if (auto error = WriteFileReplacing(points, files.points_csv)) return Warning(*error);
   if (auto error = WriteFileReplacing(angles, files.angles_csv)) return Warning(*error);
-  return Said(Notice::Kind::Question, "报告已保存为“" + Shown(path) + "”，各点的座标另存为“" + Shown(points) +
-                                          "”，各角的改正数与检验另存为“" + Shown(angles) +
-                                          "”。\n现在在浏览器中打开报告吗？");
+  return Said(Notice::Kind::Question, session::ReportSaved(Shown(path), Shown(points), Shown(angles)));
 }
 
 std::string Session::SuggestedReportName() const {
@@ -155,7 +152,7 @@ std::filesystem::path Session::PointsCsvBeside(const std::filesystem::path& repo
 std::filesystem::path Session::AnglesCsvBeside(const std::filesystem::path& report) {
   std::filesystem::path csv = report;
   csv.replace_extension();
-  return csv += u8"-角度.csv";
+  return csv += session::kAnglesCsvEnding;
 }
 
 std::optional<Grade> Session::ChosenGrade() const { return setup_.grades.load ? setup_.grades.load() : grade_; }

@@ -4,6 +4,8 @@
 // and the messages of the session's commands. A front end takes its words
 // from here and never writes them again.
 #include <array>
+#include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace quorvel::session {
@@ -73,5 +75,21 @@ inline constexpr std::string_view kNoReplies = "还没有可保存的回答：�
 inline constexpr std::string_view kRepliesNotKeepable = "有回答含有换行符，回答文件无法保存它。";
 inline constexpr std::string_view kNoComputation = "还没有计算，没有报告可以保存。";
 inline constexpr std::string_view kIncompleteComputation = "上一次计算没有完成，没有报告可以保存。";
+
+// A replies file was opened: its name as shown, and how many replies it holds.
+inline std::string RepliesOpened(std::string_view file, std::size_t count) {
+  return "已打开回答文件“" + std::string(file) + "”（" + std::to_string(count) +
+         " 个回答）。按“计 算”或 F5，每个对话框都会先填好文件中的回答。";
+}
+
+// The report was saved, with the points and the angles beside it (their
+// names as shown); the question whether to open it.
+inline std::string ReportSaved(std::string_view report, std::string_view points, std::string_view angles) {
+  return "报告已保存为“" + std::string(report) + "”，各点的座标另存为“" + std::string(points) +
+         "”，各角的改正数与检验另存为“" + std::string(angles) + "”。\n现在在浏览器中打开报告吗？";
+}
+
+// The end of the angles' file name beside a report: 报告.html gives 报告-角度.csv.
+inline constexpr std::u8string_view kAnglesCsvEnding = u8"-角度.csv";
 
 }  // namespace quorvel::session
