@@ -9,6 +9,7 @@
 
 #include "analysis/analysis.h"
 #include "analysis/internal.h"
+#include "core/numbers.h"
 
 namespace quorvel {
 
@@ -199,9 +200,9 @@ Analysis Analyse(const Results& results, std::optional<double> sigma_seconds) {
   CheckRecord(results);
   const analysis::Normal s = analysis::NormalOf(results);
   Analysis a;
-  // The window shows mb at two decimals: where it shows 0 every condition
-  // closes to within the rounding of the typed angles.
-  a.perfect = std::nearbyint(results.mb * 100) == 0;
+  // Where the window shows mb as 0, every condition closes to within the
+  // rounding of the typed angles.
+  a.perfect = ShownAsZero(results.mb);
   if (sigma_seconds) {
     if (!std::isfinite(*sigma_seconds) || !(*sigma_seconds > 0)) Refuse("σ 必须是正数。");
     a.test = BlunderTest::W;
