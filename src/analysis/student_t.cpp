@@ -1,5 +1,6 @@
 // Student's t distribution for whole degrees of freedom, by its closed form
-// (a finite trigonometric series), and its quantile by bisection.
+// (a finite trigonometric series), and its quantile by Newton's steps kept
+// inside a bracket that every step narrows.
 #include <algorithm>
 #include <cmath>
 #include <numbers>

@@ -1,7 +1,8 @@
 #pragma once
 // Everything the computation says to the surveyor goes through this interface:
-// the window, the terminal front end and the tests' scripted replies each
-// implement it.
+// every front end (the Qt and the Win32 window, the page, the terminal front
+// end) implements it, as do the tests' scripted replies; the decorators that
+// record or replay the replies wrap one (ForwardingUi).
 #include <string>
 #include <string_view>
 

@@ -1,8 +1,8 @@
 #pragma once
 // The results report: one self-contained HTML file (styles and the plot of
-// the network inline, nothing fetched, no script), the points as CSV, and the
-// tolerance check against the survey grades of triangulation networks. The
-// files layer writes them (WriteFileReplacing, files/files.h).
+// the network inline, nothing fetched, no script), the points and the angles
+// as CSV, and the tolerance check against the survey grades of triangulation
+// networks. The files layer writes them (WriteFileReplacing, files/files.h).
 //
 // The input is the record a computation leaves (`ComputeNetwork`). Every
 // value the window showed is taken from the record's texts as written, never
