@@ -125,7 +125,7 @@ std::string VerifyNetwork(int n, Starting starting) {
   const auto replies = Replies(n, starting);
   LeanUi ui(replies);
   Network net;
-  Command1_Click(ui, net);
+  ComputeNetwork(ui, net);
   return CheckRun(ui, n, starting);
 }
 
@@ -143,14 +143,14 @@ void RunCommand(benchmark::State& state, Starting starting) {
   LeanUi ui(replies);
   Network net;
   // The first run grows every buffer and is checked; the timed runs reuse them.
-  Command1_Click(ui, net);
+  ComputeNetwork(ui, net);
   if (const auto problem = CheckRun(ui, n, starting); !problem.empty()) {
     state.SkipWithError(problem.c_str());
     return;
   }
   for (auto _ : state) {
     ui.Reset();
-    Command1_Click(ui, net);
+    ComputeNetwork(ui, net);
     benchmark::DoNotOptimize(ui.Ops().data());
   }
   state.counters["writes"] = static_cast<double>(ui.Ops().size());
@@ -250,7 +250,7 @@ void BM_Analysis(benchmark::State& state) {
   const auto replies = Replies(n, Starting::OuterSide);
   LeanUi ui(replies);
   Network net;
-  const Results results = Command1_Click(ui, net);
+  const Results results = ComputeNetwork(ui, net);
   if (!results.complete) {
     state.SkipWithError(results.fault.c_str());
     return;

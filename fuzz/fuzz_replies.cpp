@@ -245,7 +245,7 @@ const std::vector<testing::Op>& CleanLog() {
   static const std::vector<testing::Op> log = [] {
     CheckingUi ui(CleanReplies());
     Network net;
-    Command1_Click(ui, net);
+    ComputeNetwork(ui, net);
     if (ui.errors() != 0) Fail("the clean computation failed on a fresh Network", ui.Last());
     return ui.log();
   }();
@@ -258,7 +258,7 @@ void CheckOneComputation(const std::vector<std::string>& replies) {
   CheckingUi ui(replies);
   bool bounded = false;
   try {
-    Command1_Click(ui, net);
+    ComputeNetwork(ui, net);
   } catch (const TooManyDialogs&) {
     bounded = true;
   }
@@ -273,7 +273,7 @@ void CheckOneComputation(const std::vector<std::string>& replies) {
 
   // The next computation in the same Network carries nothing of this one.
   CheckingUi next(CleanReplies());
-  Command1_Click(next, net);
+  ComputeNetwork(next, net);
   if (next.log() != clean) {
     const auto& log = next.log();
     std::size_t k = 0;

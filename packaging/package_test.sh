@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Builds the Debian package from a configured and built tree, unpacks it into
 # a scratch root and checks what a user gets: the programs, the menu entry,
-# the icon, the declared dependencies, and the page when the build carries
-# one (its path the third argument).
+# the icon, the licence (LICENSE, the third argument), the declared
+# dependencies, and the page when the build carries one (its path the fourth
+# argument).
 set -euo pipefail
 build=$1
 cpack=${2:-cpack}
-page=${3:-}
+licence=$3
+page=${4:-}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -35,6 +37,15 @@ grep -q '^Name=.*中心多边形' "$desktop" || fail "desktop entry has no Chine
 grep -q '^Comment=.*平差' "$desktop" || fail "desktop entry has no Chinese comment"
 grep -q '<svg' "$icon" || fail "icon is not SVG"
 
+# The licence, in Debian's machine-readable copyright format: every line of
+# LICENSE is there, indented by one blank (an empty one as " .").
+copyright=$root/usr/share/doc/quorvel/copyright
+[ -f "$copyright" ] || fail "no /usr/share/doc/quorvel/copyright"
+grep -qx 'Copyright: 2026 The Quorvel developers' "$copyright" || fail "copyright names no holder"
+grep -qx 'License: Expat' "$copyright" || fail "copyright names no licence"
+cmp -s <(sed -n '/^License: Expat$/,$p' "$copyright" | tail -n +2 | sed -e 's/^ \.$//' -e 's/^ //') "$licence" ||
+  fail "copyright does not carry the text of LICENSE"
+
 depends=$(dpkg-deb -f "$deb" Depends)
 for d in libqt6widgets6 libqt6gui6 libqt6core6 fonts-noto-cjk; do
   echo "$depends" | grep -q "$d" || fail "Depends lacks $d: $depends"
@@ -48,6 +59,7 @@ fi
 # Nothing outside /usr, and nothing left in the package but what is listed.
 unexpected=$(cd "$root" && find . -type f | grep -v -e '^./usr/bin/quorvel$' -e '^./usr/bin/quorvel-console$' \
   -e '^./usr/share/applications/quorvel.desktop$' -e '^./usr/share/icons/hicolor/scalable/apps/quorvel.svg$' \
+  -e '^./usr/share/doc/quorvel/copyright$' \
   ${page:+-e '^./usr/share/quorvel/quorvel.html$'} || true)
 [ -z "$unexpected" ] || fail "unexpected files: $unexpected"
 

@@ -17,10 +17,11 @@
 #    sessions through the real dialogs and message boxes, the window's test
 #    log (QUORVEL_TEST_LOG) compared byte for byte with the terminal's
 #    transcript of the same replies; and its size at 100 %, 150 % and 200 %.
-# 5. The installer: /S installs the programs, the Start menu entry and the
-#    entry in Windows' list of apps; the installed terminal front end
-#    computes; /S uninstalls all of it. The zip holds the two programs, and
-#    the page when build-web/ has it (scripts/web-test.sh makes it).
+# 5. The installer: /S installs the programs, the licence, the Start menu
+#    entry and the entry in Windows' list of apps; the installed terminal
+#    front end computes; /S uninstalls all of it. The zip holds the two
+#    programs, the licence, and the page when build-web/ has it
+#    (scripts/web-test.sh makes it).
 #
 # Wine runs in a prefix of its own (build-windows/wine, made once); every
 # Wine run is bounded in time, and Wine's server for that prefix is ended

@@ -13,7 +13,10 @@
 #   worked example exactly as the Linux build does.
 # - The uninstaller with /S removes every one of those.
 # - The zip holds exactly the two programs, the same bytes as the installer's,
-#   and the page (quorvel.html) when the build was given one (PAGE).
+#   the licence (LICENSE.txt, LICENSE with CR LF line ends), and the page
+#   (quorvel.html) when the build was given one (PAGE). The installer installs
+#   the same licence beside the programs (it shows it on its first page, which
+#   /S passes over).
 set -euo pipefail
 build=$1
 page=${2:-}
@@ -54,6 +57,10 @@ timeout 300 wine "$installer" /S || fail "the installer, run again, ended with s
 for program in quorvel.exe quorvel-console.exe; do
   cmp -s "$folder/$program" "$stage/$program" || fail "$program is not installed as built"
 done
+licence=$(mktemp)
+sed 's/$/\r/' "$source_dir/LICENSE" >"$licence"
+trap 'rm -f "$licence"' EXIT
+cmp -s "$folder/LICENSE.txt" "$licence" || fail "the licence is not installed as LICENSE.txt"
 [ -f "$folder/uninstall.exe" ] || fail "no uninstaller"
 [ -f "$shortcut" ] || fail "no Start menu entry"
 grep -aq 'C:\\Program Files\\Quorvel\\quorvel.exe' "$shortcut" || fail "the Start menu entry does not start quorvel.exe"
@@ -63,7 +70,7 @@ grep -aq 'C:\\Program Files\\Quorvel\\quorvel.exe' "$shortcut" || fail "the Star
 echo "installer: /S installed the programs, the Start menu entry and the entry in the list of apps"
 
 got=$(mktemp)
-trap 'rm -f "$got"' EXIT
+trap 'rm -f "$got" "$licence"' EXIT
 timeout 120 wine 'C:\Program Files\Quorvel\quorvel-console.exe' <"$source_dir/tests/golden/corpus_outer_worked.in" >"$got" ||
   fail "the installed quorvel-console.exe ended with status $?"
 cmp -s "$got" "$source_dir/tests/golden/corpus_outer_worked.out" || fail "the installed quorvel-console.exe computes otherwise"
@@ -82,8 +89,8 @@ done
 echo "installer: /S uninstalled all of it"
 
 listing=$(unzip -Z1 "$zip" | sort | tr '\n' ' ')
-expected="quorvel-console.exe quorvel.exe "
-[ -z "$page" ] || expected="quorvel-console.exe quorvel.exe quorvel.html "
+expected="LICENSE.txt quorvel-console.exe quorvel.exe "
+[ -z "$page" ] || expected="LICENSE.txt quorvel-console.exe quorvel.exe quorvel.html "
 [ "$listing" = "$expected" ] || fail "the zip holds: $listing"
 if [ -n "$page" ]; then
   unzip -p "$zip" quorvel.html | cmp -s - "$page" || fail "quorvel.html in the zip is not the built page"
@@ -91,4 +98,5 @@ fi
 for program in quorvel.exe quorvel-console.exe; do
   unzip -p "$zip" "$program" | cmp -s - "$stage/$program" || fail "$program in the zip is not the built one"
 done
-echo "installer: $(basename "$zip") holds the two programs${page:+ and the page}"
+unzip -p "$zip" LICENSE.txt | cmp -s - "$licence" || fail "LICENSE.txt in the zip is not the licence"
+echo "installer: $(basename "$zip") holds the two programs, the licence${page:+ and the page}"

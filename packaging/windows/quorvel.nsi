@@ -3,8 +3,9 @@
 ; which defines VERSION, STAGE (the folder holding the two programs), ICON and
 ; OUTFILE.
 ;
-; It installs quorvel.exe (the window) and quorvel-console.exe (the terminal
-; front end) under Program Files\Quorvel, a Start menu entry for the window
+; It shows the licence (STAGE\LICENSE.txt) first, then installs quorvel.exe
+; (the window), quorvel-console.exe (the terminal front end) and the licence
+; under Program Files\Quorvel, a Start menu entry for the window
 ; for all users, and an entry in Windows' list of apps whose uninstaller
 ; removes all of it again. /S installs and uninstalls without a question.
 ; What the program itself writes (the replies journal under
@@ -30,6 +31,7 @@ BrandingText "Quorvel ${VERSION}"
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
 !define MUI_FINISHPAGE_RUN "$INSTDIR\quorvel.exe"
+!insertmacro MUI_PAGE_LICENSE "${STAGE}/LICENSE.txt"
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
 !insertmacro MUI_PAGE_FINISH
@@ -42,7 +44,7 @@ VIAddVersionKey /LANG=${LANG_SIMPCHINESE} "ProductName" "Quorvel"
 VIAddVersionKey /LANG=${LANG_SIMPCHINESE} "FileDescription" "Quorvel ${VERSION} 安装程序"
 VIAddVersionKey /LANG=${LANG_SIMPCHINESE} "FileVersion" "${VERSION}"
 VIAddVersionKey /LANG=${LANG_SIMPCHINESE} "ProductVersion" "${VERSION}"
-VIAddVersionKey /LANG=${LANG_SIMPCHINESE} "LegalCopyright" "Quorvel"
+VIAddVersionKey /LANG=${LANG_SIMPCHINESE} "LegalCopyright" "Copyright (c) 2026 The Quorvel developers (MIT)"
 
 Function .onInit
   ${IfNot} ${RunningX64}
@@ -62,6 +64,7 @@ Section "Quorvel"
   SetOutPath "$INSTDIR"
   File "${STAGE}/quorvel.exe"
   File "${STAGE}/quorvel-console.exe"
+  File "${STAGE}/LICENSE.txt"
   WriteUninstaller "$INSTDIR\uninstall.exe"
   CreateShortcut "$SMPROGRAMS\Quorvel.lnk" "$INSTDIR\quorvel.exe" "" "$INSTDIR\quorvel.exe" 0 \
     SW_SHOWNORMAL "" "中心多边形三角网条件平差"
@@ -89,6 +92,7 @@ Section "Uninstall"
   Delete "$SMPROGRAMS\Quorvel.lnk"
   Delete "$INSTDIR\quorvel.exe"
   Delete "$INSTDIR\quorvel-console.exe"
+  Delete "$INSTDIR\LICENSE.txt"
   Delete "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR"
   DeleteRegKey HKLM "${UNINSTALL_KEY}"

@@ -1,5 +1,5 @@
 // Redundancy numbers, the blunder test, the shares of the likelihood and
-// the verdict; the point precision is in precision.cpp.
+// the verdict; the point precision is in point_precision.cpp.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -9,25 +9,11 @@
 
 #include "analysis/analysis.h"
 #include "analysis/internal.h"
+#include "core/numbers.h"
 
 namespace quorvel {
 
 namespace analysis {
-
-void Refuse(std::string_view why) {
-  std::string message = "分析无法进行：";
-  message += why;
-  throw std::invalid_argument(message);
-}
-
-double Checked(double v, std::string_view what) {
-  if (!std::isfinite(v)) {
-    std::string why(what);
-    why += " 不是有限的数值。";
-    Refuse(why);
-  }
-  return v;
-}
 
 std::array<double, 2> Reduced(const TriangleResult& t, int angle) {
   // Row 1: the central condition less its triangle mean, three times over;
@@ -214,9 +200,9 @@ Analysis Analyse(const Results& results, std::optional<double> sigma_seconds) {
   CheckRecord(results);
   const analysis::Normal s = analysis::NormalOf(results);
   Analysis a;
-  // The window shows mb at two decimals: where it shows 0 every condition
-  // closes to within the rounding of the typed angles.
-  a.perfect = std::nearbyint(results.mb * 100) == 0;
+  // Where the window shows mb as 0, every condition closes to within the
+  // rounding of the typed angles.
+  a.perfect = ShownAsZero(results.mb);
   if (sigma_seconds) {
     if (!std::isfinite(*sigma_seconds) || !(*sigma_seconds > 0)) Refuse("σ 必须是正数。");
     a.test = BlunderTest::W;

@@ -5,14 +5,17 @@
 #include <string_view>
 
 #include "analysis/analysis.h"
+#include "core/fault.h"
 
 namespace quorvel::analysis {
 
+inline constexpr std::string_view kRefused = "分析无法进行：";
+
 // Throws std::invalid_argument "分析无法进行：<why>".
-[[noreturn]] void Refuse(std::string_view why);
+[[noreturn]] inline void Refuse(std::string_view why) { quorvel::Refuse(kRefused, why); }
 
 // `v` itself; a value that is not finite refuses, naming `what`.
-double Checked(double v, std::string_view what);
+inline double Checked(double v, std::string_view what) { return quorvel::Checked(v, kRefused, what); }
 
 // Column `angle` (0 A, 1 B, 2 C) of triangle t in the two reduced rows.
 std::array<double, 2> Reduced(const TriangleResult& t, int angle);

@@ -1,16 +1,18 @@
 // Student's t distribution for whole degrees of freedom, by its closed form
-// (a finite trigonometric series), and its quantile by bisection.
+// (a finite trigonometric series), and its quantile by Newton's steps kept
+// inside a bracket that every step narrows.
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <stdexcept>
 
 #include "analysis/analysis.h"
+#include "analysis/internal.h"
 
 namespace quorvel {
 
 double StudentTTwoSidedTail(double t, int dof) {
-  if (dof < 1 || !(t >= 0)) throw std::invalid_argument("分析无法进行：t 分布的参数无效。");
+  if (dof < 1 || !(t >= 0)) analysis::Refuse("t 分布的参数无效。");
   if (std::isinf(t)) return 0.0;
   const double nu = dof;
   const double theta = std::atan(t / std::sqrt(nu));
@@ -57,7 +59,7 @@ double Density(double t, int dof) {
 
 double StudentTCritical(int dof, double alpha_two_sided) {
   if (dof < 1 || !(alpha_two_sided > 0 && alpha_two_sided < 1))
-    throw std::invalid_argument("分析无法进行：t 分布的参数无效。");
+    analysis::Refuse("t 分布的参数无效。");
   // The tail falls as t grows: bracket the quantile, then Newton's steps on
   // the tail (its slope is twice the density), each kept inside the bracket
   // and the bracket narrowed by every value; a step that would leave it

@@ -104,7 +104,8 @@ struct Progress {
   StartingCase routine = StartingCase::None;
 };
 
-void Compute(Ui& ui, Network& net, Results& r, Progress& at) {
+// The stages in their order; `at` says how far they got when a fault stops them.
+void RunStages(Ui& ui, Network& net, Results& r, Progress& at) {
   net.n1 = ui.InputBox(texts::NPrompt);
   r.n_text = net.n1;
   ui.SetText(Text9, "中心多边形有" + net.n1 + "个三角形");
@@ -143,12 +144,12 @@ void Compute(Ui& ui, Network& net, Results& r, Progress& at) {
 
 }  // namespace
 
-Results Command1_Click(Ui& ui, Network& net) {
+Results ComputeNetwork(Ui& ui, Network& net) {
   Results r;
   r.started = std::time(nullptr);
   Progress at;
   try {
-    Compute(ui, net, r, at);
+    RunStages(ui, net, r, at);
   } catch (const Fault& fault) {
     r.fault = fault.what();
     ui.ReportError(r.fault);

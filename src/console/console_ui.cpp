@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "compute/compute.h"
+#include "files/files.h"
 #include "console/stream_io.h"
 #include "record/journal.h"
 #include "record/replies_file.h"
@@ -174,6 +175,14 @@ bool WriteResults(const Results& results, const ConsoleOptions& options, int err
 }  // namespace
 
 int RunConsole(int in_fd, int out_fd, const ConsoleOptions& options, int err_fd) {
+  if (options.help) {
+    WriteAll(out_fd, Help());
+    return 0;
+  }
+  if (options.version) {
+    WriteAll(out_fd, std::string("Quorvel ") + QUORVEL_VERSION + "\n");
+    return 0;
+  }
   std::optional<ReplyQueue> answers;
   if (!options.replies.empty()) {
     RepliesOrError read = ReadRepliesFile(FileNamed(options.replies));
@@ -215,7 +224,7 @@ int RunConsole(int in_fd, int out_fd, const ConsoleOptions& options, int err_fd)
   Network net;
   bool written = true;
   while (console.WaitForCommand()) {
-    const Results results = Command1_Click(ui, net);
+    const Results results = ComputeNetwork(ui, net);
     if (results.complete) {
       console.Flush();  // the transcript first, then whatever the files say
       written = WriteResults(results, options, err_fd) && written;

@@ -66,7 +66,8 @@ class ConsoleUi final : public Ui {
   ReplyQueue* answers_ = nullptr;
 };
 
-// The whole program: wait, compute, wait again, until the end command.
+// The whole program: wait, compute, wait again, until the end command; or,
+// with --help or --version, the usage or the version on out_fd and nothing else.
 // Problems with the files of the options go to err_fd as one line each: a
 // replies file that cannot be read, or a record file that cannot be made,
 // ends the program with status 2 before anything is computed; a report that

@@ -3,8 +3,14 @@
 //
 //   quorvel-console [--record FILE] [--replies FILE [--set NAME=VALUE]... [--table]]
 //                   [--report FILE] [--csv FILE] [--angles FILE] [--dxf FILE] [--dat FILE] [--grade G]
+//   quorvel-console --help | --version
+//
+// Every option is a row of kOptions, which both the usage line and --help
+// are made from.
+#include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "report/report.h"
@@ -23,6 +29,8 @@ struct ConsoleOptions {
   std::optional<Grade> grade;  // the grade the report checks against
   std::vector<ReplyEdit> set;  // named replies of the replies file changed before it is replayed
   bool table = false;          // print the replies file's named replies and compute nothing
+  bool help = false;           // print the usage and compute nothing
+  bool version = false;        // print the version and compute nothing
 };
 
 struct OptionsOrError {
@@ -32,8 +40,35 @@ struct OptionsOrError {
 
 OptionsOrError ParseOptions(int argc, const char* const* argv);
 
-inline constexpr const char* kUsage =
-    "用法：quorvel-console [--record 文件] [--replies 文件 [--set 名称=值]… [--table]] [--report 文件] "
-    "[--csv 文件] [--angles 文件] [--dxf 文件] [--dat 文件] [--grade 二等|三等|四等|一级|二级]";
+// One option, as the usage shows it.
+struct OptionText {
+  std::string_view option;    // "--record"
+  std::string_view value;     // what follows it ("文件"); empty for none
+  std::string_view synopsis;  // its part of the usage line; empty where another option's part holds it
+  std::string_view effect;    // its line of --help
+};
+
+// Every option, in the order of the usage.
+inline constexpr std::array<OptionText, 12> kOptions{{
+    {"--record", "文件", "[--record 文件]", "把这次运行的每个回答写入新的回答文件（已有的文件不会被覆盖）"},
+    {"--replies", "文件", "[--replies 文件 [--set 名称=值]… [--table]]",
+     "按回答文件回答对话框，直到提示不同为止；然后从标准输入读"},
+    {"--set", "名称=值", "", "与 --replies 一起：重放前把名为“名称”的回答改为“值”（可给多次）"},
+    {"--table", "", "", "与 --replies 一起：列出文件中各个回答的名称与值，不计算"},
+    {"--report", "文件", "[--report 文件]", "每次计算完成后，把网页报告写入文件"},
+    {"--csv", "文件", "[--csv 文件]", "每次计算完成后，把各点的座标写入文件"},
+    {"--angles", "文件", "[--angles 文件]", "每次计算完成后，把各角的改正数与检验写入文件"},
+    {"--dxf", "文件", "[--dxf 文件]", "每次计算完成后，把控制网略图写成 DXF 图形文件（测量座标，x 为 Y 东，y 为 X 北，单位米）"},
+    {"--dat", "文件", "[--dat 文件]", "每次计算完成后，把各点写成 CASS 座标文件（点名,,Y,X,，GBK 编码）"},
+    {"--grade", "等级", "[--grade 二等|三等|四等|一级|二级]", "报告按这个等级检验"},
+    {"--help", "", "", "显示本说明"},
+    {"--version", "", "", "显示版本"},
+}};
+
+// "用法：quorvel-console [--record 文件] …": the line that ends every refusal.
+std::string Usage();
+
+// --help: the usage line, then every option on a line of its own.
+std::string Help();
 
 }  // namespace quorvel

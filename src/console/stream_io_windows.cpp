@@ -21,8 +21,10 @@
 #include <cstdlib>
 #include <iterator>
 #include <string>
+#include <string_view>
 
 #include "console/stream_io.h"
+#include "files/files.h"
 
 namespace quorvel::stream_io {
 namespace {
@@ -46,14 +48,6 @@ HANDLE ConsoleOf(int fd) {
   DWORD mode = 0;
   if (handle == INVALID_HANDLE_VALUE || !GetConsoleMode(handle, &mode)) return nullptr;
   return handle;
-}
-
-std::string Utf8Of(const wchar_t* text, int length) {
-  if (length <= 0) return {};
-  const int bytes = WideCharToMultiByte(CP_UTF8, 0, text, length, nullptr, 0, nullptr, nullptr);
-  std::string out(static_cast<std::size_t>(bytes), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text, length, out.data(), bytes, nullptr, nullptr);
-  return out;
 }
 
 // What was typed on the console and not yet handed out, as UTF-8; a high
@@ -91,7 +85,7 @@ std::ptrdiff_t ReadConsole(HANDLE console, char* buffer, std::size_t size) {
         break;
       }
     }
-    console_pending = Utf8Of(typed, count);
+    console_pending = files::Utf8(std::wstring_view(typed, static_cast<std::size_t>(count)));
   }
   const std::size_t n = std::min(size, console_pending.size());
   console_pending.copy(buffer, n);
@@ -100,10 +94,8 @@ std::ptrdiff_t ReadConsole(HANDLE console, char* buffer, std::size_t size) {
 }
 
 std::ptrdiff_t WriteConsole(HANDLE console, const char* data, std::size_t size) {
-  const int length = static_cast<int>(std::min<std::size_t>(size, INT_MAX / 2));
-  const int units = MultiByteToWideChar(CP_UTF8, 0, data, length, nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(units), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, data, length, wide.data(), units);
+  const std::size_t length = std::min<std::size_t>(size, INT_MAX / 2);
+  const std::wstring wide = files::Wide(std::string_view(data, length));
   std::size_t done = 0;
   while (done < wide.size()) {
     DWORD wrote = 0;
@@ -116,7 +108,7 @@ std::ptrdiff_t WriteConsole(HANDLE console, const char* data, std::size_t size) 
     }
     done += wrote;
   }
-  return length;
+  return static_cast<std::ptrdiff_t>(length);
 }
 
 }  // namespace

@@ -35,4 +35,19 @@ double Finite(double x, std::string_view what) {
   return x;
 }
 
+void Refuse(std::string_view who, std::string_view why) {
+  std::string message(who);
+  message += why;
+  throw std::invalid_argument(message);
+}
+
+double Checked(double v, std::string_view who, std::string_view what) {
+  if (!std::isfinite(v)) {
+    std::string why(what);
+    why += " 不是有限的数值。";
+    Refuse(who, why);
+  }
+  return v;
+}
+
 }  // namespace quorvel

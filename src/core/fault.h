@@ -1,6 +1,8 @@
 #pragma once
 // A fault stops the computation at once; the compute command reports it and
-// the program keeps running.
+// the program keeps running. Every check of a value for being finite is here:
+// the computation's (a fault) and that of the layers that read its record (a
+// refusal).
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -26,5 +28,13 @@ double Div(double a, double b, std::string_view what);   // a / b
 double Ln(double x, std::string_view what);              // natural logarithm
 double Sqrt(double x, std::string_view what);            // square root
 double Finite(double x, std::string_view what);          // overflow test
+
+// What reads the record of a finished computation (the analysis, the report)
+// refuses one it cannot use: a std::invalid_argument "<who><why>", `who`
+// saying what cannot go on ("报告无法生成：").
+[[noreturn]] void Refuse(std::string_view who, std::string_view why);
+
+// `v` itself; a value that is infinite or NaN is refused: "<who><what> 不是有限的数值。"
+double Checked(double v, std::string_view who, std::string_view what);
 
 }  // namespace quorvel

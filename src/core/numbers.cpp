@@ -166,9 +166,11 @@ std::string Echo(const TypedValue& reply, int decimals) {
 }
 
 std::string RoundedText(double v, std::string_view suffix) {
-  std::string text = RoundedNumberText(v, 2);
+  std::string text = RoundedNumberText(v, kResultDecimals);
   text += suffix;
   return text;
 }
+
+bool ShownAsZero(double v) { return RoundedNumberText(v, kResultDecimals) == "0"; }
 
 }  // namespace quorvel

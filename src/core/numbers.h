@@ -43,7 +43,14 @@ std::string Echo(const TypedValue& reply, int decimals);
 inline constexpr std::string_view kSeconds = " 秒";
 inline constexpr std::string_view kLogUnits = " 单位";
 
-// A result in seconds or log units: rounded to 2 decimals, number text, suffix.
+// Results in seconds or log units are shown to this many decimals.
+inline constexpr int kResultDecimals = 2;
+
+// A result in seconds or log units: rounded to kResultDecimals, number text, suffix.
 std::string RoundedText(double v, std::string_view suffix);
+
+// Whether RoundedText shows the value as 0: what the window shows is what a
+// reader of the results goes by.
+bool ShownAsZero(double v);
 
 }  // namespace quorvel

@@ -1,7 +1,8 @@
 #pragma once
 // Everything the computation says to the surveyor goes through this interface:
-// the window, the terminal front end and the tests' scripted replies each
-// implement it.
+// every front end (the Qt and the Win32 window, the page, the terminal front
+// end) implements it, as do the tests' scripted replies; the decorators that
+// record or replay the replies wrap one (ForwardingUi).
 #include <string>
 #include <string_view>
 
@@ -79,6 +80,24 @@ struct Ui {
   // A fault stopped the computation; the message is Chinese and one line.
   virtual void ReportError(std::string_view message) = 0;
   virtual ~Ui() = default;
+};
+
+// A Ui that passes every operation on to another one, unchanged. The
+// decorators (recording the replies, suggesting or answering earlier ones)
+// derive from it and override only what they change.
+class ForwardingUi : public Ui {
+ public:
+  explicit ForwardingUi(Ui& inner) : inner_(inner) {}
+
+  std::string InputBox(std::string_view prompt, std::string_view suggested = {}) override {
+    return inner_.InputBox(prompt, suggested);
+  }
+  void SetText(Field field, std::string_view text) override { inner_.SetText(field, text); }
+  void SetCaption(Label label, std::string_view text) override { inner_.SetCaption(label, text); }
+  void ReportError(std::string_view message) override { inner_.ReportError(message); }
+
+ protected:
+  Ui& inner_;
 };
 
 }  // namespace quorvel

@@ -19,7 +19,7 @@ std::string CreatePrefix(const std::filesystem::path& file) { return "无法新�
 
 }  // namespace
 
-Journal::Journal(std::filesystem::path path, file_io::NewFile file, JournalOptions options)
+Journal::Journal(std::filesystem::path path, files::NewFile file, JournalOptions options)
     : path_(std::move(path)), file_(std::move(file)), options_(std::move(options)) {}
 
 JournalOrError Journal::Create(const std::filesystem::path& file, JournalOptions options) {
@@ -29,7 +29,7 @@ JournalOrError Journal::Create(const std::filesystem::path& file, JournalOptions
 
 JournalOrError Journal::Open(const std::filesystem::path& file, JournalOptions options, std::error_code& create_error) {
   JournalOrError out;
-  file_io::NewFile created = file_io::NewFile::Create(file, create_error);
+  files::NewFile created = files::NewFile::Create(file, create_error);
   if (create_error) {
     out.error = CreatePrefix(file) + Describe(create_error);
     return out;
@@ -38,7 +38,7 @@ JournalOrError Journal::Open(const std::filesystem::path& file, JournalOptions o
   std::error_code error = created.Write(header);
   if (!error && options.sync) {
     error = created.SyncData();
-    if (!error) file_io::SyncFolder(file.parent_path());
+    if (!error) files::SyncFolder(file.parent_path());
   }
   if (error) {
     out.error = CreatePrefix(file) + Describe(error);
@@ -114,7 +114,7 @@ void Journal::Stop(std::string_view why) {
 }
 
 std::string FileTimestamp(std::chrono::system_clock::time_point when) {
-  const std::tm t = file_io::LocalTime(std::chrono::system_clock::to_time_t(when));
+  const std::tm t = files::LocalTime(std::chrono::system_clock::to_time_t(when));
   char name[64];
   std::snprintf(name, sizeof name, "%04d-%02d-%02d_%02d-%02d-%02d", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday,
                 t.tm_hour, t.tm_min, t.tm_sec);
@@ -131,7 +131,7 @@ std::string SaveRepliesFile(const std::filesystem::path& file, const std::vector
     return prefix + "第 " + std::to_string(keepable + 1) +
            " 个对话框的提示或回答含有换行、空字符或不是 UTF-8 文本，回答文件存不下";
   std::error_code error;
-  file_io::NewFile created = file_io::NewFile::Create(file, error);
+  files::NewFile created = files::NewFile::Create(file, error);
   if (error) return prefix + Describe(error);
   error = created.Write(FormatReplies(replies));
   if (!error) error = created.SyncData();
@@ -141,7 +141,7 @@ std::string SaveRepliesFile(const std::filesystem::path& file, const std::vector
     created.TruncateTo(0);
     return prefix + Describe(error) + "，文件里没有保存任何回答";
   }
-  file_io::SyncFolder(file.parent_path());
+  files::SyncFolder(file.parent_path());
   return {};
 }
 

@@ -26,7 +26,7 @@
 #include <vector>
 
 #include "core/ui.h"
-#include "record/file_io.h"
+#include "files/files.h"
 #include "record/replies_file.h"
 
 namespace quorvel {
@@ -69,12 +69,12 @@ class Journal {
   std::size_t Kept() const { return kept_; }
 
  private:
-  Journal(std::filesystem::path path, file_io::NewFile file, JournalOptions options);
+  Journal(std::filesystem::path path, files::NewFile file, JournalOptions options);
   static JournalOrError Open(const std::filesystem::path& file, JournalOptions options, std::error_code& create_error);
   void Stop(std::string_view why);
 
   std::filesystem::path path_;
-  file_io::NewFile file_;
+  files::NewFile file_;
   JournalOptions options_;
   bool writing_ = true;
   std::size_t kept_ = 0;
@@ -104,21 +104,17 @@ std::string SaveRepliesFile(const std::filesystem::path& file, const std::vector
 // prompt and the reply, in memory and in the journal (when there is one),
 // before the reply goes back to the computation. So each reply is in the
 // file before the next dialog opens.
-class RecordingUi final : public Ui {
+class RecordingUi final : public ForwardingUi {
  public:
   // `journal` may be null: the replies are then kept in memory only.
-  RecordingUi(Ui& inner, Journal* journal) : inner_(inner), journal_(journal) {}
+  RecordingUi(Ui& inner, Journal* journal) : ForwardingUi(inner), journal_(journal) {}
 
   std::string InputBox(std::string_view prompt, std::string_view suggested = {}) override;
-  void SetText(Field field, std::string_view text) override { inner_.SetText(field, text); }
-  void SetCaption(Label label, std::string_view text) override { inner_.SetCaption(label, text); }
-  void ReportError(std::string_view message) override { inner_.ReportError(message); }
 
   // Every dialog of this computation so far, whatever the journal could keep.
   const std::vector<RecordedReply>& Replies() const { return replies_; }
 
  private:
-  Ui& inner_;
   Journal* journal_;
   std::vector<RecordedReply> replies_;
 };

@@ -13,14 +13,10 @@ std::optional<std::string> ReplyQueue::Offer(std::string_view prompt) {
   return replies_[next_++].reply;
 }
 
-std::string SuggestingUi::InputBox(std::string_view prompt, std::string_view suggested) {
-  const std::optional<std::string> offered = queue_.Offer(prompt);
+std::string ReplayingUi::InputBox(std::string_view prompt, std::string_view suggested) {
+  std::optional<std::string> offered = queue_.Offer(prompt);
+  if (offered && way_ == Way::Answer) return std::move(*offered);
   return inner_.InputBox(prompt, offered ? std::string_view(*offered) : suggested);
-}
-
-std::string AnsweringUi::InputBox(std::string_view prompt, std::string_view suggested) {
-  if (std::optional<std::string> answer = queue_.Offer(prompt)) return std::move(*answer);
-  return inner_.InputBox(prompt, suggested);
 }
 
 }  // namespace quorvel

@@ -37,45 +37,43 @@ class ReplyQueue {
   bool parted_ = false;
 };
 
-// Shows the replies of an earlier computation in the dialogs: each dialog
-// gets the offered reply as its suggestion (the window shows it typed and
-// selected), or the caller's suggestion when nothing is offered. The reply
-// is whatever the inner dialog returns. Every other operation is forwarded
+// Offers the replies of an earlier computation dialog by dialog (through a
+// ReplyQueue), in one of two ways; every other operation is forwarded
 // unchanged.
-class SuggestingUi final : public Ui {
+class ReplayingUi : public ForwardingUi {
  public:
-  SuggestingUi(Ui& inner, ReplyQueue queue) : inner_(inner), queue_(std::move(queue)) {}
+  enum class Way {
+    // Each dialog gets the offered reply as its suggestion (the window shows
+    // it typed and selected), or the caller's suggestion when nothing is
+    // offered. The reply is whatever the inner dialog returns.
+    Suggest,
+    // The offered reply is the answer, and the inner dialog is not opened.
+    // From the first difference on, every dialog is the inner one, as usual.
+    Answer,
+  };
+
+  ReplayingUi(Ui& inner, ReplyQueue queue, Way way) : ForwardingUi(inner), queue_(std::move(queue)), way_(way) {}
 
   std::string InputBox(std::string_view prompt, std::string_view suggested = {}) override;
-  void SetText(Field field, std::string_view text) override { inner_.SetText(field, text); }
-  void SetCaption(Label label, std::string_view text) override { inner_.SetCaption(label, text); }
-  void ReportError(std::string_view message) override { inner_.ReportError(message); }
 
   const ReplyQueue& Queue() const { return queue_; }
 
  private:
-  Ui& inner_;
   ReplyQueue queue_;
+  Way way_;
+};
+
+// Shows the replies of an earlier computation in the dialogs.
+class SuggestingUi final : public ReplayingUi {
+ public:
+  SuggestingUi(Ui& inner, ReplyQueue queue) : ReplayingUi(inner, std::move(queue), Way::Suggest) {}
 };
 
 // Answers the dialogs with the replies of an earlier computation while its
-// prompts match, without showing them: the inner dialog is not opened. From
-// the first difference on, every dialog is the inner one, as usual. Every
-// other operation is forwarded unchanged.
-class AnsweringUi final : public Ui {
+// prompts match, without showing them.
+class AnsweringUi final : public ReplayingUi {
  public:
-  AnsweringUi(Ui& inner, ReplyQueue queue) : inner_(inner), queue_(std::move(queue)) {}
-
-  std::string InputBox(std::string_view prompt, std::string_view suggested = {}) override;
-  void SetText(Field field, std::string_view text) override { inner_.SetText(field, text); }
-  void SetCaption(Label label, std::string_view text) override { inner_.SetCaption(label, text); }
-  void ReportError(std::string_view message) override { inner_.ReportError(message); }
-
-  const ReplyQueue& Queue() const { return queue_; }
-
- private:
-  Ui& inner_;
-  ReplyQueue queue_;
+  AnsweringUi(Ui& inner, ReplyQueue queue) : ReplayingUi(inner, std::move(queue), Way::Answer) {}
 };
 
 }  // namespace quorvel

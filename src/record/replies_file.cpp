@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/utf8.h"
-#include "record/file_io.h"
+#include "files/files.h"
 #include "record/text.h"
 
 namespace quorvel {
@@ -161,7 +161,7 @@ RepliesOrError ParseReplies(std::string_view bytes, std::string_view file_name) 
 
 RepliesOrError ReadRepliesFile(const std::filesystem::path& path) {
   const std::string name = path.string();
-  const file_io::WholeFile file = file_io::ReadWhole(path, kMaxRepliesBytes);
+  const files::WholeFile file = files::ReadWhole(path, kMaxRepliesBytes);
   if (file.too_big) return Refuse(name, "文件大于 256 MiB，不是一次计算的回答");
   if (file.error) return Refuse(name, record_detail::Describe(file.error));
   return ParseReplies(file.bytes, name);

@@ -65,21 +65,6 @@ std::string Pattern(double v, int decimals, std::string_view what) {
 
 }  // namespace
 
-void Refuse(std::string_view why) {
-  std::string message = "报告无法生成：";
-  message += why;
-  throw std::invalid_argument(message);
-}
-
-double Checked(double v, std::string_view what) {
-  if (!std::isfinite(v)) {
-    std::string why(what);
-    why += " 不是有限的数值。";
-    Refuse(why);
-  }
-  return v;
-}
-
 std::string Fixed(double v, int decimals, std::string_view what) { return Pattern(v, decimals, what); }
 
 std::string Signed(double v, int decimals, std::string_view what) {

@@ -7,14 +7,17 @@
 #include <vector>
 
 #include "compute/results.h"
+#include "core/fault.h"
 
 namespace quorvel::report {
 
+inline constexpr std::string_view kRefused = "报告无法生成：";
+
 // Stops the report: a std::invalid_argument with "报告无法生成：<why>".
-[[noreturn]] void Refuse(std::string_view why);
+[[noreturn]] inline void Refuse(std::string_view why) { quorvel::Refuse(kRefused, why); }
 
 // `v` itself; a value that is infinite or NaN refuses the report, naming `what`.
-double Checked(double v, std::string_view what);
+inline double Checked(double v, std::string_view what) { return quorvel::Checked(v, kRefused, what); }
 
 // Exactly `decimals` decimals, rounded half to even on the exact value, never
 // "-0.00"; a non-finite value refuses the report.

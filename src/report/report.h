@@ -1,10 +1,10 @@
 #pragma once
 // The results report: one self-contained HTML file (styles and the plot of
-// the network inline, nothing fetched, no script), the points as CSV, the
-// tolerance check against the survey grades of triangulation networks, and
-// writing a file so that an existing one is replaced only by a whole new one.
+// the network inline, nothing fetched, no script), the points and the angles
+// as CSV, and the tolerance check against the survey grades of triangulation
+// networks. The files layer writes them (WriteFileReplacing, files/files.h).
 //
-// The input is the record a computation leaves (`Command1_Click`). Every
+// The input is the record a computation leaves (`ComputeNetwork`). Every
 // value the window showed is taken from the record's texts as written, never
 // rounded again. Standard library only; the front ends call it after a
 // completed computation:
@@ -17,7 +17,6 @@
 // The statistics and the point precision come from the analysis layer
 // (analysis/analysis.h); the report only words them.
 #include <array>
-#include <filesystem>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -214,16 +213,5 @@ CassPoints PointsDat(const Results& results);
 // Why the file `file` was not written: its point `point` has a name that GBK
 // cannot hold. One line.
 std::string DatRefusal(std::string_view point, std::string_view file);
-
-// ---------------------------------------------------------------------------
-// Writing a file
-
-// Writes `bytes` to `path`: into a new temporary file in the same folder,
-// written whole and flushed to the disk, then renamed over `path`. A
-// symbolic link at `path` is followed, so the file it points to is replaced.
-// An existing file keeps its permissions. Returns nullopt on success; on
-// failure a Chinese message that names the file and says why, and then the
-// file at `path` is as it was and the temporary file is removed.
-std::optional<std::string> WriteFileReplacing(const std::filesystem::path& path, std::string_view bytes);
 
 }  // namespace quorvel

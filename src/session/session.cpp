@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "compute/compute.h"
+#include "files/files.h"
 #include "record/journal.h"
 #include "record/replay.h"
 #include "record/text.h"
@@ -65,12 +66,12 @@ void Session::Run(Ui& ui, std::vector<RecordedReply> replies, bool answer) {
   if (answer) {
     AnsweringUi answering(ui, ReplyQueue(std::move(replies)));
     RecordingUi recording(answering, journal.journal ? &*journal.journal : nullptr);
-    results_ = Command1_Click(recording, net_);
+    results_ = ComputeNetwork(recording, net_);
     last_replies_ = recording.Replies();
   } else {
     RecordingUi recording(ui, journal.journal ? &*journal.journal : nullptr);
     SuggestingUi suggesting(recording, ReplyQueue(std::move(replies)));
-    results_ = Command1_Click(suggesting, net_);
+    results_ = ComputeNetwork(suggesting, net_);
     last_replies_ = recording.Replies();
   }
 }
@@ -88,8 +89,7 @@ Notice Session::Offer(RepliesOrError read, std::string_view shown_name) {
   const std::size_t count = read.replies.size();
   last_replies_ = read.replies;
   offered_ = std::move(read.replies);
-  return Said(Notice::Kind::Information, "已打开回答文件“" + std::string(shown_name) + "”（" + std::to_string(count) +
-                                             " 个回答）。按“计 算”或 F5，每个对话框都会先填好文件中的回答。");
+  return Said(Notice::Kind::Information, session::RepliesOpened(shown_name, count));
 }
 
 RepliesText Session::Replies() const {
@@ -158,10 +158,8 @@ Notice Session::SaveReport(const std::filesystem::path& path) const {
                                     std::pair{&dat, &files.dat}}) {
     if (auto error = WriteFileReplacing(*file, *bytes)) return Warning(*error);
   }
-  return Said(Notice::Kind::Question, "报告已保存为“" + Shown(path) + "”，各点的座标另存为“" + Shown(points) +
-                                          "”，各角的改正数与检验另存为“" + Shown(angles) + "”，网图另存为“" +
-                                          Shown(dxf) + "”，CASS 座标文件另存为“" + Shown(dat) +
-                                          "”。\n现在在浏览器中打开报告吗？");
+  return Said(Notice::Kind::Question,
+              session::ReportSaved(Shown(path), Shown(points), Shown(angles), Shown(dxf), Shown(dat)));
 }
 
 std::string Session::SuggestedReportName() const {
@@ -176,7 +174,7 @@ std::filesystem::path Session::PointsCsvBeside(const std::filesystem::path& repo
 std::filesystem::path Session::AnglesCsvBeside(const std::filesystem::path& report) {
   std::filesystem::path csv = report;
   csv.replace_extension();
-  return csv += u8"-角度.csv";
+  return csv += session::kAnglesCsvEnding;
 }
 
 std::filesystem::path Session::DxfBeside(const std::filesystem::path& report) {

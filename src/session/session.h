@@ -1,9 +1,9 @@
 #pragma once
 // One running program around its computations, whatever draws it: the
 // journal of every computation, the replies offered to the next one, the
-// results and replies of the last one, F5, opening and saving a replies file,
-// the report and the points beside it, and the grade the report checks
-// against.
+// results and replies of the last one, F5, the replies by name and the table
+// that mends them, opening and saving a replies file, the report with the
+// points and the angles beside it, and the grade the report checks against.
 //
 // The session never opens a window, a file picker or a settings store. The
 // front end gives it the journal's folder, the clock, a way to tell the user

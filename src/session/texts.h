@@ -4,6 +4,8 @@
 // and the messages of the session's commands. A front end takes its words
 // from here and never writes them again.
 #include <array>
+#include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace quorvel::session {
@@ -82,5 +84,23 @@ inline constexpr std::string_view kKeptNone = "这个浏览器中还没有保存
 inline constexpr std::string_view kKeptDownload = "下载";
 inline constexpr std::string_view kClose = "关闭";
 inline constexpr std::string_view kPageEnded = "Quorvel 已结束。可以关闭这个标签页了。";
+
+// A replies file was opened: its name as shown, and how many replies it holds.
+inline std::string RepliesOpened(std::string_view file, std::size_t count) {
+  return "已打开回答文件“" + std::string(file) + "”（" + std::to_string(count) +
+         " 个回答）。按“计 算”或 F5，每个对话框都会先填好文件中的回答。";
+}
+
+// The report was saved, with the points, the angles, the drawing and the
+// CASS file beside it (their names as shown); the question whether to open it.
+inline std::string ReportSaved(std::string_view report, std::string_view points, std::string_view angles,
+                               std::string_view dxf, std::string_view dat) {
+  return "报告已保存为“" + std::string(report) + "”，各点的座标另存为“" + std::string(points) +
+         "”，各角的改正数与检验另存为“" + std::string(angles) + "”，网图另存为“" + std::string(dxf) +
+         "”，CASS 座标文件另存为“" + std::string(dat) + "”。\n现在在浏览器中打开报告吗？";
+}
+
+// The end of the angles' file name beside a report: 报告.html gives 报告-角度.csv.
+inline constexpr std::u8string_view kAnglesCsvEnding = u8"-角度.csv";
 
 }  // namespace quorvel::session

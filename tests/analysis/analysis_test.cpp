@@ -41,7 +41,7 @@ struct Adjusted {
 Adjusted ComputeKeeping(const testing::Entry& entry) {
   Adjusted run;
   testing::ScriptedUi ui(Replies(entry));
-  run.results = Command1_Click(ui, run.net);
+  run.results = ComputeNetwork(ui, run.net);
   EXPECT_TRUE(run.results.complete) << run.results.fault;
   return run;
 }
@@ -577,7 +577,7 @@ TEST(Simulation, DetectionRatesAreThoseOfTheMethod) {
       const auto typed = testing::EnterPolygon(p, StartingCase::OuterSide, 4, errors);
       testing::ScriptedUi ui(Replies(typed.entry));
       Network net;
-      const Results r = Command1_Click(ui, net);
+      const Results r = ComputeNetwork(ui, net);
       ASSERT_TRUE(r.complete) << r.fault;
       const Analysis a = Analyse(r, 1.0);
       const bool flagged = a.verdict.kind != VerdictKind::NoBlunder;
@@ -623,7 +623,7 @@ TEST(Analysis, TheLargestNetworkIsAnalysedWhole) {
   wanted.blunders = {{54321, 'C', 30.0}};
   Quiet ui(Replies(MadeToOrder(wanted).entry));
   Network net;
-  const Results r = Command1_Click(ui, net);
+  const Results r = ComputeNetwork(ui, net);
   ASSERT_TRUE(r.complete) << r.fault;
   const Analysis a = Analyse(r, std::nullopt);
   ASSERT_EQ(a.angles.size(), 3u * kMaxTriangles);

@@ -82,7 +82,7 @@ TEST(DialogOrder, OuterSideCaseAsksInTheDesignedOrderWithTheLiteralTexts) {
 TEST(DialogOrder, StartingDataWritesOfTheOuterSideCase) {
   ScriptedUi ui(testing::Replies(Outer(4)));
   Network net;
-  EXPECT_THROW(Command1_Click(ui, net), testing::OutOfReplies);  // no replies for the listing
+  EXPECT_THROW(ComputeNetwork(ui, net), testing::OutOfReplies);  // no replies for the listing
   const std::vector<Op> expected = {
       Op::Dialog("请输入三角形的个数 N "),
       {Text9, "中心多边形有4个三角形"},
@@ -157,7 +157,7 @@ TEST(DialogOrder, AzimuthCaseShowsItsExplanationBeforeAskingTa) {
   e.names.push_back("A");
   ScriptedUi ui(testing::Replies(e));
   Network net;
-  EXPECT_THROW(Command1_Click(ui, net), testing::OutOfReplies);
+  EXPECT_THROW(ComputeNetwork(ui, net), testing::OutOfReplies);
   std::size_t explanation = 0, ta = 0;
   for (std::size_t k = 0; k < ui.log.size(); ++k) {
     if (ui.log[k].Writes(Text25)) explanation = k;
@@ -175,7 +175,7 @@ TEST(ObservationEntry, RejectedIntervalAngleIsClearedAndRetyped) {
   ScriptedUi ui({"3", "1100", "", "2000", "", "1050", "", "2086.6", "", "0", "", "0", "", "Q", "Q", "Q",
                  "60", "", "60.0001", "", "59.3", "0", "45.30155", ""});
   Network net;
-  EXPECT_THROW(Command1_Click(ui, net), testing::OutOfReplies);  // runs out after the first triangle's C
+  EXPECT_THROW(ComputeNetwork(ui, net), testing::OutOfReplies);  // runs out after the first triangle's C
   EXPECT_EQ(ui.Writes(Text8), (std::vector<std::string>{" 59.30000", "", " 45.30155", " 45.30155"}));
   EXPECT_EQ(ui.fields[Text7], " 60.00010");
   const auto p = ui.Prompts();
@@ -189,7 +189,7 @@ TEST(ObservationEntry, RejectedForwardAngleUsesItsOwnReentryText) {
   ScriptedUi ui({"3", "1100", "", "2000", "", "1050", "", "2086.6", "", "0", "", "0", "", "Q", "Q", "Q",
                  "60", "", "61", "0"});
   Network net;
-  EXPECT_THROW(Command1_Click(ui, net), testing::OutOfReplies);
+  EXPECT_THROW(ComputeNetwork(ui, net), testing::OutOfReplies);
   EXPECT_EQ(ui.Prompts().back(), "输入正确的求距角 B : ");
   EXPECT_EQ(ui.fields[Text7], "");
 }
@@ -207,7 +207,7 @@ TEST(ObservationEntry, NamesCountAndNSentence) {
     ui.Add({e.n, "1", "", "2", "", c.xb, "", c.yb, "", "0", "", "0", ""});
     if (c.names == 5) ui.Add({"10", "", "20", "", "30", ""});
     Network net;
-    EXPECT_THROW(Command1_Click(ui, net), testing::OutOfReplies);
+    EXPECT_THROW(ComputeNetwork(ui, net), testing::OutOfReplies);
     const auto p = ui.Prompts();
     EXPECT_EQ(std::count(p.begin(), p.end(), texts::NamePrompt), 1);
     ui.Add(std::vector<std::string>(static_cast<std::size_t>(c.names), "P"));
@@ -215,7 +215,7 @@ TEST(ObservationEntry, NamesCountAndNSentence) {
     again.Add({e.n, "1", "", "2", "", c.xb, "", c.yb, "", "0", "", "0", ""});
     if (c.names == 5) again.Add({"10", "", "20", "", "30", ""});
     again.Add(std::vector<std::string>(static_cast<std::size_t>(c.names), "P"));
-    EXPECT_THROW(Command1_Click(again, net), testing::OutOfReplies);
+    EXPECT_THROW(ComputeNetwork(again, net), testing::OutOfReplies);
     const auto q = again.Prompts();
     EXPECT_EQ(std::count(q.begin(), q.end(), texts::NamePrompt), c.names);
     EXPECT_EQ(q.back(), texts::AngleA.prompt);
@@ -237,7 +237,7 @@ TEST(ObservationEntry, NOutsideThreeToHundredThousandStopsRightAfterItsPrompt) {
   for (const char* n : {"3", "6.0", "1e2", "１２"}) {
     ScriptedUi ui({n});
     Network net;
-    EXPECT_THROW(Command1_Click(ui, net), testing::OutOfReplies) << n;  // goes on to ask Xa
+    EXPECT_THROW(ComputeNetwork(ui, net), testing::OutOfReplies) << n;  // goes on to ask Xa
   }
 }
 

@@ -37,7 +37,7 @@ const ScriptedUi& Reference(int starting_case = 0) {
     for (std::size_t k = 0; k < 3; ++k) {
       uis[k].Add(testing::Replies(testing::WorkedExample(kCases[k])));
       Network net;
-      Command1_Click(uis[k], net);
+      ComputeNetwork(uis[k], net);
     }
     return uis;
   }();
@@ -75,7 +75,7 @@ void ExpectCleanComputationAfter(Network& net) {
   for (int k = 0; k < 3; ++k) {
     SCOPED_TRACE(k);
     ScriptedUi ui(testing::Replies(testing::WorkedExample(kCases[k])));
-    Command1_Click(ui, net);
+    ComputeNetwork(ui, net);
     EXPECT_TRUE(ui.errors.empty()) << ui.errors.front();
     EXPECT_EQ(ui.Unused(), 0u);
     EXPECT_EQ(ui.log, Reference(k).log);
@@ -106,7 +106,7 @@ TEST_P(BadTriangleCount, IsReportedBeforeAnyOtherDialog) {
   in.n = n;
   ScriptedUi ui(testing::Replies(in));
   Network net;
-  Command1_Click(ui, net);
+  ComputeNetwork(ui, net);
   const std::vector<Op> expected{Op::Dialog(texts::NPrompt), Op{Text9, "中心多边形有" + n + "个三角形"},
                                  Op::Error(ui.errors.empty() ? "" : ui.errors[0])};
   EXPECT_EQ(ui.log, expected);
@@ -128,7 +128,7 @@ class GoodTriangleCount : public ::testing::TestWithParam<std::string> {};
 TEST_P(GoodTriangleCount, GoesOnToTheStartingData) {
   ScriptedUi ui({GetParam()});
   Network net;
-  EXPECT_THROW(Command1_Click(ui, net), OutOfReplies);
+  EXPECT_THROW(ComputeNetwork(ui, net), OutOfReplies);
   EXPECT_TRUE(ui.errors.empty());
   EXPECT_EQ(ui.Prompts(), (std::vector<std::string>{std::string(texts::NPrompt), std::string(texts::Xa.prompt)}));
 }
@@ -145,7 +145,7 @@ TEST(LargestTriangleCount, IsSizedAndItsFirstBadAngleReported) {
   in.pacing.clear();
   ScriptedUi ui(testing::Replies(in));
   Network net;
-  Command1_Click(ui, net);
+  ComputeNetwork(ui, net);
   ExpectStoppedWithOneReport(ui);
   EXPECT_EQ(ui.Unused(), 0u);
   EXPECT_EQ(ui.fields.at(Text9), "中心多边形有100000个三角形");
@@ -163,7 +163,7 @@ TEST_P(Faults, StopWithOneReportAndLeaveTheFieldsAsWritten) {
   const FaultCase& c = GetParam();
   ScriptedUi ui(testing::Replies(c.input));
   Network net;
-  Command1_Click(ui, net);
+  ComputeNetwork(ui, net);
   ExpectStoppedWithOneReport(ui);
   for (const std::string& piece : c.report) {
     if (ui.errors.empty()) break;
@@ -201,14 +201,14 @@ TEST_P(PerfectNetwork, ListsEveryPointThenStopsAtTheRelativeError) {
   const PerfectCase& c = GetParam();
   ScriptedUi ui(testing::Replies(testing::WorkedExample()));
   Network net;
-  Command1_Click(ui, net);
+  ComputeNetwork(ui, net);
   ASSERT_TRUE(ui.errors.empty());
   const std::string relative_error = ui.fields.at(Text15);
   const std::size_t before = ui.log.size();
   const std::size_t points_before = Count(ui, Label35);
 
   ui.Add(testing::Replies(c.input));
-  Command1_Click(ui, net);
+  ComputeNetwork(ui, net);
   ExpectStoppedWithOneReport(ui);
   EXPECT_EQ(ui.Unused(), 0u);
   EXPECT_NE(ui.errors.at(0).find("mlogS"), std::string::npos) << ui.errors.at(0);
@@ -241,11 +241,11 @@ TEST(FaultsInARow, EachReportedOnceAndNoneLeaksIntoTheNext) {
   for (const FaultCase& c : cases) {
     ui.Add(testing::Replies(c.input));
     const std::size_t errors = ui.errors.size();
-    Command1_Click(ui, net);
+    ComputeNetwork(ui, net);
     EXPECT_EQ(ui.errors.size(), errors + 1) << c.name;
     ScriptedUi fresh(testing::Replies(c.input));
     Network fresh_net;
-    Command1_Click(fresh, fresh_net);
+    ComputeNetwork(fresh, fresh_net);
     ASSERT_FALSE(fresh.errors.empty()) << c.name;
     EXPECT_EQ(ui.errors.back(), fresh.errors.back()) << c.name;
     // Leftover replies of a stopped computation are not fed to the next.

@@ -218,7 +218,7 @@ TEST(ResultsRecord, AfterABadAngleInTriangle3) {
   e.triangles[2].a = "abc";
   ScriptedUi ui(testing::Replies(e));
   Network net;
-  const Results r = Command1_Click(ui, net);
+  const Results r = ComputeNetwork(ui, net);
   ASSERT_EQ(ui.errors.size(), 1u);
   EXPECT_FALSE(r.complete);
   EXPECT_EQ(r.fault, ui.errors[0]);
@@ -270,7 +270,7 @@ TEST(ResultsRecord, EachStopSaysHowFarItGotAndAgreesWithTheFields) {
     SCOPED_TRACE(c.name);
     ScriptedUi ui(testing::Replies(c.input));
     Network net;
-    const Results r = Command1_Click(ui, net);
+    const Results r = ComputeNetwork(ui, net);
     ASSERT_EQ(ui.errors.size(), 1u);
     EXPECT_FALSE(r.complete);
     EXPECT_EQ(r.fault, ui.errors[0]);

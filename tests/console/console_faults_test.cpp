@@ -22,7 +22,7 @@ const ScriptedUi& Reference() {
   static const ScriptedUi reference = [] {
     ScriptedUi ui(testing::Replies(testing::WorkedExample()));
     Network net;
-    Command1_Click(ui, net);
+    ComputeNetwork(ui, net);
     return ui;
   }();
   return reference;
@@ -34,7 +34,7 @@ const ScriptedUi& Reference() {
 void ExpectConsoleRecovers(const std::vector<std::string>& replies) {
   ScriptedUi scripted(replies);
   Network net;
-  Command1_Click(scripted, net);
+  ComputeNetwork(scripted, net);
   ASSERT_EQ(scripted.errors.size(), 1u);
   const std::vector<std::string> clean = testing::Replies(testing::WorkedExample());
 

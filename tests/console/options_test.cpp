@@ -241,6 +241,54 @@ TEST(BadOptions, EndTheProgramWithTheUsageLine) {
 }
 
 // ---------------------------------------------------------------------------
+// --help and --version: standard output, status 0, nothing computed.
+
+TEST(HelpAndVersion, HelpPrintsTheUsageAndEveryOptionOnALineOfItsOwn) {
+  const std::vector<std::string> options{"--record", "--replies", "--set",   "--table", "--report", "--csv",
+                                         "--angles", "--dxf",     "--dat",   "--grade", "--help",   "--version"};
+  // Wherever --help stands, and whatever standard input holds.
+  for (const auto& args : std::vector<std::vector<std::string>>{{"--help"}, {"--grade", "三等", "--help", "--bad"}}) {
+    SCOPED_TRACE(::testing::PrintToString(args));
+    const ConsoleRun run = RunConsole(testing::ComputeOnce(testing::Replies(testing::WorkedExample())), args);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    const std::vector<std::string> lines = testing::SplitLines(run.out);
+    ASSERT_EQ(lines.size(), 1 + options.size()) << run.out;
+    EXPECT_EQ(lines[0], kUsage);
+    for (std::size_t k = 0; k < options.size(); ++k) {
+      EXPECT_TRUE(lines[k + 1].starts_with("  " + options[k] + " ")) << lines[k + 1];
+      EXPECT_GT(lines[k + 1].size(), options[k].size() + 8) << "no effect said: " << lines[k + 1];
+    }
+  }
+}
+
+TEST(HelpAndVersion, EveryOptionTheHelpListsIsUnderstood) {
+  const ConsoleRun help = RunConsole("", {"--help"});
+  std::vector<std::pair<std::string, bool>> listed;  // the option, and whether a value follows it
+  for (const std::string& line : testing::SplitLines(help.out)) {
+    if (!line.starts_with("  --")) continue;
+    const std::string option = line.substr(2, line.find(' ', 2) - 2);
+    const std::size_t after = 2 + option.size();
+    listed.emplace_back(option, line.size() > after + 1 && line[after + 1] != ' ');
+  }
+  ASSERT_EQ(listed.size(), 12u) << help.out;
+  for (const auto& [option, takes_value] : listed) {
+    TempFolder folder;
+    std::vector<std::string> args{option};
+    if (takes_value) args.push_back(option == "--grade" ? "三等" : (folder / "f").string());
+    const ConsoleRun run = RunConsole("2\n", args);
+    EXPECT_EQ(run.err.find("不认识的选项"), std::string::npos) << option << ": " << run.err;
+  }
+}
+
+TEST(HelpAndVersion, VersionPrintsTheProgramAndItsVersion) {
+  const ConsoleRun run = RunConsole(testing::ComputeOnce(testing::Replies(testing::WorkedExample())), {"--version"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out, std::string("Quorvel ") + QUORVEL_VERSION + "\n");
+}
+
+// ---------------------------------------------------------------------------
 // --set and --table.
 
 // --set NAME=VALUE replays the file with that reply changed: the transcript
@@ -394,7 +442,7 @@ std::size_t KnownPoints(const testing::Entry& e) { return testing::AzimuthCase(e
 Results ResultsOf(const testing::Entry& e) {
   testing::ScriptedUi ui(testing::Replies(e));
   Network net;
-  return Command1_Click(ui, net);
+  return ComputeNetwork(ui, net);
 }
 
 TEST(ReportOption, ACompletedComputationWritesTheReportThePointsAndTheAngles) {

@@ -56,7 +56,7 @@ TEST(NetworkSize, NsTextCannotMakeTheRoutinesReadMoreTrianglesThanTheRecordHas) 
     // The same example computed whole, for the figures it must give.
     ScriptedUi whole(testing::Replies(testing::WorkedExample(starting)));
     Network reference;
-    const Results expected = Command1_Click(whole, reference);
+    const Results expected = ComputeNetwork(whole, reference);
     ASSERT_TRUE(expected.complete) << expected.fault;
 
     for (const char* n_text : {"7", "100000", "", "abc"}) {
@@ -101,13 +101,13 @@ TEST(NetworkSize, SizingAgainForFewerTrianglesIsReadAtTheNewSize) {
   ASSERT_EQ(net.listed.size(), 5u);
 
   ScriptedUi again(testing::Replies(testing::Outer(testing::FiveTriangles())));
-  const Results five = Command1_Click(again, net);
+  const Results five = ComputeNetwork(again, net);
   EXPECT_TRUE(five.complete) << five.fault;
   EXPECT_EQ(net.listed.size(), 5u);
 
   testing::Entry three = testing::Outer({{"30", "30", "120"}, {"30", "30", "120"}, {"30", "30", "120.0001"}});
   ScriptedUi small(testing::Replies(three));
-  const Results r = Command1_Click(small, net);
+  const Results r = ComputeNetwork(small, net);
   EXPECT_EQ(net.n(), 3);
   EXPECT_EQ(net.a1.size(), 4u);
   EXPECT_EQ(r.triangles.size(), 3u);

@@ -10,6 +10,21 @@
 namespace quorvel {
 namespace {
 
+// The analysis calls a network perfect where the window shows mb as 0: the
+// rule is the shown text's, at the tie too (0.005 is stored a little above
+// it, so it shows 0.01).
+TEST(NumberTexts, ShownAsZeroIsWhatTheResultTextShows) {
+  const struct {
+    double value;
+    bool zero;
+  } cases[] = {{0.0, true},    {-0.0, true},   {1e-300, true},   {0.004999, true}, {0.005, false},
+               {0.0051, false}, {-0.004, true}, {-0.006, false}, {0.01, false},    {12.0, false}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(ShownAsZero(c.value), c.zero) << c.value;
+    EXPECT_EQ(ShownAsZero(c.value), RoundedText(c.value, kSeconds) == "0 秒") << c.value;
+  }
+}
+
 TEST(NumberTexts, RoundHalfToEvenAndNeverShowMinusZero) {
   EXPECT_EQ(RoundedText(0.125, kSeconds), "0.12 秒");
   EXPECT_EQ(RoundedText(0.375, kSeconds), "0.38 秒");

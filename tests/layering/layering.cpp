@@ -20,9 +20,10 @@ const std::map<std::string, std::set<std::string>>& Allowed() {
       {"adjust", {"core", "adjust"}},
       {"coords", {"core", "coords"}},
       {"compute", {"core", "entry", "adjust", "coords", "compute"}},
-      {"record", {"core", "record"}},
+      {"files", {"files"}},
+      {"record", {"core", "files", "record"}},
       {"report", {"core", "compute", "analysis", "report"}},
-      {"session", {"core", "entry", "compute", "analysis", "record", "report", "session"}},
+      {"session", {"core", "entry", "compute", "analysis", "files", "record", "report", "session"}},
       {"layout", {"layout"}},
       {"analysis", {"core", "compute", "analysis"}},
   };
@@ -32,9 +33,9 @@ const std::map<std::string, std::set<std::string>>& Allowed() {
 // The project's folders, whether or not they exist yet: an include of
 // record/ or report/ is a breach even before those folders are there.
 const std::set<std::string>& KnownLayers() {
-  static const std::set<std::string> layers{"core",   "entry",   "adjust", "coords",  "compute", "analysis",
-                                            "record", "report",  "session", "layout", "console", "window",
-                                            "win32",  "web"};
+  static const std::set<std::string> layers{"core",    "entry",  "adjust",  "coords", "compute",
+                                            "analysis", "files", "record",  "report", "session",
+                                            "layout",  "console", "window", "win32",  "web"};
   return layers;
 }
 

@@ -5,9 +5,13 @@
 //   entry/, adjust/, coords/   include core/ and themselves only
 //   compute/                   includes core/, entry/, adjust/, coords/ and itself
 //   analysis/                  includes core/, compute/ and itself
+//   files/                     includes nothing of the project outside files/
+//   record/                    includes core/, files/ and itself
+//   report/                    includes core/, compute/, analysis/ and itself
+//   session/                   includes those below it (not coords/ or adjust/)
 //
 // and none of them includes a front end (console/, window/), the layers above
-// them (record/, report/; analysis/ for all but itself) or any Qt header.
+// them or any Qt header.
 #include <filesystem>
 #include <string>
 #include <vector>

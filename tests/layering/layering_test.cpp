@@ -1,7 +1,8 @@
 // The layers of src/ point down: core/ includes nothing of the project outside
 // itself; entry/, adjust/ and coords/ include core/ and themselves; compute/
-// includes those; analysis/ includes core/ and compute/; record/ stands on
-// core/, report/ on compute/ and analysis/, session/ on those; none of them
+// includes those; analysis/ includes core/ and compute/; files/ stands on
+// nothing of the project; record/ stands on core/ and files/, report/ on
+// compute/ and analysis/, session/ on those; none of them
 // includes a front end or Qt, and layout/ stands alone. The check runs on the
 // real tree, and on copies with one bad include each to show that it would
 // catch it.
@@ -126,6 +127,18 @@ TEST_F(Copy, RecordIncludingTheReportIsCaught) {
   ExpectOneBreach("record/journal.h", "report/");
 }
 
+// files/ is the bottom of the writing side: it knows nothing of the replies
+// or the network, and the computation does not reach down into it.
+TEST_F(Copy, FilesIncludingTheProjectIsCaught) {
+  Prepend("files/files.cpp", "#include \"core/fault.h\"");
+  ExpectOneBreach("files/files.cpp", "core/");
+}
+
+TEST_F(Copy, ComputeIncludingFilesIsCaught) {
+  Prepend("compute/compute.cpp", "#include \"files/files.h\"");
+  ExpectOneBreach("compute/compute.cpp", "files/");
+}
+
 // analysis/ stands on compute and core: not on the report that words it, not
 // on the coordinate routines (it follows their traverse on its own), and
 // compute does not reach up into it.
@@ -135,8 +148,8 @@ TEST_F(Copy, AnalysisIncludingTheReportIsCaught) {
 }
 
 TEST_F(Copy, AnalysisIncludingTheCoordinateRoutinesIsCaught) {
-  Prepend("analysis/precision.cpp", "#include \"coords/coords.h\"");
-  ExpectOneBreach("analysis/precision.cpp", "coords/");
+  Prepend("analysis/point_precision.cpp", "#include \"coords/coords.h\"");
+  ExpectOneBreach("analysis/point_precision.cpp", "coords/");
 }
 
 TEST_F(Copy, ComputeIncludingTheAnalysisIsCaught) {

@@ -204,7 +204,7 @@ TEST(Journal, AFailedWriteIsReportedOnceTheFileStaysWholeAndTheComputationGoesOn
   // The computation as it runs without a journal.
   ScriptedUi plain(testing::Replies(testing::WorkedExample()));
   Network plain_net;
-  Command1_Click(plain, plain_net);
+  ComputeNetwork(plain, plain_net);
   const std::size_t dialogs = plain.Prompts().size();
 
   for (const bool sync : {false, true}) {
@@ -220,7 +220,7 @@ TEST(Journal, AFailedWriteIsReportedOnceTheFileStaysWholeAndTheComputationGoesOn
     Network net;
     {
       const FileSizeLimit limit(1000);  // room for a few dozen dialogs
-      Command1_Click(recording, net);
+      ComputeNetwork(recording, net);
     }
     EXPECT_EQ(inner.log, plain.log);
     EXPECT_EQ(recording.Replies().size(), dialogs);

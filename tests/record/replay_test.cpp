@@ -123,7 +123,7 @@ TEST(Decorators, EachReplyIsOnDiskBeforeTheNextDialogOpens) {
     });
     RecordingUi recording(inner, &*opened.journal);
     Network net;
-    Command1_Click(recording, net);
+    ComputeNetwork(recording, net);
 
     const std::size_t dialogs = recording.Replies().size();
     ASSERT_GT(dialogs, 40u);
@@ -141,7 +141,7 @@ TEST(Decorators, ReplayingWithAChangedNOffersUpToTheFirstDifferentPrompt) {
   ScriptedUi first(WorkedExampleReplies());
   RecordingUi recording(first, nullptr);
   Network net;
-  Command1_Click(recording, net);
+  ComputeNetwork(recording, net);
   const std::vector<RecordedReply> recorded = recording.Replies();
 
   // 1 dialog for N, 12 for the starting data, 5 names: the 19th asks for
@@ -157,7 +157,7 @@ TEST(Decorators, ReplayingWithAChangedNOffersUpToTheFirstDifferentPrompt) {
   });
   SuggestingUi suggesting(again, ReplyQueue(recorded));
   Network net2;
-  Command1_Click(suggesting, net2);
+  ComputeNetwork(suggesting, net2);
 
   std::vector<Op> dialogs;
   for (const Op& op : again.log)

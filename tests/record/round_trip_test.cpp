@@ -53,7 +53,7 @@ std::vector<Computation> RunRecorded(const std::vector<std::string>& input, cons
       return c.typed.back();
     });
     RecordingUi recording(inner, &*opened.journal);
-    Command1_Click(recording, net);
+    ComputeNetwork(recording, net);
     EXPECT_TRUE(failures.empty()) << failures.front();
     c.log = inner.log;
     c.replies = recording.Replies();
@@ -93,7 +93,7 @@ TEST(RoundTrip, GoldenComputationsAreKeptByteForByteAndReplayTheSame) {
       ReplyQueue queue(read.replies);
       ScriptedUi replayed([&](std::string_view prompt, std::string_view) { return queue.Offer(prompt).value_or(""); });
       Network fresh;
-      Command1_Click(replayed, fresh);
+      ComputeNetwork(replayed, fresh);
       EXPECT_EQ(replayed.log, c.log);
       EXPECT_EQ(queue.Offered(), read.replies.size());
 
@@ -102,7 +102,7 @@ TEST(RoundTrip, GoldenComputationsAreKeptByteForByteAndReplayTheSame) {
       ScriptedUi window([](std::string_view, std::string_view suggested) { return std::string(suggested); });
       SuggestingUi suggesting(window, ReplyQueue(read.replies));
       Network fresh2;
-      Command1_Click(suggesting, fresh2);
+      ComputeNetwork(suggesting, fresh2);
       ASSERT_EQ(window.log.size(), c.log.size());
       for (std::size_t k = 0, d = 0; k < c.log.size(); ++k) {
         Op expected = c.log[k];

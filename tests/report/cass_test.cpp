@@ -18,7 +18,7 @@ namespace {
 Results Computed(const testing::Entry& e) {
   testing::ScriptedUi ui(testing::Replies(e));
   Network net;
-  Results results = Command1_Click(ui, net);
+  Results results = ComputeNetwork(ui, net);
   EXPECT_TRUE(results.complete);
   return results;
 }

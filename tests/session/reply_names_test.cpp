@@ -41,7 +41,7 @@ std::vector<Computation> RunInput(const std::vector<std::string>& input) {
     if (command != "1") continue;
     ScriptedUi typing([&](std::string_view, std::string_view) { return pos < input.size() ? input[pos++] : std::string(); });
     RecordingUi recording(typing, nullptr);
-    Results results = Command1_Click(recording, net);
+    Results results = ComputeNetwork(recording, net);
     out.push_back({recording.Replies(), std::move(results)});
   }
   return out;
@@ -104,7 +104,7 @@ TEST(ReplyNames, TheOrderAndTheWordsOfAComputation) {
   ScriptedUi ui(replies);
   RecordingUi recording(ui, nullptr);
   Network net;
-  ASSERT_TRUE(Command1_Click(recording, net).complete);
+  ASSERT_TRUE(ComputeNetwork(recording, net).complete);
   std::vector<std::string> names, words;
   for (const NamedReply& r : NameReplies(recording.Replies())) {
     names.push_back(r.name);
@@ -157,7 +157,7 @@ TEST(ReplyNames, EditingByNameChangesThatReplyAndNothingElse) {
   ScriptedUi ui(typed);
   RecordingUi recording(ui, nullptr);
   Network net;
-  Command1_Click(recording, net);
+  ComputeNetwork(recording, net);
   const std::vector<RecordedReply> replies = recording.Replies();
 
   const EditedReplies edited = EditReplies(replies, {{"B3", "48.0830"}, {"D2", "新点"}});

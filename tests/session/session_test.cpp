@@ -417,7 +417,7 @@ TEST(Session, TheTableMendsOneAngleAndComputesWithoutShowingTheDialogs) {
   mended.triangles[2].b = "48.0830";
   ScriptedUi by_hand(testing::Replies(mended));
   Network net;
-  Command1_Click(by_hand, net);
+  ComputeNetwork(by_hand, net);
 
   ScriptedUi shown(std::vector<std::string>{});  // any dialog shown would throw: none is
   f.session->ComputeEdited(shown, {{"B3", "48.0830"}});

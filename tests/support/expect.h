@@ -20,13 +20,13 @@ struct Computation {
 inline Computation Compute(const std::vector<std::string>& replies) {
   Computation run{ScriptedUi(replies), Results{}};
   Network net;
-  run.results = Command1_Click(run.ui, net);
+  run.results = ComputeNetwork(run.ui, net);
   return run;
 }
 
 // Runs one computation on the replies and checks it used every one of them.
 inline Results Run(ScriptedUi& ui, Network& net) {
-  Results results = Command1_Click(ui, net);
+  Results results = ComputeNetwork(ui, net);
   EXPECT_EQ(ui.Unused(), 0u) << "replies left over";
   return results;
 }

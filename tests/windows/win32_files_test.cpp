@@ -17,7 +17,7 @@
 
 #include "record/journal.h"
 #include "record/replies_file.h"
-#include "report/report.h"
+#include "files/files.h"
 #include "win32/text.h"
 
 namespace quorvel::win32 {

@@ -420,7 +420,7 @@ std::vector<RecordedReply> Asked(const std::vector<std::string>& replies) {
     void ReportError(std::string_view) override {}
   } ui(replies);
   Network net;
-  EXPECT_TRUE(Command1_Click(ui, net).complete);
+  EXPECT_TRUE(ComputeNetwork(ui, net).complete);
   return ui.asked;
 }
 

@@ -1,6 +1,8 @@
-// The replies file layer's system calls in the browser: files are kept in
-// the page's IndexedDB (src/web/store.js), where they outlive the tab. A
-// file is its bytes in order; the format stays in C++.
+// The file calls of the page in the browser: files are kept in the page's
+// IndexedDB (src/web/store.js), where they outlive the tab. A file is its
+// bytes in order; the format stays in C++. The store keeps new files (the
+// journal) and reads them back; it replaces none: the page saves a report or
+// a replies file by handing it to the browser as a download.
 //
 // Creating and reading a file wait for the database (Asyncify), so they may
 // only be called from inside an asynchronous call into the module, as the
@@ -13,9 +15,9 @@
 
 #include <cstdlib>
 
-#include "record/file_io.h"
+#include "files/files.h"
 
-namespace quorvel::file_io {
+namespace quorvel::files {
 
 namespace {
 
@@ -91,21 +93,36 @@ std::error_code NewFile::SyncData() {
   return Error(StoreError(static_cast<int>(handle_)));
 }
 
+std::error_code NewFile::SyncAll() { return SyncData(); }
+
 // A commit is all or nothing: what the store holds ends with a whole write.
 std::error_code NewFile::TruncateTo(std::uint64_t) { return {}; }
 
-void NewFile::Close() {
-  if (handle_ == -1) return;
+std::error_code NewFile::KeepPermissions(std::uint32_t) { return {}; }
+
+std::error_code NewFile::Close() {
+  if (handle_ == -1) return {};
   StoreClose(static_cast<int>(handle_));
   handle_ = -1;
+  return {};
+}
+
+Existing Look(const std::filesystem::path&) {
+  Existing out;
+  out.error = std::make_error_code(std::errc::operation_not_supported);
+  return out;
+}
+
+std::error_code Replace(const std::filesystem::path&, const std::filesystem::path&) {
+  return std::make_error_code(std::errc::operation_not_supported);
 }
 
 void SyncFolder(const std::filesystem::path&) {}
 
-std::tm LocalTime(std::time_t when) {
-  std::tm out{};
-  ::localtime_r(&when, &out);
-  return out;
-}
+unsigned long ProcessId() { return 0; }
 
-}  // namespace quorvel::file_io
+std::string_view OwnWords(std::error_code) { return {}; }
+
+std::string NameOf(const std::filesystem::path& path) { return path.native(); }
+
+}  // namespace quorvel::files

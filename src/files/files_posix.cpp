@@ -1,13 +1,15 @@
-// The only file of the replies file layer that calls the operating system.
+// The file calls of a POSIX system; files_windows.cpp and files_web.cpp are
+// its twins.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 
-#include "record/file_io.h"
+#include "files/files.h"
 
-namespace quorvel::file_io {
+namespace quorvel::files {
 
 namespace {
 
@@ -99,6 +101,13 @@ std::error_code NewFile::SyncData() {
   return {};
 }
 
+std::error_code NewFile::SyncAll() {
+  while (::fsync(static_cast<int>(handle_)) != 0) {
+    if (errno != EINTR) return LastError();
+  }
+  return {};
+}
+
 std::error_code NewFile::TruncateTo(std::uint64_t size) {
   while (::ftruncate(static_cast<int>(handle_), static_cast<off_t>(size)) != 0) {
     if (errno != EINTR) return LastError();
@@ -106,12 +115,36 @@ std::error_code NewFile::TruncateTo(std::uint64_t size) {
   return {};
 }
 
-void NewFile::Close() {
-  if (handle_ == -1) return;
+std::error_code NewFile::KeepPermissions(std::uint32_t permissions) {
+  if (::fchmod(static_cast<int>(handle_), static_cast<mode_t>(permissions)) != 0) return LastError();
+  return {};
+}
+
+std::error_code NewFile::Close() {
+  if (handle_ == -1) return {};
   // A close interrupted by a signal has still released the descriptor on
   // this system: it is not retried.
-  ::close(static_cast<int>(handle_));
+  const int result = ::close(static_cast<int>(handle_));
   handle_ = -1;
+  return result == 0 ? std::error_code() : LastError();
+}
+
+Existing Look(const std::filesystem::path& path) {
+  Existing out;
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return out;
+  if (S_ISREG(info.st_mode)) {
+    out.kind = Existing::Kind::File;
+    out.permissions = info.st_mode & 07777;
+  } else {
+    out.kind = S_ISDIR(info.st_mode) ? Existing::Kind::Folder : Existing::Kind::Other;
+  }
+  return out;
+}
+
+std::error_code Replace(const std::filesystem::path& from, const std::filesystem::path& to) {
+  if (::rename(from.c_str(), to.c_str()) != 0) return LastError();
+  return {};
 }
 
 void SyncFolder(const std::filesystem::path& folder) {
@@ -122,10 +155,10 @@ void SyncFolder(const std::filesystem::path& folder) {
   ::close(fd);
 }
 
-std::tm LocalTime(std::time_t when) {
-  std::tm out{};
-  ::localtime_r(&when, &out);
-  return out;
-}
+unsigned long ProcessId() { return static_cast<unsigned long>(::getpid()); }
 
-}  // namespace quorvel::file_io
+std::string_view OwnWords(std::error_code) { return {}; }
+
+std::string NameOf(const std::filesystem::path& path) { return path.native(); }
+
+}  // namespace quorvel::files

@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <set>
 
-#include "report/report.h"
+#include "files/files.h"
 #include "support/files.h"
 
 namespace quorvel {

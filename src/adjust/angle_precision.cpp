@@ -1,3 +1,6 @@
+// The precision of the observed angles, mb (the mean square error of an
+// angle), from the corrections of both stages; a new point's precision is the
+// analysis' (analysis/point_precision.cpp).
 #include "adjust/adjustment.h"
 #include "core/fault.h"
 #include "core/numbers.h"
