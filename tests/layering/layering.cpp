@@ -21,8 +21,9 @@ const std::map<std::string, std::set<std::string>>& Allowed() {
       {"coords", {"core", "coords"}},
       {"compute", {"core", "entry", "adjust", "coords", "compute"}},
       {"record", {"core", "record"}},
+      {"fieldbook", {"core", "entry", "coords", "compute", "record", "fieldbook"}},
       {"report", {"core", "compute", "analysis", "report"}},
-      {"session", {"core", "entry", "compute", "analysis", "record", "report", "session"}},
+      {"session", {"core", "entry", "compute", "analysis", "record", "fieldbook", "report", "session"}},
       {"layout", {"layout"}},
       {"analysis", {"core", "compute", "analysis"}},
   };
@@ -33,7 +34,7 @@ const std::map<std::string, std::set<std::string>>& Allowed() {
 // record/ or report/ is a breach even before those folders are there.
 const std::set<std::string>& KnownLayers() {
   static const std::set<std::string> layers{"core",   "entry",   "adjust", "coords",  "compute", "analysis",
-                                            "record", "report",  "session", "layout", "console", "window",
+                                            "record", "fieldbook", "report",  "session", "layout", "console", "window",
                                             "win32",  "web"};
   return layers;
 }
