@@ -77,6 +77,10 @@ inline constexpr std::string_view kColumns = "测站,测回,目标,盘左,盘右
 // columns' line is there and the replies header is not the first line.
 bool LooksLikeFieldBook(std::string_view bytes);
 
+// Whether the file at `path` is a field book, by its first 64 KiB; false for
+// a file that cannot be read (the replies file's reader then says why).
+bool IsFieldBookFile(const std::filesystem::path& path);
+
 // Reads a field book's bytes; `file_name` names it in the message.
 BookOrError ParseFieldBook(std::string_view bytes, std::string_view file_name);
 
@@ -212,12 +216,30 @@ struct BookValues {
 // (B or C missing) is taken as the case the given values point to.
 BookValues ValuesOf(const Reduction& reduction);
 
-// Answers every dialog whose value the book gives, with its confirmation
-// (Enter), and the listing's acknowledgements; every other dialog is the
-// inner one. Every other operation is forwarded unchanged.
+// The book's answers, dialog by dialog: every dialog whose value the book
+// gives, with its confirmation (Enter), and the listing's acknowledgements.
+// The computation's own order decides which value a dialog asks for; the
+// book's values are found by the name of what is asked.
+class BookAnswers {
+ public:
+  explicit BookAnswers(BookValues values) : values_(std::move(values)) {}
+  // The book's reply to this dialog, or nothing for a dialog it cannot answer.
+  std::optional<std::string> Offer(std::string_view prompt);
+  // Whether a computation has begun with these answers (its N was given).
+  bool Used() const { return used_; }
+
+ private:
+  BookValues values_;
+  int points_ = 0, triangle_ = 0;
+  bool answered_last_ = false;  // the last value asked was answered from the book
+  bool used_ = false;
+};
+
+// Answers every dialog the book can, without showing it; every other dialog
+// is the inner one. Every other operation is forwarded unchanged.
 class BookUi final : public Ui {
  public:
-  BookUi(Ui& inner, BookValues values);
+  BookUi(Ui& inner, BookValues values) : inner_(inner), answers_(std::move(values)) {}
   std::string InputBox(std::string_view prompt, std::string_view suggested = {}) override;
   void SetText(Field field, std::string_view text) override { inner_.SetText(field, text); }
   void SetCaption(Label label, std::string_view text) override { inner_.SetCaption(label, text); }
@@ -225,9 +247,7 @@ class BookUi final : public Ui {
 
  private:
   Ui& inner_;
-  BookValues values_;
-  int points_ = 0, triangle_ = 0;
-  bool answered_last_ = false;  // the last value asked was answered from the book
+  BookAnswers answers_;
 };
 
 // The replies a computation from the book is given, confirmations and the

@@ -199,6 +199,15 @@ bool LooksLikeFieldBook(std::string_view bytes) {
   return false;
 }
 
+bool IsFieldBookFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::string head(std::size_t{1} << 16, '\0');
+  in.read(head.data(), static_cast<std::streamsize>(head.size()));
+  head.resize(static_cast<std::size_t>(in.gcount()));
+  return LooksLikeFieldBook(head);
+}
+
 BookOrError ParseFieldBook(std::string_view bytes, std::string_view file_name) {
   return Reader(file_name).Read(bytes);
 }

@@ -95,19 +95,18 @@ BookValues ValuesOf(const Reduction& reduction) {
   return out;
 }
 
-BookUi::BookUi(Ui& inner, BookValues values) : inner_(inner), values_(std::move(values)) {}
-
-std::string BookUi::InputBox(std::string_view prompt, std::string_view suggested) {
+std::optional<std::string> BookAnswers::Offer(std::string_view prompt) {
   std::string name;
   bool confirmation = false;
   if (prompt == texts::NPrompt) {
     points_ = triangle_ = 0;
+    used_ = true;
     name = "N";
   } else if (prompt == texts::NamePrompt) {
     name = "D" + std::to_string(++points_);
   } else if (prompt == PacingPrompt) {
     answered_last_ = false;
-    return {};
+    return std::string();
   } else {
     for (const Asked& value : StartingData()) {
       if (prompt == value.texts.prompt) name = value.name;
@@ -126,11 +125,16 @@ std::string BookUi::InputBox(std::string_view prompt, std::string_view suggested
   // A value the book gave is confirmed with Enter.
   if (confirmation && answered_last_) {
     answered_last_ = false;
-    return {};
+    return std::string();
   }
   const auto found = name.empty() ? values_.values.end() : values_.values.find(name);
   answered_last_ = found != values_.values.end();
   if (answered_last_) return found->second;
+  return std::nullopt;
+}
+
+std::string BookUi::InputBox(std::string_view prompt, std::string_view suggested) {
+  if (auto answer = answers_.Offer(prompt)) return std::move(*answer);
   return inner_.InputBox(prompt, suggested);
 }
 
