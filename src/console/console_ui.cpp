@@ -85,6 +85,9 @@ std::string ConsoleUi::InputBox(std::string_view prompt, std::string_view /*sugg
   if (answers_ != nullptr) {
     if (auto answer = answers_->Offer(prompt)) return std::move(*answer);
   }
+  if (book_ != nullptr) {
+    if (auto answer = book_->Offer(prompt)) return std::move(*answer);
+  }
   return ReadLine().value_or(std::string());  // end of input answers as Cancel does
 }
 
@@ -101,6 +104,7 @@ bool ConsoleUi::WaitForCommand() {
   for (;;) {
     Line("> 1 = 计 算, 2 = 结 束", "");
     if (answers_ != nullptr && !answers_->Exhausted()) return true;
+    if (book_ != nullptr && !book_->Used()) return true;
     const auto command = ReadLine();
     if (!command || *command == "2") return false;
     if (*command == "1") return true;
@@ -139,9 +143,10 @@ void ErrorLine(int fd, std::string_view message) { WriteAll(fd, std::string(mess
 
 // The report, the points and the angles of a completed computation, where
 // the options ask for them.
-void WriteResults(const Results& results, const ConsoleOptions& options, int err_fd) {
+void WriteResults(const Results& results, const ConsoleOptions& options, int err_fd,
+                  const fieldbook::Reduction* book) {
   if (options.report.empty() && options.csv.empty() && options.angles.empty()) return;
-  const ReportFiles files = ReportOf(results, options.grade, QUORVEL_VERSION);
+  const ReportFiles files = ReportOf(results, options.grade, QUORVEL_VERSION, book);
   if (files.refusal) {
     ErrorLine(err_fd, files.refusal.text);
     return;
@@ -179,6 +184,15 @@ int RunConsole(int in_fd, int out_fd, const ConsoleOptions& options, int err_fd)
     }
     answers.emplace(std::move(edited.replies));
   }
+  std::optional<fieldbook::Reduction> book;
+  if (!options.fieldbook.empty()) {
+    fieldbook::ReductionOrError reduced = fieldbook::ReduceFieldBookFile(FileNamed(options.fieldbook));
+    if (!reduced.ok()) {
+      ErrorLine(err_fd, reduced.error);
+      return 2;
+    }
+    book = std::move(reduced.reduction);
+  }
   std::optional<Journal> journal;
   if (!options.record.empty()) {
     JournalOptions journal_options;
@@ -193,15 +207,28 @@ int RunConsole(int in_fd, int out_fd, const ConsoleOptions& options, int err_fd)
 
   ConsoleUi console(in_fd, out_fd);
   if (answers) console.AnswerFrom(&*answers);
+  std::optional<fieldbook::BookAnswers> book_answers;
+  if (book) {
+    // Each exceeded station check a line, before anything is computed.
+    const std::optional<int> grade = options.grade ? fieldbook::GradeIndex(NameOf(*options.grade)) : std::nullopt;
+    const fieldbook::BookChecks checks = fieldbook::CheckBook(*book, grade);
+    for (const fieldbook::CheckFailure& failure : checks.Told().failures)
+      ErrorLine(err_fd, fieldbook::FailureText(failure, checks.Told().grade, book->book.instrument));
+    book_answers.emplace(fieldbook::ValuesOf(*book));
+    console.AnswerFrom(&*book_answers);
+  }
   std::optional<RecordingUi> recording;
   if (journal) recording.emplace(console, &*journal);
   Ui& ui = recording ? static_cast<Ui&>(*recording) : console;
   Network net;
   while (console.WaitForCommand()) {
+    // The book answers its one computation; a later one is typed.
+    const bool from_book = book_answers && !book_answers->Used();
     const Results results = Command1_Click(ui, net);
+    if (book_answers) console.AnswerFrom(static_cast<fieldbook::BookAnswers*>(nullptr));
     if (results.complete) {
       console.Flush();  // the transcript first, then whatever the files say
-      WriteResults(results, options, err_fd);
+      WriteResults(results, options, err_fd, from_book ? &*book : nullptr);
     }
   }
   console.Flush();

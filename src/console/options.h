@@ -2,7 +2,7 @@
 // The terminal front end's command line:
 //
 //   quorvel-console [--record FILE] [--replies FILE [--set NAME=VALUE]... [--table]]
-//                   [--report FILE] [--csv FILE] [--angles FILE] [--grade G]
+//                   [--fieldbook BOOK] [--report FILE] [--csv FILE] [--angles FILE] [--grade G]
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +15,7 @@ namespace quorvel {
 struct ConsoleOptions {
   std::string record;    // every reply of this run, kept as it is read
   std::string replies;   // answers the dialogs while its prompts match
+  std::string fieldbook; // one computation answered from a direction-method field book
   std::string report;    // the HTML report after every completed computation
   std::string csv;       // the points after every completed computation
   std::string angles;    // the angles, their corrections and tests, after every completed computation
