@@ -11,6 +11,7 @@
 #include "core/numbers.h"
 #include "report/format.h"
 #include "report/report.h"
+#include "report/stations.h"
 
 namespace quorvel {
 
@@ -55,6 +56,7 @@ table.tri th { padding-left: 2px; padding-right: 2px; white-space: nowrap; }
 table.tri caption { text-align: left; padding: 0 0 2px; caption-side: top; }
 table.tri caption .w { float: right; }
 table.tri th { text-align: center; }
+table.station { font-size: 13px; margin-bottom: 4px; }
 table.tri.over { outline: 2px solid #c62828; outline-offset: 1px; }
 .over-text, .fail { color: #b71c1c; font-weight: 700; }
 td.fail { background: #fde7e7; }
@@ -646,6 +648,11 @@ void Blunders(std::string& h, const NetworkShape& s, const Analysis& a, std::opt
 }  // namespace
 
 std::string ReportHtml(const Results& results, std::optional<Grade> chosen, std::string_view version) {
+  return ReportHtml(results, chosen, version, nullptr);
+}
+
+std::string ReportHtml(const Results& results, std::optional<Grade> chosen, std::string_view version,
+                       const fieldbook::Reduction* book) {
   const NetworkShape shape = report::ShapeOf(results);
   const ToleranceCheck check = CheckTolerances(results);
   const Grade reference = MarkingGrade(check, chosen);
@@ -665,6 +672,7 @@ std::string ReportHtml(const Results& results, std::optional<Grade> chosen, std:
   h += "</style>\n</head>\n<body>\n";
   Header(h, results, version);
   StartingData(h, results);
+  if (book != nullptr) report::StationReduction(h, *book, chosen);
   Triangles(h, results, shape, marked, LimitsOf(reference), analysis);
   Figures(h, results);
   Points(h, results, shape);

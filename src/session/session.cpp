@@ -154,10 +154,9 @@ Notice Session::ReportRefusal() const {
 
 ReportFiles ReportOf(const Results& results, std::optional<Grade> grade, std::string_view version,
                      const fieldbook::Reduction* book) {
-  (void)book;
   ReportFiles files;
   try {
-    files.html = ReportHtml(results, grade, version);
+    files.html = ReportHtml(results, grade, version, book);
     files.points_csv = PointsCsv(results);
     files.angles_csv = AnglesCsv(results, grade);
   } catch (const std::invalid_argument& e) {

@@ -115,7 +115,9 @@ TEST(ConsoleFieldBook, WithRecordAndReport) {
   EXPECT_EQ(replies, Typed(book));
   const ConsoleRun replayed = RunConsole("", {"--replies", (folder / "r.replies").string()});
   EXPECT_EQ(testing::FirstDifference(replayed.out, run.out), "");
-  EXPECT_TRUE(std::filesystem::exists(folder / "r.html"));
+  const std::string html = testing::ReadBytes(folder / "r.html");
+  EXPECT_NE(html.find("<h2>测站平差</h2>"), std::string::npos);
+  EXPECT_NE(html.find("观测手簿符合二级（2″级仪器）的测站限差。"), std::string::npos);
   EXPECT_EQ(RunConsole("", {"--fieldbook", "a.csv", "--replies", "b.replies"}).status, 2);
 }
 

@@ -22,7 +22,7 @@ const std::map<std::string, std::set<std::string>>& Allowed() {
       {"compute", {"core", "entry", "adjust", "coords", "compute"}},
       {"record", {"core", "record"}},
       {"fieldbook", {"core", "entry", "coords", "compute", "record", "fieldbook"}},
-      {"report", {"core", "compute", "analysis", "report"}},
+      {"report", {"core", "compute", "analysis", "fieldbook", "report"}},
       {"session", {"core", "entry", "compute", "analysis", "record", "fieldbook", "report", "session"}},
       {"layout", {"layout"}},
       {"analysis", {"core", "compute", "analysis"}},

@@ -127,5 +127,53 @@ TEST(SessionBook, ExceededChecksAreInTheMessage) {
       << said.text;
 }
 
+TEST(SessionBook, TheReportShowsTheStationReductionBeforeTheAngles) {
+  TempFolder folder;
+  Session session = Fresh(folder);
+  // 2C of 20″ in the central station's first round: over 一级's 18″.
+  std::string book = Book(kOuterSide);
+  const std::size_t row = book.find(",,Q2,");
+  const std::size_t right = book.find(',', row + 5) + 1;
+  const std::size_t end = book.find('\n', right);
+  const auto reading = fieldbook::ParseFieldBook("测站,测回,目标,盘左,盘右\nO,1,T," + book.substr(row + 5, end - row - 5) + "\n", "x");
+  ASSERT_TRUE(reading.ok()) << reading.error;
+  const double r = reading.book->observations[0].right - 20;  // 2C moves by +20″
+  book.replace(right, end - right, fieldbook::DmsText(r));
+  ASSERT_EQ(session.OpenReplies(book, "book.csv").kind, Notice::Kind::Information);
+  ScriptedUi nobody(std::vector<std::string>{});
+  session.Compute(nobody);
+  ASSERT_TRUE(session.LastResults().complete);
+  const ReportFiles files = session.Report();
+  ASSERT_FALSE(files.refusal) << files.refusal.text;
+  const std::string& h = files.html;
+  const std::size_t stations = h.find("<h2>测站平差</h2>");
+  ASSERT_NE(stations, std::string::npos);
+  EXPECT_LT(stations, h.find("<section id=\"triangles\">"));
+  EXPECT_NE(h.find("观测手簿不符合一级（2″级仪器）的测站限差：1 项超限，应重测。"), std::string::npos);
+  EXPECT_NE(h.find("测站 中心点 第 1 测回 2C 互差"), std::string::npos);
+  EXPECT_NE(h.find("<td class=\"num fail\">"), std::string::npos);
+  EXPECT_NE(h.find("2C 互差"), std::string::npos);
+  // A computation typed has no station reduction.
+  ScriptedUi accepting([](std::string_view, std::string_view suggested) { return std::string(suggested); });
+  session.Recompute(accepting);
+  ASSERT_TRUE(session.LastResults().complete);
+  EXPECT_EQ(session.Report().html.find("测站平差"), std::string::npos);
+}
+
+TEST(SessionBook, ABigBookShowsTheCentralStationAndCountsTheRest) {
+  TempFolder folder;
+  Session session = Fresh(folder);
+  testing::BookOptions options;
+  options.header = "仪器,2\n等级,二级\nXa,6000\nYa,5000\nXb,0\nYb,0\nXc,5000\nYc,5000\n";
+  ASSERT_EQ(session.OpenReplies(testing::GeneratedBook(testing::PolygonGeometry(60), options), "big.csv").kind,
+            Notice::Kind::Information);
+  ScriptedUi nobody(std::vector<std::string>{});
+  session.Compute(nobody);
+  ASSERT_TRUE(session.LastResults().complete) << session.LastResults().fault;
+  const std::string h = session.Report().html;
+  EXPECT_NE(h.find("其余 60 个测站的检验全部合格，未列出。"), std::string::npos);
+  EXPECT_NE(h.find("（中心点）"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace quorvel::session_test
