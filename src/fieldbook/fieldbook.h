@@ -22,6 +22,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "core/ui.h"
@@ -131,7 +132,7 @@ struct BookNetwork {
 };
 
 struct Reduction {
-  FieldBook book;                        // the starting data and header, the rows
+  FieldBook book;                        // the starting data and header (its rows are in the stations)
   std::vector<ReducedStation> stations;  // in the order they first appear
   BookNetwork network;
 };
@@ -209,7 +210,7 @@ std::string FailureText(const CheckFailure& failure, int grade, int instrument);
 // The book's values by reply name: N, the starting data it holds, the point
 // names D1 … in the order the starting case asks them, A1 B1 C1 ….
 struct BookValues {
-  std::map<std::string, std::string> values;
+  std::unordered_map<std::string, std::string> values;
   std::vector<std::string> missing;  // starting data the book does not give, in asking order
 };
 // The starting case decides the names' order; one the book cannot decide

@@ -2,6 +2,7 @@
 // line, then one row per target and round. An instrument's file format is
 // one more file beside this one that fills the same FieldBook.
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <fstream>
 #include <iterator>
@@ -25,12 +26,23 @@ std::string_view Trim(std::string_view s) {
   return s.substr(first, last - first + 1);
 }
 
-std::vector<std::string_view> Fields(std::string_view line) {
-  std::vector<std::string_view> fields;
+// A line's comma-separated fields, trimmed; at most six are kept (a row has
+// five), `count` says how many there were.
+struct Split {
+  std::array<std::string_view, 6> field;
+  std::size_t count = 0;
+  std::size_t size() const { return count; }
+  std::string_view operator[](std::size_t k) const { return field[k]; }
+};
+
+Split Fields(std::string_view line) {
+  Split fields;
   std::size_t from = 0;
   while (true) {
     const std::size_t comma = line.find(',', from);
-    fields.push_back(Trim(line.substr(from, comma == std::string_view::npos ? std::string_view::npos : comma - from)));
+    if (fields.count < fields.field.size())
+      fields.field[fields.count] = Trim(line.substr(from, comma == std::string_view::npos ? std::string_view::npos : comma - from));
+    ++fields.count;
     if (comma == std::string_view::npos) break;
     from = comma + 1;
   }
@@ -40,7 +52,7 @@ std::vector<std::string_view> Fields(std::string_view line) {
 // What is wrong with a reading, or "" when `text` is ddd.mmss; the reading in
 // seconds of arc goes to `seconds`.
 std::string ReadDms(std::string_view text, double& seconds) {
-  const std::string shown = "读数“" + record_detail::Shown(text, 20) + "”";
+  const auto shown = [text] { return "读数“" + record_detail::Shown(text, 20) + "”"; };
   if (text.empty()) return "缺少读数";
   const std::size_t point = text.find('.');
   const std::string_view whole = text.substr(0, point);
@@ -51,18 +63,18 @@ std::string ReadDms(std::string_view text, double& seconds) {
     return true;
   };
   if (whole.empty() || whole.size() > 3 || !digits(whole) || !digits(fraction))
-    return shown + "不是 ddd.mmss 形式的角度";
+    return shown() + "不是 ddd.mmss 形式的角度";
   int degrees = 0;
   std::from_chars(whole.data(), whole.data() + whole.size(), degrees);
-  if (degrees >= 360) return shown + "的度数应小于 360";
+  if (degrees >= 360) return shown() + "的度数应小于 360";
   // Minutes and seconds are the first four digits of the fraction, missing
   // ones zero (0.3 is 0°30′); the rest are fractions of a second.
-  std::string mmss(fraction.substr(0, 4));
-  mmss.resize(4, '0');
+  char mmss[4] = {'0', '0', '0', '0'};
+  for (std::size_t k = 0; k < 4 && k < fraction.size(); ++k) mmss[k] = fraction[k];
   const int minutes = (mmss[0] - '0') * 10 + (mmss[1] - '0');
   const int secs = (mmss[2] - '0') * 10 + (mmss[3] - '0');
-  if (minutes >= 60) return shown + "的分数 " + mmss.substr(0, 2) + " 应小于 60";
-  if (secs >= 60) return shown + "的秒数 " + mmss.substr(2, 2) + " 应小于 60";
+  if (minutes >= 60) return shown() + "的分数 " + std::string(mmss, 2) + " 应小于 60";
+  if (secs >= 60) return shown() + "的秒数 " + std::string(mmss + 2, 2) + " 应小于 60";
   double part = 0, scale = 0.1;
   for (char c : fraction.substr(std::min<std::size_t>(4, fraction.size()))) {
     part += (c - '0') * scale;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <set>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "fieldbook/fieldbook.h"
 #include "record/text.h"
@@ -55,19 +56,19 @@ ReductionOrError Reduce(FieldBook book) {
   if (book.observations.empty()) return refuse(0, "没有观测");
   Reduction out;
   std::unordered_map<std::string, std::size_t> station_at;
-  std::set<std::pair<std::string, int>> seen;
-  const auto& obs = book.observations;
+  auto& obs = book.observations;
 
   for (std::size_t from = 0; from < obs.size();) {
     // One round of one station: the rows with its station and round.
     std::size_t to = from + 1;
     while (to < obs.size() && obs[to].station == obs[from].station && obs[to].round == obs[from].round) ++to;
     const Observation& first = obs[from];
-    if (!seen.emplace(first.station, first.round).second)
-      return refuse(first.line, "测站" + Quoted(first.station) + "第 " + std::to_string(first.round) + " 测回重复出现");
     const auto [at, fresh] = station_at.try_emplace(first.station, out.stations.size());
     if (fresh) out.stations.push_back({first.station, {}, {}, {}, {}});
     ReducedStation& station = out.stations[at->second];
+    for (const ReducedRound& earlier : station.rounds)
+      if (earlier.round == first.round)
+        return refuse(first.line, "测站" + Quoted(first.station) + "第 " + std::to_string(first.round) + " 测回重复出现");
 
     ReducedRound round;
     round.round = first.round;
@@ -79,10 +80,13 @@ ReductionOrError Reduce(FieldBook book) {
                                           " 个方向，第 " + std::to_string(first.round) + " 测回没有归零（最后应再照准" +
                                           Quoted(first.target) + "）");
     std::vector<std::string> targets;
+    std::unordered_set<std::string_view> in_round;
+    const bool large = to - from > 16;
+    targets.reserve(to - from);
+    round.rows.reserve(to - from);
     for (std::size_t k = from; k < to; ++k) {
-      const Observation& o = obs[k];
+      Observation& o = obs[k];
       ReducedRow row;
-      row.target = o.target;
       row.left = o.left;
       row.right = o.right;
       row.line = o.line;
@@ -94,10 +98,14 @@ ReductionOrError Reduce(FieldBook book) {
         return refuse(o.line, "盘右读数与盘左读数 ± 180° 相差超过 1°");
       row.mean = MeanOf(o.left, r);
       if (!row.closing) {
-        if (std::find(targets.begin(), targets.end(), o.target) != targets.end())
-          return refuse(o.line, "目标" + Quoted(o.target) + "在同一测回中重复");
+        // A few targets are compared; many are hashed.
+        const bool twice = large ? in_round.count(o.target) > 0
+                                 : std::find(targets.begin(), targets.end(), o.target) != targets.end();
+        if (twice) return refuse(o.line, "目标" + Quoted(o.target) + "在同一测回中重复");
         targets.push_back(o.target);
+        if (large) in_round.insert(targets.back());  // reserved: the name stays where it is
       }
+      row.target = std::move(o.target);  // the rows keep the names from here on
       round.rows.push_back(std::move(row));
     }
     if (station.targets.empty()) {
@@ -152,9 +160,11 @@ ReductionOrError Reduce(FieldBook book) {
   std::optional<std::size_t> central;
   for (std::size_t s = 0; s < out.stations.size() && !central; ++s) {
     const auto& targets = out.stations[s].targets;
+    if (targets.size() + 1 < out.stations.size()) continue;
+    const std::unordered_set<std::string_view> seen_from(targets.begin(), targets.end());
     bool all = true;
     for (std::size_t o = 0; o < out.stations.size() && all; ++o)
-      if (o != s) all = std::find(targets.begin(), targets.end(), out.stations[o].name) != targets.end();
+      if (o != s) all = seen_from.count(out.stations[o].name) > 0;
     if (all) central = s;
   }
   if (!central) return refuse(0, "没有一个测站照准了其余所有测站，找不到中心点");
@@ -170,10 +180,14 @@ ReductionOrError Reduce(FieldBook book) {
   BookNetwork& net = out.network;
   net.central = *central;
   net.outer = o.targets;
-  const double from_a = o.Direction(start);
-  std::stable_sort(net.outer.begin(), net.outer.end(), [&](const std::string& p, const std::string& q) {
-    return Wrap(o.Direction(p) - from_a) < Wrap(o.Direction(q) - from_a);
-  });
+  std::unordered_map<std::string_view, double> from_o;
+  for (std::size_t k = 0; k < o.targets.size(); ++k) from_o.emplace(o.targets[k], o.directions[k]);
+  const double from_a = from_o.at(start);
+  std::vector<std::pair<double, std::size_t>> clockwise;
+  clockwise.reserve(o.targets.size());
+  for (std::size_t k = 0; k < o.targets.size(); ++k) clockwise.emplace_back(Wrap(o.directions[k] - from_a), k);
+  std::stable_sort(clockwise.begin(), clockwise.end());
+  for (std::size_t k = 0; k < clockwise.size(); ++k) net.outer[k] = o.targets[clockwise[k].second];
   const std::size_t n = net.outer.size();
   // Each outer station sees the central point and its two neighbours.
   for (std::size_t i = 0; i < n; ++i) {
@@ -193,8 +207,10 @@ ReductionOrError Reduce(FieldBook book) {
     const ReducedStation& qn = out.stations[station_at.at(next)];
     net.angles[i - 1] = {Wrap(qp.Direction(o.name) - qp.Direction(next)),
                          Wrap(qn.Direction(prev) - qn.Direction(o.name)),
-                         Wrap(o.Direction(next) - o.Direction(prev))};
+                         Wrap(from_o.at(next) - from_o.at(prev))};
   }
+  book.observations.clear();  // the stations' rows hold them now
+  book.observations.shrink_to_fit();
   out.book = std::move(book);
   return {std::move(out), {}};
 }
