@@ -59,6 +59,11 @@ bool CheckFieldBook(std::string_view bytes) {
   for (const auto& [name, value] : values.values) {
     if (!Keepable(value)) Fail("a reply the replies file cannot hold", name);
   }
+  for (const std::string& name : values.names)
+    if (!Keepable(name)) Fail("a point name the replies file cannot hold", name);
+  for (const auto& angles : values.angles)
+    for (const std::string& a : angles)
+      if (!Keepable(a)) Fail("an angle the replies file cannot hold", a);
   if (r.network.n() <= 40) {
     const auto replies = fieldbook::BookReplies(r);
     if (replies.empty()) Fail("no replies", "");

@@ -210,8 +210,12 @@ std::string FailureText(const CheckFailure& failure, int grade, int instrument);
 // The book's values by reply name: N, the starting data it holds, the point
 // names D1 … in the order the starting case asks them, A1 B1 C1 ….
 struct BookValues {
-  std::unordered_map<std::string, std::string> values;
+  std::unordered_map<std::string, std::string> values;  // N and the starting data, by name
+  std::vector<std::string> names;                       // D1, D2, …
+  std::vector<std::array<std::string, 3>> angles;       // A_i, B_i, C_i of triangle i (from 1)
   std::vector<std::string> missing;  // starting data the book does not give, in asking order
+  // The value of a name (N, Xa …, D3, B7); nothing where the book has none.
+  const std::string* Find(std::string_view name) const;
 };
 // The starting case decides the names' order; one the book cannot decide
 // (B or C missing) is taken as the case the given values point to.
@@ -231,7 +235,7 @@ class BookAnswers {
 
  private:
   BookValues values_;
-  int points_ = 0, triangle_ = 0;
+  std::size_t points_ = 0, triangle_ = 0;
   bool answered_last_ = false;  // the last value asked was answered from the book
   bool used_ = false;
 };

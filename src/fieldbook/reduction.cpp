@@ -57,15 +57,20 @@ ReductionOrError Reduce(FieldBook book) {
   Reduction out;
   std::unordered_map<std::string, std::size_t> station_at;
   auto& obs = book.observations;
+  std::size_t last = 0;  // the station of the last round
 
   for (std::size_t from = 0; from < obs.size();) {
     // One round of one station: the rows with its station and round.
     std::size_t to = from + 1;
     while (to < obs.size() && obs[to].station == obs[from].station && obs[to].round == obs[from].round) ++to;
     const Observation& first = obs[from];
-    const auto [at, fresh] = station_at.try_emplace(first.station, out.stations.size());
-    if (fresh) out.stations.push_back({first.station, {}, {}, {}, {}});
-    ReducedStation& station = out.stations[at->second];
+    // A station's rounds usually follow one another: its place is known then.
+    if (out.stations.empty() || out.stations[last].name != first.station) {
+      const auto [at, fresh] = station_at.try_emplace(first.station, out.stations.size());
+      if (fresh) out.stations.push_back({first.station, {}, {}, {}, {}});
+      last = at->second;
+    }
+    ReducedStation& station = out.stations[last];
     for (const ReducedRound& earlier : station.rounds)
       if (earlier.round == first.round)
         return refuse(first.line, "测站" + Quoted(first.station) + "第 " + std::to_string(first.round) + " 测回重复出现");
@@ -189,9 +194,11 @@ ReductionOrError Reduce(FieldBook book) {
   std::stable_sort(clockwise.begin(), clockwise.end());
   for (std::size_t k = 0; k < clockwise.size(); ++k) net.outer[k] = o.targets[clockwise[k].second];
   const std::size_t n = net.outer.size();
+  std::vector<std::size_t> outer_at(n);
+  for (std::size_t i = 0; i < n; ++i) outer_at[i] = station_at.at(net.outer[i]);
   // Each outer station sees the central point and its two neighbours.
   for (std::size_t i = 0; i < n; ++i) {
-    const ReducedStation& q = out.stations[station_at.at(net.outer[i])];
+    const ReducedStation& q = out.stations[outer_at[i]];
     for (const std::string* needed : std::array<const std::string*, 3>{&o.name, &net.outer[(i + n - 1) % n], &net.outer[(i + 1) % n]}) {
       if (std::find(q.targets.begin(), q.targets.end(), *needed) == q.targets.end())
         return refuse(q.rounds.front().rows.front().line,
@@ -203,8 +210,8 @@ ReductionOrError Reduce(FieldBook book) {
   for (std::size_t i = 1; i <= n; ++i) {
     const std::string& prev = net.outer[i - 1];
     const std::string& next = net.outer[i % n];
-    const ReducedStation& qp = out.stations[station_at.at(prev)];
-    const ReducedStation& qn = out.stations[station_at.at(next)];
+    const ReducedStation& qp = out.stations[outer_at[i - 1]];
+    const ReducedStation& qn = out.stations[outer_at[i % n]];
     net.angles[i - 1] = {Wrap(qp.Direction(o.name) - qp.Direction(next)),
                          Wrap(qn.Direction(prev) - qn.Direction(o.name)),
                          Wrap(from_o.at(next) - from_o.at(prev))};

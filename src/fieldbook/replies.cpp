@@ -1,6 +1,7 @@
 // The book as the replies a computation asks: by name, answered in the real
 // computation's own order.
 #include <array>
+#include <charconv>
 
 #include "compute/compute.h"
 #include "core/numbers.h"
@@ -84,42 +85,60 @@ BookValues ValuesOf(const Reduction& reduction) {
     names.push_back(o);
     names.push_back(net.outer[0]);
   }
-  for (std::size_t k = 0; k < names.size(); ++k) v["D" + std::to_string(k + 1)] = names[k];
-  for (int i = 1; i <= n; ++i) {
-    const auto& angles = net.angles[static_cast<std::size_t>(i - 1)];
-    const std::string number = std::to_string(i);
-    v["A" + number] = DmsText(angles[0]);
-    v["B" + number] = DmsText(angles[1]);
-    v["C" + number] = DmsText(angles[2]);
-  }
+  out.names = std::move(names);
+  out.angles.reserve(net.angles.size());
+  for (const auto& angles : net.angles) out.angles.push_back({DmsText(angles[0]), DmsText(angles[1]), DmsText(angles[2])});
   return out;
 }
 
+const std::string* BookValues::Find(std::string_view name) const {
+  if (name.size() >= 2 && (name[0] == 'D' || name[0] == 'A' || name[0] == 'B' || name[0] == 'C')) {
+    std::size_t k = 0;
+    const auto [end, error] = std::from_chars(name.data() + 1, name.data() + name.size(), k);
+    if (error == std::errc() && end == name.data() + name.size() && k >= 1) {
+      if (name[0] == 'D') return k <= names.size() ? &names[k - 1] : nullptr;
+      if (k > angles.size()) return nullptr;
+      return &angles[k - 1][static_cast<std::size_t>(name[0] - 'A')];
+    }
+  }
+  const auto found = values.find(std::string(name));
+  return found == values.end() ? nullptr : &found->second;
+}
+
 std::optional<std::string> BookAnswers::Offer(std::string_view prompt) {
-  std::string name;
+  const std::string* value = nullptr;
+  bool named = false;
   bool confirmation = false;
   if (prompt == texts::NPrompt) {
     points_ = triangle_ = 0;
     used_ = true;
-    name = "N";
+    named = true;
+    value = values_.Find("N");
   } else if (prompt == texts::NamePrompt) {
-    name = "D" + std::to_string(++points_);
+    named = true;
+    ++points_;
+    value = points_ <= values_.names.size() ? &values_.names[points_ - 1] : nullptr;
   } else if (prompt == PacingPrompt) {
     answered_last_ = false;
     return std::string();
   } else {
-    for (const Asked& value : StartingData()) {
-      if (prompt == value.texts.prompt) name = value.name;
-      if (prompt == value.texts.confirm) confirmation = true;
-    }
-    static const std::array<std::pair<const EntryTexts*, char>, 3> angles{
-        {{&texts::AngleA, 'A'}, {&texts::AngleB, 'B'}, {&texts::AngleC, 'C'}}};
-    for (const auto& [texts, letter] : angles) {
+    static const std::array<std::pair<const EntryTexts*, std::size_t>, 3> angles{
+        {{&texts::AngleA, 0}, {&texts::AngleB, 1}, {&texts::AngleC, 2}}};
+    for (const auto& [texts, k] : angles) {
       if (prompt == texts->prompt) {
-        if (letter == 'A') ++triangle_;
-        name = letter + std::to_string(triangle_);
+        if (k == 0) ++triangle_;
+        named = true;
+        value = triangle_ >= 1 && triangle_ <= values_.angles.size() ? &values_.angles[triangle_ - 1][k] : nullptr;
       }
       if (prompt == texts->confirm) confirmation = true;
+    }
+    for (const Asked& asked : StartingData()) {
+      if (named || confirmation) break;
+      if (prompt == asked.texts.prompt) {
+        named = true;
+        value = values_.Find(asked.name);
+      }
+      if (prompt == asked.texts.confirm) confirmation = true;
     }
   }
   // A value the book gave is confirmed with Enter.
@@ -127,9 +146,8 @@ std::optional<std::string> BookAnswers::Offer(std::string_view prompt) {
     answered_last_ = false;
     return std::string();
   }
-  const auto found = name.empty() ? values_.values.end() : values_.values.find(name);
-  answered_last_ = found != values_.values.end();
-  if (answered_last_) return found->second;
+  answered_last_ = named && value != nullptr;
+  if (answered_last_) return *value;
   return std::nullopt;
 }
 
@@ -159,7 +177,7 @@ std::string BookSummary(const Reduction& reduction, const BookChecks& checks, st
   const BookValues values = ValuesOf(reduction);
   std::string given;
   for (std::string_view name : kStartingNames)
-    if (values.values.count(std::string(name))) given += " " + std::string(name);
+    if (values.Find(name) != nullptr) given += " " + std::string(name);
   if (!given.empty()) text += "\n手簿给出的起算数据：" + given.substr(1) + "。";
   if (!values.missing.empty()) {
     std::string missing;
