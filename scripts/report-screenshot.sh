@@ -10,6 +10,12 @@
 # that angle, and renders the report's point precision, plot with the error
 # ellipses and blunder detection into docs/report-blunder.png.
 #
+# Then the crew's case: twelve triangles with 12″ in B5 checked against 四等,
+# where the triangle is beyond the limit and the w-test finds nothing; checks
+# that the conclusion sends the crew back to triangle 5 and that no section
+# says nothing needs observing again, and renders the conclusion, the
+# tolerance check and the blunder detection into docs/report-conclusion.png.
+#
 # Also renders, for looking at, into build-report-screenshot/: a 40-triangle
 # network (checked for an ellipse at each new point), the azimuth (checked
 # against 三等) and central side worked examples, the whole twelve-triangle
@@ -95,6 +101,20 @@ esac
 sections "$out/twelve.html" "$out/twelve-sections.html" precision plot blunders
 shot "$out/twelve-sections.html" "$root/docs/report-blunder.png"
 shot "$out/twelve.html" "$out/twelve.png"
+
+"$build/tests/report/quorvel-network-input" outer 12 --seed 3 --noise 0.4 --blunder 5 B 12 >"$out/crew.in"
+report "$out/crew.in" "$out/crew.html" --grade 四等 >/dev/null
+first=$(grep -o '<li id="redo-1">.*</li>' "$out/crew.html" | sed 's/<[^>]*>//g; s/。.*/。/')
+case "$first" in
+  "三角形 5："*"超过四等限差 9.0″"*) echo "conclusion: $first" ;;
+  *) echo "the conclusion does not send the crew back to triangle 5: ${first:-nothing}" >&2; exit 1 ;;
+esac
+if grep -q '无需重测\|不需要重测' "$out/crew.html"; then
+  echo "crew.html says nothing needs observing again while triangle 5 fails" >&2
+  exit 1
+fi
+sections "$out/crew.html" "$out/crew-sections.html" conclusion tolerance blunders
+shot "$out/crew-sections.html" "$root/docs/report-conclusion.png"
 
 report tests/golden/gen_outer_40.in "$out/outer-40.html" >/dev/null && shot "$out/outer-40.html" "$out/outer-40.png"
 # 39 new points, each with its ellipse, and the one in the legend.

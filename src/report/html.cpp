@@ -81,6 +81,13 @@ table.blunders { font-size: 13px; }
 .verdict { font-size: 15px; font-weight: 700; margin-top: 10px; }
 .verdict.bad { color: #b71c1c; }
 .verdict.good { color: #1b5e20; }
+#conclusion { border: 2px solid #2b3a4a; border-radius: 4px; padding: 0 12px 8px; margin-top: 14px; }
+#conclusion h2 { border-bottom: none; margin-top: 8px; }
+#conclusion .verdict { margin-top: 4px; }
+ol.redo { margin: 4px 0 2px; padding-left: 2em; }
+ol.redo li { margin: 3px 0; }
+ol.redo .what { font-weight: 700; }
+ol.redo .todo { font-weight: 700; color: #b71c1c; }
 table.start td, table.start th { text-align: right; }
 table.start tbody th { text-align: left; }
 svg.plot { display: block; width: 100%; height: auto; margin: 4px 0; }
@@ -123,7 +130,7 @@ footer { margin-top: 20px; color: #666; font-size: 12px; }
   table.tri col.c-r { width: 8%; }
   table.tri col.c-stat { width: 7%; }
   .weak-tag { font-size: 6.5pt; }
-  table, svg.plot, .verdict { break-inside: avoid; }
+  table, svg.plot, .verdict, #conclusion { break-inside: avoid; }
   table.points, table.sides, table.precision, table.blunders { break-inside: auto; }
   tr { break-inside: avoid; }
   svg.plot { width: 180mm; max-width: 100%; max-height: 190mm; margin: 0 auto; }
@@ -551,7 +558,22 @@ std::string Estimated(double blunder) {
   return Signed(blunder, 1, "估计粗差") + "″（观测值" + (blunder >= 0 ? "偏大" : "偏小") + "）";
 }
 
-void Blunders(std::string& h, const NetworkShape& s, const Analysis& a, std::optional<Grade> chosen) {
+// The MDB of the angles, from the smallest to the largest.
+std::string MdbRange(const Analysis& a) {
+  const std::string low = Fixed(a.mdb_min, 1, "MDB"), high = Fixed(a.mdb_max, 1, "MDB");
+  return low == high ? "均为 " + low + "″" : "在 " + low + "″ 到 " + high + "″ 之间";
+}
+
+// What the conclusion has to say, for the sections that point to it.
+struct Conclusion {
+  Grade grade = Grade::Class2;     // the grade it speaks of: the chosen one, else the highest met, else 二级
+  bool limits_pass = false;        // that grade's every tolerance check passes
+  std::vector<std::string> redo;   // what to observe again, most certain first (HTML)
+  std::size_t stations = 0;        // of which the field book's station checks, first
+};
+
+void Blunders(std::string& h, const NetworkShape& s, const Analysis& a, std::optional<Grade> chosen,
+              const Conclusion& conclusion) {
   const bool w_test = a.test == BlunderTest::W;
   const std::size_t count = a.angles.size();
   const std::string critical = w_test ? Fixed(a.critical, 2, "临界值") : Fixed(a.critical, 3, "临界值");
@@ -565,9 +587,9 @@ void Blunders(std::string& h, const NetworkShape& s, const Analysis& a, std::opt
       text = "各条件均已闭合（测角中误差 mb 显示为 0″），改正数为零：没有可供估计 σ 的改正数，因此不作粗差检验。";
       break;
     case VerdictKind::NoBlunder:
+      // The test's own statement: what it cannot see is said, what to do is the conclusion's.
       text = "未发现粗差：全部 " + std::to_string(count) + " 个角的检验量都不超过临界值 " + critical +
-             "，不需要重测。但小于最小可发现粗差（MDB）的粗差可能检验不出：本网各角的 MDB 在 " +
-             Fixed(a.mdb_min, 1, "MDB") + "″ 到 " + Fixed(a.mdb_max, 1, "MDB") + "″ 之间。";
+             "。小于最小可发现粗差（MDB）的粗差检验不出：本网各角的 MDB " + MdbRange(a) + "。";
       break;
     case VerdictKind::Angle: {
       good = false;
@@ -603,7 +625,15 @@ void Blunders(std::string& h, const NetworkShape& s, const Analysis& a, std::opt
       break;
     }
   }
-  h += "<p class=\"verdict " + std::string(good ? "good" : "bad") + "\" id=\"blunder-verdict\">" + text + "</p>";
+  // Where something is still to be observed again, the test's finding no
+  // blunder is no all-clear: the verdict points to the conclusion instead.
+  if (!conclusion.redo.empty() && (v.kind == VerdictKind::NoBlunder || v.kind == VerdictKind::NothingToTest)) {
+    text += conclusion.limits_pass ? "但仍有需重测的观测，见" : "但限差检核不合格，需重测的观测见";
+    text += "本报告开头的<a href=\"#conclusion\">结论</a>。";
+    h += "<p class=\"verdict\" id=\"blunder-verdict\">" + text + "</p>";
+  } else {
+    h += "<p class=\"verdict " + std::string(good ? "good" : "bad") + "\" id=\"blunder-verdict\">" + text + "</p>";
+  }
 
   std::string method;
   if (w_test) {
@@ -645,18 +675,169 @@ void Blunders(std::string& h, const NetworkShape& s, const Analysis& a, std::opt
   h += "</section>\n";
 }
 
-}  // namespace
-
-std::string ReportHtml(const Results& results, std::optional<Grade> chosen, std::string_view version) {
-  return ReportHtml(results, chosen, version, nullptr);
+// One thing to observe again: what, why, and what to do.
+std::string Item(const std::string& what, const std::string& why, const std::string& todo) {
+  return "<span class=\"what\">" + what + "</span>：" + why + "。<span class=\"todo\">" + todo + "。</span>";
 }
 
-std::string ReportHtml(const Results& results, std::optional<Grade> chosen, std::string_view version,
-                       const fieldbook::Reduction* book) {
+std::string StationItem(const StationCheckFailure& f) {
+  if (f.check == "测回数") {
+    return Item("测站 " + Html(f.station), "测回数 " + Fixed(f.value, 0, "测回数") + "，少于规定的 " +
+                                               Fixed(f.limit, 0, "测回数") + " 测回",
+                "补测测回");
+  }
+  std::string what = "测站 " + Html(f.station);
+  if (f.round > 0) what += " 第 " + std::to_string(f.round) + " 测回";
+  if (!f.direction.empty()) what += "（方向 " + Html(f.direction) + "）";
+  return Item(what,
+              Html(f.check) + " " + Fixed(f.value, 1, "测站检核") + "″，超过限差 " + Fixed(f.limit, 1, "测站检核") + "″",
+              f.round > 0 ? "重测该测回" : "重测该测站");
+}
+
+// The grade the conclusion speaks of, and what to observe again, most
+// certain first: the field book's station checks (a reading over its limit
+// is a fact), the blunder test's angle, its triangles, the triangles beyond
+// the misclosure limit, the central condition, and last the figures of the
+// whole network, which no single angle mends.
+Conclusion Conclude(const Results& r, const NetworkShape& s, const ToleranceCheck& check, const Analysis& a,
+                    std::optional<Grade> chosen, const std::vector<StationCheckFailure>& stations) {
+  Conclusion c;
+  c.grade = chosen ? *chosen : check.highest ? *check.highest : Grade::Class2;
+  const GradeCheck& g = check.Of(c.grade);
+  const GradeLimits& limits = LimitsOf(c.grade);
+  c.limits_pass = g.pass;
+
+  for (const StationCheckFailure& f : stations) c.redo.push_back(StationItem(f));
+  c.stations = stations.size();
+
+  // The triangles the blunder test points into, so that a misclosure beyond
+  // the limit there is said to be the same finding.
+  std::vector<int> named;
+  const Verdict& v = a.verdict;
+  switch (v.kind) {
+    case VerdictKind::NothingToTest:
+    case VerdictKind::NoBlunder: break;
+    case VerdictKind::Angle: {
+      const AngleStatistics& x = a.angles[v.largest];
+      c.redo.push_back(Item(AngleName(x.triangle, x.angle) + "（测站 " + Html(StationOf(s, x.triangle, x.angle)) + "）",
+                            "粗差检验指出此角有粗差，估计粗差 " + Estimated(x.blunder),
+                            "重测该角；若与原观测值相符，再重测三角形 " + std::to_string(x.triangle) + " 的另外两个角"));
+      named.push_back(x.triangle);
+      break;
+    }
+    case VerdictKind::Triangle: {
+      const std::string k = std::to_string(v.triangle);
+      c.redo.push_back(Item("三角形 " + k, "粗差检验指出粗差在此三角形（占 " + Percent(v.triangle_share) +
+                                               "），分不清是哪一个角",
+                            "重测三角形 " + k + " 的全部三个角"));
+      named.push_back(v.triangle);
+      break;
+    }
+    case VerdictKind::Uncertain:
+      for (const Candidate& x : v.candidates) {
+        const std::string k = std::to_string(x.triangle);
+        c.redo.push_back(Item("三角形 " + k, "粗差检验发现粗差，可能在此三角形（占 " + Percent(x.share) + "）",
+                              "重测三角形 " + k + " 的全部三个角"));
+        named.push_back(x.triangle);
+      }
+      break;
+  }
+
+  for (const int i : g.triangles_over) {
+    const TriangleResult& t = r.triangles[static_cast<std::size_t>(i - 1)];
+    const std::string k = std::to_string(i);
+    const bool same = std::find(named.begin(), named.end(), i) != named.end();
+    c.redo.push_back(Item("三角形 " + k,
+                          "闭合差 W = " + Signed(report::Shown(t.w, 2, "三角形闭合差"), 2, "三角形闭合差") + "″，超过" +
+                              std::string(limits.name) + "限差 " + Fixed(limits.triangle_misclosure, 1, "限差") + "″",
+                          same ? "同上，重测后重新计算" : "重测三角形 " + k + " 的全部三个角"));
+  }
+
+  if (!g.w1.pass) {
+    c.redo.push_back(Item("中心点 " + Html(s.center.name) + " 的间隔角",
+                          "中心条件闭合差 w1 = " + Fixed(g.w1.value, 2, "w1") + "″，超过" + std::string(limits.name) +
+                              "限差 " + Fixed(g.w1.limit, 2, "w1 的限差") + "″，间隔角之和不闭合",
+                          "检查并重测中心点 " + Html(s.center.name) + " 的测站"));
+  }
+
+  // The figures of the whole network: the pole condition, mb, the weakest side.
+  std::vector<std::string> figures;
+  if (!g.w2.pass) {
+    figures.push_back("极条件闭合差 w2 = " + Fixed(g.w2.value, 2, "w2") + "，超过限差 " + Fixed(g.w2.limit, 2, "w2 的限差"));
+  }
+  if (!g.mb.pass) {
+    figures.push_back("测角中误差 mb = " + Fixed(g.mb.value, 2, "mb") + "″，超过 mβ " + Fixed(limits.m_beta, 1, "mβ") + "″");
+  }
+  if (!g.weakest_side.pass) {
+    figures.push_back("最弱边边长相对中误差 " + Html(r.m_text) + "，低于 1/" + NumberText(g.weakest_side.limit));
+  }
+  if (!figures.empty()) {
+    std::string why;
+    for (std::size_t i = 0; i < figures.size(); ++i) why += (i > 0 ? "；" : "") + figures[i];
+    // Alone, these are the network's own precision; beside a named fault
+    // they may be its echo, gone once it is observed again.
+    if (c.redo.empty()) {
+      c.redo.push_back(Item("全网精度（" + std::string(limits.name) + "）", why + "。这是全网的精度，重测任何单个角都不能解决",
+                            "增加测回数，或加强图形"));
+    } else {
+      c.redo.push_back(Item("全网精度（" + std::string(limits.name) + "）", why,
+                            "先重测上列各项并重新计算；仍超限时，增加测回数，或加强图形"));
+    }
+  }
+  return c;
+}
+
+void ConclusionSection(std::string& h, const Conclusion& c, const ToleranceCheck& check, const Analysis& a,
+                       std::optional<Grade> chosen) {
+  const std::string grade(NameOf(c.grade));
+  const bool redo = !c.redo.empty();
+  std::string line;
+  if (chosen) {
+    line = "按" + grade + "检核：" + (c.limits_pass ? "合格。" : "不合格。");
+    if (!c.limits_pass) {
+      line += check.highest ? "本网满足的最高等级：" + std::string(NameOf(*check.highest)) + "。"
+                            : std::string("本网不满足任何等级。");
+    }
+  } else if (check.highest) {
+    line = "未选检核等级：本网满足的最高等级为" + grade + "，按" + grade + "合格。";
+  } else {
+    line = "未选检核等级：本网不满足任何等级，按二级也不合格。";
+  }
+  if (c.limits_pass && redo) line += "但下列观测需重测。";
+
+  h += "<section id=\"conclusion\"><h2>结论</h2>";
+  h += "<p class=\"verdict " + std::string(c.limits_pass && !redo ? "good" : "bad") + "\" id=\"conclusion-grade\">" +
+       line + "</p>";
+  if (redo) {
+    h += "<p id=\"conclusion-redo\">需重测（确定的在前）：</p><ol class=\"redo\">";
+    for (std::size_t i = 0; i < c.redo.size(); ++i) {
+      h += "<li id=\"redo-" + std::to_string(i + 1) + "\">" + c.redo[i] + "</li>";
+    }
+    h += "</ol>";
+  } else {
+    std::string text = "无需重测：各项检核合格，";
+    if (a.verdict.kind == VerdictKind::NothingToTest) {
+      text += "各条件均已闭合（mb 显示为 0″），未作粗差检验。";
+    } else {
+      text += "粗差检验未发现粗差。小于最小可发现粗差（MDB）的粗差仍可能存在：本网各角的 MDB " + MdbRange(a) + "。";
+    }
+    h += "<p class=\"verdict good\" id=\"conclusion-redo\">" + text + "</p>";
+  }
+  h += "<p class=\"note\">依据：下文的“限差检核”与“粗差探测”" +
+       std::string(c.stations > 0 ? "，以及外业手簿的测站检核" : "") + "。</p></section>\n";
+}
+
+}  // namespace
+
+namespace {
+
+std::string WholeReport(const Results& results, std::optional<Grade> chosen, std::string_view version,
+                        const std::vector<StationCheckFailure>& stations, const fieldbook::Reduction* book) {
   const NetworkShape shape = report::ShapeOf(results);
   const ToleranceCheck check = CheckTolerances(results);
   const Grade reference = MarkingGrade(check, chosen);
   const Analysis analysis = Analyse(results, chosen ? std::optional<double>(LimitsOf(*chosen).m_beta) : std::nullopt);
+  const Conclusion conclusion = Conclude(results, shape, check, analysis, chosen, stations);
   std::vector<bool> marked(shape.rim.size(), false);
   for (const int i : check.Of(reference).triangles_over) marked[static_cast<std::size_t>(i - 1)] = true;
 
@@ -671,6 +852,7 @@ std::string ReportHtml(const Results& results, std::optional<Grade> chosen, std:
   h += kStyle;
   h += "</style>\n</head>\n<body>\n";
   Header(h, results, version);
+  ConclusionSection(h, conclusion, check, analysis, chosen);
   StartingData(h, results);
   if (book != nullptr) report::StationReduction(h, *book, chosen);
   Triangles(h, results, shape, marked, LimitsOf(reference), analysis);
@@ -679,9 +861,22 @@ std::string ReportHtml(const Results& results, std::optional<Grade> chosen, std:
   Precision(h, results, shape, analysis);
   Plot(h, results, shape, marked, analysis);
   Tolerances(h, results, check, chosen);
-  Blunders(h, shape, analysis, chosen);
+  Blunders(h, shape, analysis, chosen, conclusion);
   h += "<footer>由 Quorvel " + Html(version) + " 生成。</footer>\n</body>\n</html>\n";
   return h;
+}
+
+}  // namespace
+
+std::string ReportHtml(const Results& results, std::optional<Grade> chosen, std::string_view version,
+                       const std::vector<StationCheckFailure>& stations) {
+  return WholeReport(results, chosen, version, stations, nullptr);
+}
+
+std::string ReportHtml(const Results& results, std::optional<Grade> chosen, std::string_view version,
+                       const fieldbook::Reduction* book) {
+  if (book == nullptr) return WholeReport(results, chosen, version, {}, nullptr);
+  return WholeReport(results, chosen, version, report::StationFailures(*book, chosen), book);
 }
 
 }  // namespace quorvel

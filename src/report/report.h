@@ -116,9 +116,19 @@ ToleranceCheck CheckTolerances(const Results& results);
 // ---------------------------------------------------------------------------
 // The report and the points
 
+// A station round over its limit in the field book's reduction, or too few rounds.
+struct StationCheckFailure {
+  std::string station;    // the station's name as in the book
+  int round = 0;          // 1-based; 0 where the failure is the number of rounds
+  std::string check;      // "半测回归零差", "一测回内 2C 互差", "同一方向值各测回较差" or "测回数"
+  std::string direction;  // the target's name; "" where the check is not of one direction
+  double value = 0;       // seconds of arc (rounds for 测回数)
+  double limit = 0;       // likewise
+};
+
 // The whole report, UTF-8, in this order: header (Quorvel, `version`, the
 // date and time the computation began in local time, N, the starting case as
-// Text25 worded it), the starting data as typed and as read, a table per
+// Text25 worded it), the conclusion, the starting data as typed and as read, a table per
 // triangle, the condition misclosures and precision figures, the points with
 // the polygon's sides and spokes, the precision of every new point, the plot
 // of the network (inline SVG, with the error ellipses), the tolerance check,
@@ -129,11 +139,23 @@ ToleranceCheck CheckTolerances(const Results& results);
 // keep the network from the strictest grade whose other checks pass, and the
 // blunder test is Student's t with σ estimated from the other angles.
 //
+// The conclusion (结论) gives the one answer the rest supports: whether the
+// network meets the chosen grade (without one, the highest it meets), as the
+// tolerance check decides; then what to observe again, most certain first,
+// each with why: the station rounds of `stations` (the field book's checks,
+// in the order given), the angle or the triangles the blunder test names,
+// every triangle beyond the grade's misclosure limit, the central and pole
+// conditions beyond theirs, and, where mb or the weakest side fails, that
+// no single angle re-observed will mend it. Only where nothing fails and no
+// blunder is found does it say that nothing needs observing again, with the
+// range of the MDB. No other section says so.
+//
 // Every text the user typed is escaped. Precondition: results.complete;
 // otherwise, or when a value the report needs is infinite or NaN, or the
 // record is not shaped as a computation leaves it, throws
 // std::invalid_argument with a Chinese message, and nothing is produced.
-std::string ReportHtml(const Results& results, std::optional<Grade> chosen, std::string_view version);
+std::string ReportHtml(const Results& results, std::optional<Grade> chosen, std::string_view version,
+                       const std::vector<StationCheckFailure>& stations = {});
 
 // The same report of a computation from a field book (fieldbook/): its
 // station reduction (测站平差) comes before the triangles' angles, per station
@@ -141,7 +163,8 @@ std::string ReportHtml(const Results& results, std::optional<Grade> chosen, std:
 // 各测回平均方向值) and the three station checks against their limits, every
 // exceeded value in red with the word 超限, and first whether the whole book
 // meets the grade. A book of more than 40 stations shows the central station
-// and those with an exceeded check, and counts the rest. `book` may be null.
+// and those with an exceeded check, and counts the rest; the conclusion names
+// the book's exceeded checks (StationFailures). `book` may be null.
 std::string ReportHtml(const Results& results, std::optional<Grade> chosen, std::string_view version,
                        const fieldbook::Reduction* book);
 

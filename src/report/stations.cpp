@@ -127,6 +127,24 @@ void StationTable(std::string& h, const fieldbook::ReducedStation& s, const Mark
 
 }  // namespace
 
+std::vector<StationCheckFailure> StationFailures(const fieldbook::Reduction& book, std::optional<Grade> chosen) {
+  const std::optional<int> chosen_index = chosen ? fieldbook::GradeIndex(NameOf(*chosen)) : std::nullopt;
+  const fieldbook::BookChecks checks = fieldbook::CheckBook(book, chosen_index);
+  std::vector<StationCheckFailure> out;
+  for (const fieldbook::CheckFailure& f : checks.Told().failures) {
+    std::string check;
+    switch (f.check) {
+      case fieldbook::Check::HalfRoundClosure: check = "半测回归零差"; break;
+      case fieldbook::Check::TwoCRange: check = "一测回内 2C 互差"; break;
+      case fieldbook::Check::RoundSpread: check = "同一方向值各测回较差"; break;
+      case fieldbook::Check::Rounds: check = "测回数"; break;
+      case fieldbook::Check::Instrument: continue;
+    }
+    out.push_back({f.station, f.round, check, f.direction, f.value, f.limit});
+  }
+  return out;
+}
+
 void StationReduction(std::string& h, const fieldbook::Reduction& book, std::optional<Grade> chosen) {
   const std::optional<int> chosen_index = chosen ? fieldbook::GradeIndex(NameOf(*chosen)) : std::nullopt;
   const fieldbook::BookChecks checks = fieldbook::CheckBook(book, chosen_index);

@@ -120,7 +120,9 @@ TEST(BlunderReport, TheVerdictOfEachCaseTellsTheCrewWhatToReobserve) {
   EXPECT_EQ(clean.rfind("未发现粗差", 0), 0u) << clean;
   // No shares of "the one blunder" where none is found.
   EXPECT_EQ(CellsOf(ReportHtml(clean_run.results, std::nullopt, "1"), "bl-1").size(), 8u);
-  EXPECT_TRUE(Has(clean, "不需要重测")) << clean;
+  // The test's own statement; whether anything is to be observed again is the conclusion's to say.
+  EXPECT_FALSE(Has(clean, "重测")) << clean;
+  EXPECT_TRUE(Has(TextOf(ReportHtml(clean_run.results, std::nullopt, "1"), "conclusion-redo"), "无需重测"));
   EXPECT_TRUE(Has(clean, "MDB")) << clean;
   EXPECT_EQ(angle_words(clean), 0u) << clean;
 

@@ -152,7 +152,10 @@ TEST(SessionBook, TheReportShowsTheStationReductionBeforeTheAngles) {
   EXPECT_NE(h.find("观测手簿不符合一级（2″级仪器）的测站限差：1 项超限，应重测。"), std::string::npos);
   EXPECT_NE(h.find("测站 中心点 第 1 测回 2C 互差"), std::string::npos);
   EXPECT_NE(h.find("<td class=\"num fail\">"), std::string::npos);
-  EXPECT_NE(h.find("2C 互差"), std::string::npos);
+  // The conclusion, first of all, names the round to observe again.
+  const std::size_t redo = h.find("一测回内 2C 互差 ");
+  EXPECT_NE(redo, std::string::npos);
+  EXPECT_LT(redo, stations);
   // A computation typed has no station reduction.
   ScriptedUi accepting([](std::string_view, std::string_view suggested) { return std::string(suggested); });
   session.Recompute(accepting);

@@ -140,6 +140,21 @@ Polygon GenerateRing(std::mt19937& rng, int n) {
   return p;
 }
 
+Polygon RegularPolygon(int n, double radius, double x, double y) {
+  const auto size = static_cast<std::size_t>(n);
+  Polygon p;
+  p.ox = x, p.oy = y;
+  p.qx.resize(size), p.qy.resize(size);
+  p.a.assign(size + 1, 90 - 180.0 / n), p.b.assign(size + 1, 90 - 180.0 / n), p.c.assign(size + 1, 360.0 / n);
+  p.a[0] = p.b[0] = p.c[0] = 0;  // numbered from 1
+  for (std::size_t i = 0; i < size; ++i) {
+    const double az = 2 * kPi * static_cast<double>(i) / n;
+    p.qx[i] = x + radius * std::cos(az);
+    p.qy[i] = y + radius * std::sin(az);
+  }
+  return p;
+}
+
 TypedPolygon EnterPolygon(const Polygon& p, StartingCase starting, int digits, double noise, std::mt19937& rng) {
   std::normal_distribution<double> error(0, noise);
   std::vector<AngleErrors> errors(p.qx.size());

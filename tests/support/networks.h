@@ -46,6 +46,11 @@ Polygon GeneratePolygon(std::mt19937& rng, int n);
 // whatever comes of that (at 40 triangles some are narrow).
 Polygon GenerateRing(std::mt19937& rng, int n);
 
+// The regular polygon of n triangles: the outer points at `radius` from the
+// central point (x, y), Q0 due north of it and the rest clockwise; every
+// angle exact (C = 360/n, A = B = 90 - 180/n).
+Polygon RegularPolygon(int n, double radius, double x, double y);
+
 // The entry of a generated polygon in one starting case (not None), its
 // angles typed with `digits` decimals of a second and `noise` seconds of
 // error, and the points the listing must show, in order.
