@@ -100,6 +100,8 @@ class Reader {
     if (bytes.size() > kMaxRepliesBytes) return Refuse(0, "文件大于 256 MiB，不是观测手簿");
     if (bytes.starts_with(kByteOrderMark)) bytes.remove_prefix(kByteOrderMark.size());
     if (!IsUtf8(bytes)) return Refuse(0, "文件不是 UTF-8 文本");
+    // A row a line, at most: the rows are never moved as they come.
+    book_.observations.reserve(static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
     int number = 0;
     std::size_t from = 0;
     while (from < bytes.size()) {
