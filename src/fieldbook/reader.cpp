@@ -11,7 +11,7 @@
 #include "core/numbers.h"
 #include "core/utf8.h"
 #include "fieldbook/fieldbook.h"
-#include "record/text.h"
+#include "fieldbook/text.h"
 
 namespace quorvel::fieldbook {
 
@@ -52,7 +52,7 @@ Split Fields(std::string_view line) {
 // What is wrong with a reading, or "" when `text` is ddd.mmss; the reading in
 // seconds of arc goes to `seconds`.
 std::string ReadDms(std::string_view text, double& seconds) {
-  const auto shown = [text] { return "读数“" + record_detail::Shown(text, 20) + "”"; };
+  const auto shown = [text] { return "读数“" + Shown(text, 20) + "”"; };
   if (text.empty()) return "缺少读数";
   const std::size_t point = text.find('.');
   const std::string_view whole = text.substr(0, point);
@@ -92,7 +92,7 @@ bool ReadRound(std::string_view text, int& round) {
 
 class Reader {
  public:
-  explicit Reader(std::string_view file_name) : shown_(record_detail::Shown(file_name)) {
+  explicit Reader(std::string_view file_name) : shown_(Shown(file_name)) {
     book_.file_name = std::string(file_name);
   }
 
@@ -136,21 +136,21 @@ class Reader {
     if (fields.size() != 2) return "表头应为“名称,值”两项，或观测的列名“" + std::string(kColumns) + "”";
     const std::string key(fields[0]);
     const std::string_view value = fields[1];
-    if (!keys_.insert(key).second) return "表头“" + record_detail::Shown(key, 20) + "”重复";
+    if (!keys_.insert(key).second) return "表头“" + Shown(key, 20) + "”重复";
     if (key == "仪器") {
-      if (value != "1" && value != "2" && value != "6") return "仪器应为 1、2 或 6（秒级），不是“" + record_detail::Shown(value, 20) + "”";
+      if (value != "1" && value != "2" && value != "6") return "仪器应为 1、2 或 6（秒级），不是“" + Shown(value, 20) + "”";
       book_.instrument = value[0] - '0';
     } else if (key == "等级") {
       book_.grade = GradeIndex(value);
-      if (!book_.grade) return "等级应为二等、三等、四等、一级或二级，不是“" + record_detail::Shown(value, 20) + "”";
+      if (!book_.grade) return "等级应为二等、三等、四等、一级或二级，不是“" + Shown(value, 20) + "”";
     } else if (key == "起算点") {
       if (value.empty()) return "起算点的点名为空";
       book_.start = std::string(value);
     } else if (std::find(kStartingNames.begin(), kStartingNames.end(), key) != kStartingNames.end()) {
-      if (!ReadNumber(value)) return key + " 的值“" + record_detail::Shown(value, 20) + "”不是数";
+      if (!ReadNumber(value)) return key + " 的值“" + Shown(value, 20) + "”不是数";
       book_.starting[key] = std::string(value);
     } else {
-      return "不认识的表头“" + record_detail::Shown(key, 20) + "”";
+      return "不认识的表头“" + Shown(key, 20) + "”";
     }
     return {};
   }
@@ -170,7 +170,7 @@ class Reader {
       if (book_.observations.empty()) return "第一行观测的测回为空";
       o.round = book_.observations.back().round;
     } else if (!ReadRound(fields[1], o.round)) {
-      return "测回“" + record_detail::Shown(fields[1], 20) + "”应为正整数";
+      return "测回“" + Shown(fields[1], 20) + "”应为正整数";
     }
     if (fields[2].empty()) return "目标为空";
     o.target = std::string(fields[2]);
@@ -230,14 +230,14 @@ BookOrError ReadFieldBook(const std::filesystem::path& path) {
   const std::u8string u8 = path.u8string();
   const std::string name(u8.begin(), u8.end());
   std::ifstream in(path, std::ios::binary);
-  if (!in) return {std::nullopt, record_detail::Shown(name) + ": 无法打开文件"};
+  if (!in) return {std::nullopt, Shown(name) + ": 无法打开文件"};
   std::string bytes;
   char buffer[1 << 16];
   while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
     bytes.append(buffer, static_cast<std::size_t>(in.gcount()));
-    if (bytes.size() > kMaxRepliesBytes) return {std::nullopt, record_detail::Shown(name) + ": 文件大于 256 MiB，不是观测手簿"};
+    if (bytes.size() > kMaxRepliesBytes) return {std::nullopt, Shown(name) + ": 文件大于 256 MiB，不是观测手簿"};
   }
-  if (in.bad()) return {std::nullopt, record_detail::Shown(name) + ": 无法读取文件"};
+  if (in.bad()) return {std::nullopt, Shown(name) + ": 无法读取文件"};
   return ParseFieldBook(bytes, name);
 }
 

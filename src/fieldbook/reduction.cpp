@@ -9,7 +9,7 @@
 #include <unordered_set>
 
 #include "fieldbook/fieldbook.h"
-#include "record/text.h"
+#include "fieldbook/text.h"
 
 namespace quorvel::fieldbook {
 
@@ -41,7 +41,7 @@ struct Refusal {
   }
 };
 
-std::string Quoted(std::string_view name) { return "“" + record_detail::Shown(name, 40) + "”"; }
+std::string Quoted(std::string_view name) { return "“" + Shown(name, 40) + "”"; }
 
 }  // namespace
 
@@ -52,7 +52,7 @@ double ReducedStation::Direction(std::string_view target) const {
 }
 
 ReductionOrError Reduce(FieldBook book) {
-  const Refusal refuse{record_detail::Shown(book.file_name)};
+  const Refusal refuse{Shown(book.file_name)};
   if (book.observations.empty()) return refuse(0, "没有观测");
   Reduction out;
   std::unordered_map<std::string, std::size_t> station_at;

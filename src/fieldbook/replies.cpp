@@ -8,8 +8,7 @@
 #include "coords/coords.h"
 #include "entry/texts.h"
 #include "fieldbook/fieldbook.h"
-#include "record/journal.h"
-#include "record/text.h"
+#include "fieldbook/text.h"
 
 namespace quorvel::fieldbook {
 
@@ -46,12 +45,34 @@ Point PointOf(const FieldBook& book, const char* x, const char* y) {
   return Point::Unknown;
 }
 
-// Every dialog the book cannot answer gets the empty reply.
-struct EmptyUi final : Ui {
-  std::string InputBox(std::string_view, std::string_view) override { return {}; }
+// Every dialog the book cannot answer gets the empty reply; every dialog is
+// kept as a replies file keeps it.
+struct KeepingUi final : Ui {
+  std::string InputBox(std::string_view prompt, std::string_view) override {
+    kept.push_back({std::string(prompt), {}});
+    return {};
+  }
   void SetText(Field, std::string_view) override {}
   void SetCaption(Label, std::string_view) override {}
   void ReportError(std::string_view) override {}
+  std::vector<RecordedReply> kept;
+};
+
+// Keeps each reply the book gave in place of the empty one.
+struct BookKeepingUi final : Ui {
+  BookKeepingUi(KeepingUi& inner, BookValues values) : inner_(inner), answers_(std::move(values)) {}
+  std::string InputBox(std::string_view prompt, std::string_view suggested) override {
+    if (auto answer = answers_.Offer(prompt)) {
+      inner_.kept.push_back({std::string(prompt), *answer});
+      return std::move(*answer);
+    }
+    return inner_.InputBox(prompt, suggested);
+  }
+  void SetText(Field, std::string_view) override {}
+  void SetCaption(Label, std::string_view) override {}
+  void ReportError(std::string_view) override {}
+  KeepingUi& inner_;
+  BookAnswers answers_;
 };
 
 }  // namespace
@@ -157,12 +178,11 @@ std::string BookUi::InputBox(std::string_view prompt, std::string_view suggested
 }
 
 std::vector<RecordedReply> BookReplies(const Reduction& reduction) {
-  EmptyUi empty;
-  BookUi book(empty, ValuesOf(reduction));
-  RecordingUi recording(book, nullptr);
+  KeepingUi empty;
+  BookKeepingUi book(empty, ValuesOf(reduction));
   Network net;
-  Command1_Click(recording, net);
-  return recording.Replies();
+  Command1_Click(book, net);
+  return std::move(empty.kept);
 }
 
 std::string BookSummary(const Reduction& reduction, const BookChecks& checks, std::string_view shown_name) {
@@ -170,7 +190,7 @@ std::string BookSummary(const Reduction& reduction, const BookChecks& checks, st
   const FieldBook& book = reduction.book;
   std::size_t rounds = 0;
   for (const ReducedStation& s : reduction.stations) rounds += s.rounds.size();
-  std::string text = "已打开观测手簿“" + record_detail::Shown(shown_name) + "”：" +
+  std::string text = "已打开观测手簿“" + Shown(shown_name) + "”：" +
                      std::to_string(reduction.stations.size()) + " 个测站，" + std::to_string(rounds) + " 个测回，" +
                      std::to_string(book.instrument) + "″级仪器；中心点 " + reduction.stations[net.central].name +
                      "，" + std::to_string(net.n()) + " 个三角形，起算点 A 为 " + net.outer[0] + "。";
