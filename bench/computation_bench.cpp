@@ -21,7 +21,10 @@
 #include "core/network.h"
 #include "core/ui.h"
 #include "coords/coords.h"
+#include "fieldbook/fieldbook.h"
 #include "network_script.h"
+#include "record/replies_file.h"
+#include "support/books.h"
 
 namespace quorvel::bench {
 namespace {
@@ -262,6 +265,81 @@ void BM_Analysis(benchmark::State& state) {
   PerTriangle(state, n);
 }
 
+// A field book of N triangles, two rounds: its text and how many rows it has.
+struct Book {
+  std::string text;
+  std::size_t rows = 0;
+};
+const Book& BookOf(int n) {
+  static std::vector<std::pair<int, Book>> made;
+  for (const auto& [size, book] : made)
+    if (size == n) return book;
+  testing::BookOptions options;
+  options.header = "仪器,2\nXa,6000\nYa,5000\nXb,0\nYb,0\nXc,5000\nYc,5000\n";
+  Book book{testing::GeneratedBook(testing::PolygonGeometry(n), options), 0};
+  for (char c : book.text) book.rows += c == '\n' ? 1 : 0;
+  book.rows -= 8;  // the header and the columns' line
+  made.emplace_back(n, std::move(book));
+  return made.back().second;
+}
+
+// Reading and reducing a field book (every station, the network, its angles).
+void BM_FieldBook(benchmark::State& state) {
+  const Book& book = BookOf(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    const fieldbook::ReductionOrError reduced = fieldbook::ReduceFieldBook(book.text, "bench.csv");
+    if (!reduced.ok()) {
+      state.SkipWithError(reduced.error.c_str());
+      return;
+    }
+    benchmark::DoNotOptimize(reduced.reduction->network.angles.data());
+  }
+  state.counters["per_reading"] = benchmark::Counter(static_cast<double>(book.rows),
+                                                     benchmark::Counter::kIsIterationInvariantRate |
+                                                         benchmark::Counter::kInvert);
+}
+
+// The whole computation from the book (read, reduced, checked, every dialog
+// answered from it) and the same computation from its replies file (read,
+// every dialog answered from it): the first should cost at most 2.5 times the second.
+void BM_FieldBookComputation(benchmark::State& state) {
+  const Book& book = BookOf(static_cast<int>(state.range(0)));
+  const std::vector<std::string> none;
+  LeanUi ui(none);
+  Network net;
+  for (auto _ : state) {
+    fieldbook::ReductionOrError reduced = fieldbook::ReduceFieldBook(book.text, "bench.csv");
+    const fieldbook::BookChecks checks = fieldbook::CheckBook(*reduced.reduction, std::nullopt);
+    benchmark::DoNotOptimize(checks.highest);
+    ui.Reset();
+    fieldbook::BookUi answered(ui, fieldbook::ValuesOf(*reduced.reduction));
+    if (!ComputeNetwork(answered, net).complete) {
+      state.SkipWithError("the book's computation did not complete");
+      return;
+    }
+  }
+  PerTriangle(state, static_cast<int>(state.range(0)));
+}
+
+void BM_FieldBookRepliesFile(benchmark::State& state) {
+  const Book& book = BookOf(static_cast<int>(state.range(0)));
+  const std::string file = FormatReplies(fieldbook::BookReplies(*fieldbook::ReduceFieldBook(book.text, "b").reduction));
+  std::vector<std::string> replies;
+  LeanUi ui(replies);
+  Network net;
+  for (auto _ : state) {
+    const RepliesOrError read = ParseReplies(file, "bench.replies");
+    replies.clear();
+    for (const RecordedReply& r : read.replies) replies.push_back(r.reply);
+    ui.Reset();
+    if (!ComputeNetwork(ui, net).complete) {
+      state.SkipWithError("the replies file's computation did not complete");
+      return;
+    }
+  }
+  PerTriangle(state, static_cast<int>(state.range(0)));
+}
+
 // Each size on its own, so that the largest gets enough iterations (a whole
 // computation of 100,000 triangles takes a few tenths of a second).
 void RegisterAll() {
@@ -275,6 +353,20 @@ void RegisterAll() {
                   {"BM_Analysis", BM_Analysis}};
   for (const auto& family : families) {
     for (const int n : kSizes) {
+      benchmark::RegisterBenchmark(family.name, family.function)
+          ->Arg(n)
+          ->Unit(benchmark::kMicrosecond)
+          ->MinTime(n >= 100000 ? 2.0 : 0.5);
+    }
+  }
+  for (const int n : {12, 1000, 100000}) {
+    const struct {
+      const char* name;
+      void (*function)(benchmark::State&);
+    } books[] = {{"BM_FieldBook", BM_FieldBook},
+                 {"BM_FieldBookComputation", BM_FieldBookComputation},
+                 {"BM_FieldBookRepliesFile", BM_FieldBookRepliesFile}};
+    for (const auto& family : books) {
       benchmark::RegisterBenchmark(family.name, family.function)
           ->Arg(n)
           ->Unit(benchmark::kMicrosecond)

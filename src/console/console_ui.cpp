@@ -86,6 +86,9 @@ std::string ConsoleUi::InputBox(std::string_view prompt, std::string_view /*sugg
   if (answers_ != nullptr) {
     if (auto answer = answers_->Offer(prompt)) return std::move(*answer);
   }
+  if (book_ != nullptr) {
+    if (auto answer = book_->Offer(prompt)) return std::move(*answer);
+  }
   return ReadLine().value_or(std::string());  // end of input answers as Cancel does
 }
 
@@ -102,6 +105,7 @@ bool ConsoleUi::WaitForCommand() {
   for (;;) {
     Line("> 1 = 计 算, 2 = 结 束", "");
     if (answers_ != nullptr && !answers_->Exhausted()) return true;
+    if (book_ != nullptr && !book_->Used()) return true;
     const auto command = ReadLine();
     if (!command || *command == "2") return false;
     if (*command == "1") return true;
@@ -139,14 +143,16 @@ void ErrorLine(int fd, std::string_view message) { WriteAll(fd, std::string(mess
 #endif
 
 // The report, the points, the angles, the drawing and the CASS file of a
-// completed computation, where the options ask for them. False when the
+// completed computation, where the options ask for them (with the field
+// book's station reduction when the book answered it). False when the
 // drawing or the CASS file was not written.
-bool WriteResults(const Results& results, const ConsoleOptions& options, int err_fd) {
+bool WriteResults(const Results& results, const ConsoleOptions& options, int err_fd,
+                  const fieldbook::Reduction* book) {
   if (options.report.empty() && options.csv.empty() && options.angles.empty() && options.dxf.empty() &&
       options.dat.empty()) {
     return true;
   }
-  const ReportFiles files = ReportOf(results, options.grade, QUORVEL_VERSION);
+  const ReportFiles files = ReportOf(results, options.grade, QUORVEL_VERSION, book);
   if (files.refusal) {
     ErrorLine(err_fd, files.refusal.text);
     return options.dxf.empty() && options.dat.empty();
@@ -204,6 +210,15 @@ int RunConsole(int in_fd, int out_fd, const ConsoleOptions& options, int err_fd)
     }
     answers.emplace(std::move(edited.replies));
   }
+  std::optional<fieldbook::Reduction> book;
+  if (!options.fieldbook.empty()) {
+    fieldbook::ReductionOrError reduced = fieldbook::ReduceFieldBookFile(FileNamed(options.fieldbook));
+    if (!reduced.ok()) {
+      ErrorLine(err_fd, reduced.error);
+      return 2;
+    }
+    book = std::move(reduced.reduction);
+  }
   std::optional<Journal> journal;
   if (!options.record.empty()) {
     JournalOptions journal_options;
@@ -218,16 +233,29 @@ int RunConsole(int in_fd, int out_fd, const ConsoleOptions& options, int err_fd)
 
   ConsoleUi console(in_fd, out_fd);
   if (answers) console.AnswerFrom(&*answers);
+  std::optional<fieldbook::BookAnswers> book_answers;
+  if (book) {
+    // Each exceeded station check a line, before anything is computed.
+    const std::optional<int> grade = options.grade ? fieldbook::GradeIndex(NameOf(*options.grade)) : std::nullopt;
+    const fieldbook::BookChecks checks = fieldbook::CheckBook(*book, grade);
+    for (const fieldbook::CheckFailure& failure : checks.Told().failures)
+      ErrorLine(err_fd, fieldbook::FailureText(failure, checks.Told().grade, book->book.instrument));
+    book_answers.emplace(fieldbook::ValuesOf(*book));
+    console.AnswerFrom(&*book_answers);
+  }
   std::optional<RecordingUi> recording;
   if (journal) recording.emplace(console, &*journal);
   Ui& ui = recording ? static_cast<Ui&>(*recording) : console;
   Network net;
   bool written = true;
   while (console.WaitForCommand()) {
+    // The book answers its one computation; a later one is typed.
+    const bool from_book = book_answers && !book_answers->Used();
     const Results results = ComputeNetwork(ui, net);
+    if (book_answers) console.AnswerFrom(static_cast<fieldbook::BookAnswers*>(nullptr));
     if (results.complete) {
       console.Flush();  // the transcript first, then whatever the files say
-      written = WriteResults(results, options, err_fd) && written;
+      written = WriteResults(results, options, err_fd, from_book ? &*book : nullptr) && written;
     }
   }
   console.Flush();

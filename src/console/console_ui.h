@@ -15,6 +15,7 @@
 
 #include "console/options.h"
 #include "core/ui.h"
+#include "fieldbook/fieldbook.h"
 #include "record/replay.h"
 
 namespace quorvel {
@@ -49,10 +50,13 @@ class ConsoleUi final : public Ui {
   // Answers the dialogs from `queue` while its prompts match: the dialog's
   // line is written as usual, the reply is not read but taken from the queue.
   void AnswerFrom(ReplyQueue* queue) { answers_ = queue; }
+  // Likewise from a field book: every dialog it can answer, while set.
+  void AnswerFrom(fieldbook::BookAnswers* book) { book_ = book; }
 
   // Shows the waiting line and reads commands until one is given: true for
   // the compute command, false for the end command or end of input. While
-  // answers are left to give, the compute command is taken as given.
+  // answers are left to give (a book not used yet), the compute command is
+  // taken as given.
   bool WaitForCommand();
   void Flush();
 
@@ -64,16 +68,19 @@ class ConsoleUi final : public Ui {
   int out_fd_;
   std::string out_;
   ReplyQueue* answers_ = nullptr;
+  fieldbook::BookAnswers* book_ = nullptr;
 };
 
 // The whole program: wait, compute, wait again, until the end command; or,
 // with --help or --version, the usage or the version on out_fd and nothing else.
 // Problems with the files of the options go to err_fd as one line each: a
 // replies file that cannot be read, or a record file that cannot be made,
-// ends the program with status 2 before anything is computed; a report that
-// cannot be written is reported and the program goes on. A drawing or a CASS
-// file that cannot be written (or a point name the CASS file cannot hold) is
-// reported likewise, and the program ends with status 2.
+// ends the program with status 2 before anything is computed, as does a field
+// book that cannot be reduced; a field book's exceeded station checks are one
+// line each there before the computation; a report that cannot be written is
+// reported and the program goes on. A drawing or a CASS file that cannot be
+// written (or a point name the CASS file cannot hold) is reported likewise,
+// and the program ends with status 2.
 int RunConsole(int in_fd, int out_fd, const ConsoleOptions& options = {}, int err_fd = 2);
 
 }  // namespace quorvel

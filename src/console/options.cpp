@@ -78,6 +78,7 @@ OptionsOrError ParseOptions(int argc, const char* const* argv) {
     }
     std::string* file = option == "--record"    ? &o.record
                         : option == "--replies" ? &o.replies
+                        : option == "--fieldbook" ? &o.fieldbook
                         : option == "--report"  ? &o.report
                         : option == "--csv"     ? &o.csv
                         : option == "--angles"  ? &o.angles
@@ -111,6 +112,10 @@ OptionsOrError ParseOptions(int argc, const char* const* argv) {
         return result;
       }
     }
+  }
+  if (!o.fieldbook.empty() && !o.replies.empty()) {
+    result.error = "quorvel-console：选项 --fieldbook 与 --replies 不能一起用。" + usage;
+    return result;
   }
   if ((o.table || !o.set.empty()) && o.replies.empty()) {
     result.error = std::string("quorvel-console：选项 ") + (o.table ? "--table" : "--set") +

@@ -2,7 +2,7 @@
 // The terminal front end's command line:
 //
 //   quorvel-console [--record FILE] [--replies FILE [--set NAME=VALUE]... [--table]]
-//                   [--report FILE] [--csv FILE] [--angles FILE] [--dxf FILE] [--dat FILE] [--grade G]
+//                   [--fieldbook BOOK] [--report FILE] [--csv FILE] [--angles FILE] [--dxf FILE] [--dat FILE] [--grade G]
 //   quorvel-console --help | --version
 //
 // Every option is a row of kOptions, which both the usage line and --help
@@ -21,6 +21,7 @@ namespace quorvel {
 struct ConsoleOptions {
   std::string record;    // every reply of this run, kept as it is read
   std::string replies;   // answers the dialogs while its prompts match
+  std::string fieldbook; // one computation answered from a direction-method field book
   std::string report;    // the HTML report after every completed computation
   std::string csv;       // the points after every completed computation
   std::string angles;    // the angles, their corrections and tests, after every completed computation
@@ -49,12 +50,14 @@ struct OptionText {
 };
 
 // Every option, in the order of the usage.
-inline constexpr std::array<OptionText, 12> kOptions{{
+inline constexpr std::array<OptionText, 13> kOptions{{
     {"--record", "文件", "[--record 文件]", "把这次运行的每个回答写入新的回答文件（已有的文件不会被覆盖）"},
     {"--replies", "文件", "[--replies 文件 [--set 名称=值]… [--table]]",
      "按回答文件回答对话框，直到提示不同为止；然后从标准输入读"},
     {"--set", "名称=值", "", "与 --replies 一起：重放前把名为“名称”的回答改为“值”（可给多次）"},
     {"--table", "", "", "与 --replies 一起：列出文件中各个回答的名称与值，不计算"},
+    {"--fieldbook", "手簿", "[--fieldbook 手簿]",
+     "按方向观测法观测手簿计算一次：手簿给出的回答都由它回答，缺少的从标准输入读；超限的测站检查写在标准错误上"},
     {"--report", "文件", "[--report 文件]", "每次计算完成后，把网页报告写入文件"},
     {"--csv", "文件", "[--csv 文件]", "每次计算完成后，把各点的座标写入文件"},
     {"--angles", "文件", "[--angles 文件]", "每次计算完成后，把各角的改正数与检验写入文件"},

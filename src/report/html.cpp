@@ -11,6 +11,7 @@
 #include "core/numbers.h"
 #include "report/format.h"
 #include "report/report.h"
+#include "report/stations.h"
 
 namespace quorvel {
 
@@ -56,6 +57,7 @@ table.tri th { padding-left: 2px; padding-right: 2px; white-space: nowrap; }
 table.tri caption { text-align: left; padding: 0 0 2px; caption-side: top; }
 table.tri caption .w { float: right; }
 table.tri th { text-align: center; }
+table.station { font-size: 13px; margin-bottom: 4px; }
 table.tri.over { outline: 2px solid #c62828; outline-offset: 1px; }
 .over-text, .fail { color: #b71c1c; font-weight: 700; }
 td.fail { background: #fde7e7; }
@@ -820,8 +822,10 @@ void ConclusionSection(std::string& h, const Conclusion& c, const ToleranceCheck
 
 }  // namespace
 
-std::string ReportHtml(const Results& results, std::optional<Grade> chosen, std::string_view version,
-                       const std::vector<StationCheckFailure>& stations) {
+namespace {
+
+std::string WholeReport(const Results& results, std::optional<Grade> chosen, std::string_view version,
+                        const std::vector<StationCheckFailure>& stations, const fieldbook::Reduction* book) {
   const NetworkShape shape = report::ShapeOf(results);
   const ToleranceCheck check = CheckTolerances(results);
   const Grade reference = MarkingGrade(check, chosen);
@@ -843,6 +847,7 @@ std::string ReportHtml(const Results& results, std::optional<Grade> chosen, std:
   Header(h, results, version);
   ConclusionSection(h, conclusion, check, analysis, chosen);
   StartingData(h, results);
+  if (book != nullptr) report::StationReduction(h, *book, chosen);
   Triangles(h, results, shape, marked, LimitsOf(reference), analysis);
   Figures(h, results);
   Points(h, results, shape);
@@ -852,6 +857,19 @@ std::string ReportHtml(const Results& results, std::optional<Grade> chosen, std:
   Blunders(h, shape, analysis, chosen, conclusion);
   h += "<footer>由 Quorvel " + Html(version) + " 生成。</footer>\n</body>\n</html>\n";
   return h;
+}
+
+}  // namespace
+
+std::string ReportHtml(const Results& results, std::optional<Grade> chosen, std::string_view version,
+                       const std::vector<StationCheckFailure>& stations) {
+  return WholeReport(results, chosen, version, stations, nullptr);
+}
+
+std::string ReportHtml(const Results& results, std::optional<Grade> chosen, std::string_view version,
+                       const fieldbook::Reduction* book) {
+  if (book == nullptr) return WholeReport(results, chosen, version, {}, nullptr);
+  return WholeReport(results, chosen, version, report::StationFailures(*book, chosen), book);
 }
 
 }  // namespace quorvel

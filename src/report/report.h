@@ -27,6 +27,10 @@
 
 namespace quorvel {
 
+namespace fieldbook {
+struct Reduction;
+}
+
 // ---------------------------------------------------------------------------
 // Survey grades
 
@@ -151,6 +155,17 @@ struct StationCheckFailure {
 // std::invalid_argument with a Chinese message, and nothing is produced.
 std::string ReportHtml(const Results& results, std::optional<Grade> chosen, std::string_view version,
                        const std::vector<StationCheckFailure>& stations = {});
+
+// The same report of a computation from a field book (fieldbook/): its
+// station reduction (测站平差) comes before the triangles' angles, per station
+// the classic table (测回, 目标, 盘左, 盘右, 2C, 平均读数, 归零方向值,
+// 各测回平均方向值) and the three station checks against their limits, every
+// exceeded value in red with the word 超限, and first whether the whole book
+// meets the grade. A book of more than 40 stations shows the central station
+// and those with an exceeded check, and counts the rest; the conclusion names
+// the book's exceeded checks (StationFailures). `book` may be null.
+std::string ReportHtml(const Results& results, std::optional<Grade> chosen, std::string_view version,
+                       const fieldbook::Reduction* book);
 
 // The points as CSV: UTF-8 with a byte-order mark, CRLF line ends, the header
 // line 点名,X,Y,类型,mx,my,mp,E,F,φ, then the known points (A, then B or C)

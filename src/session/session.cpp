@@ -62,14 +62,26 @@ void Session::Run(Ui& ui, std::vector<RecordedReply> replies, bool answer) {
       Tell(journal.error);
     }
   }
+  // A field book answers what it holds below everything else: the journal
+  // keeps its replies as if typed, and what it lacks is asked as usual.
+  std::optional<fieldbook::BookUi> book;
+  if (book_pending_) book.emplace(ui, fieldbook::ValuesOf(*book_));
+  Ui& asked = book ? static_cast<Ui&>(*book) : ui;
+  if (book_pending_) {
+    last_book_ = std::move(book_);
+  } else {
+    last_book_.reset();
+  }
+  book_.reset();
+  book_pending_ = false;
   // The journal keeps what the computation was given, shown or answered.
   if (answer) {
-    AnsweringUi answering(ui, ReplyQueue(std::move(replies)));
+    AnsweringUi answering(asked, ReplyQueue(std::move(replies)));
     RecordingUi recording(answering, journal.journal ? &*journal.journal : nullptr);
     results_ = ComputeNetwork(recording, net_);
     last_replies_ = recording.Replies();
   } else {
-    RecordingUi recording(ui, journal.journal ? &*journal.journal : nullptr);
+    RecordingUi recording(asked, journal.journal ? &*journal.journal : nullptr);
     SuggestingUi suggesting(recording, ReplyQueue(std::move(replies)));
     results_ = ComputeNetwork(suggesting, net_);
     last_replies_ = recording.Replies();
@@ -77,11 +89,37 @@ void Session::Run(Ui& ui, std::vector<RecordedReply> replies, bool answer) {
 }
 
 Notice Session::OpenReplies(const std::filesystem::path& path) {
+  if (fieldbook::IsFieldBookFile(path)) return OpenFieldBook(path);
   return Offer(ReadRepliesFile(path), Shown(path.filename()));
 }
 
 Notice Session::OpenReplies(std::string_view bytes, std::string_view file_name) {
+  if (fieldbook::LooksLikeFieldBook(bytes)) return OpenFieldBook(bytes, file_name);
   return Offer(ParseReplies(bytes, file_name), record_detail::Shown(file_name));
+}
+
+Notice Session::OpenFieldBook(const std::filesystem::path& path) {
+  return OfferBook(fieldbook::ReduceFieldBookFile(path), Shown(path.filename()));
+}
+
+Notice Session::OpenFieldBook(std::string_view bytes, std::string_view file_name) {
+  return OfferBook(fieldbook::ReduceFieldBook(bytes, file_name), record_detail::Shown(file_name));
+}
+
+Notice Session::OfferBook(fieldbook::ReductionOrError reduced, std::string_view shown_name) {
+  if (!reduced.ok()) return Warning(std::string(session::kBookRefused) + reduced.error);
+  const std::optional<Grade> grade = ChosenGrade();
+  const std::optional<int> grade_index =
+      grade ? fieldbook::GradeIndex(NameOf(*grade)) : std::optional<int>();
+  const fieldbook::BookChecks checks = fieldbook::CheckBook(*reduced.reduction, grade_index);
+  std::string text = fieldbook::BookSummary(*reduced.reduction, checks, shown_name);
+  text += "\n";
+  text += session::kBookOpened;
+  last_replies_ = fieldbook::BookReplies(*reduced.reduction);
+  offered_ = last_replies_;
+  book_ = std::move(reduced.reduction);
+  book_pending_ = true;
+  return Said(Notice::Kind::Information, std::move(text));
 }
 
 Notice Session::Offer(RepliesOrError read, std::string_view shown_name) {
@@ -89,6 +127,8 @@ Notice Session::Offer(RepliesOrError read, std::string_view shown_name) {
   const std::size_t count = read.replies.size();
   last_replies_ = read.replies;
   offered_ = std::move(read.replies);
+  book_.reset();
+  book_pending_ = false;
   return Said(Notice::Kind::Information, session::RepliesOpened(shown_name, count));
 }
 
@@ -112,10 +152,11 @@ Notice Session::ReportRefusal() const {
   return Warning(results_.started == 0 ? session::kNoComputation : session::kIncompleteComputation);
 }
 
-ReportFiles ReportOf(const Results& results, std::optional<Grade> grade, std::string_view version) {
+ReportFiles ReportOf(const Results& results, std::optional<Grade> grade, std::string_view version,
+                     const fieldbook::Reduction* book) {
   ReportFiles files;
   try {
-    files.html = ReportHtml(results, grade, version);
+    files.html = ReportHtml(results, grade, version, book);
     files.points_csv = PointsCsv(results);
     files.angles_csv = AnglesCsv(results, grade);
     files.dxf = NetworkDxf(results);
@@ -136,7 +177,7 @@ ReportFiles Session::FilesFor(const std::filesystem::path& report) const {
     refused.refusal = std::move(why);
     return refused;
   }
-  ReportFiles files = ReportOf(results_, ChosenGrade(), setup_.version);
+  ReportFiles files = ReportOf(results_, ChosenGrade(), setup_.version, LastBook());
   if (files.dat_refused) {
     refused.refusal = Warning(DatRefusal(*files.dat_refused, Shown(DatBeside(report))));
     return refused;

@@ -24,6 +24,7 @@
 #include "compute/results.h"
 #include "core/network.h"
 #include "core/ui.h"
+#include "fieldbook/fieldbook.h"
 #include "record/replies_file.h"
 #include "report/report.h"
 #include "session/reply_names.h"
@@ -84,7 +85,9 @@ struct ReportFiles {
 // The report of a complete computation's results against `grade`, its
 // points and its angles; refused (a warning) for results that cannot make a
 // report.
-ReportFiles ReportOf(const Results& results, std::optional<Grade> grade, std::string_view version);
+// With `book`, the report shows its station reduction (测站平差) as well.
+ReportFiles ReportOf(const Results& results, std::optional<Grade> grade, std::string_view version,
+                     const fieldbook::Reduction* book = nullptr);
 
 // The replies of the last computation as a replies file.
 struct RepliesText {
@@ -116,10 +119,25 @@ class Session {
   // A replies file, whose replies the next computation offers (and F5 after
   // it). A file that cannot be read is a warning with the reader's message,
   // and nothing changes; a file read is said with its name and its count.
+  // A file whose content is a field book is opened as one (OpenFieldBook).
   Notice OpenReplies(const std::filesystem::path& path);
   // The same for a file's bytes (a file the page was given); `file_name`
   // names it in the messages.
   Notice OpenReplies(std::string_view bytes, std::string_view file_name);
+
+  // A field book: reduced and checked; its replies become the last replies
+  // (the replies table shows them), and the next computation is answered
+  // from the book wherever it can be, only what the book lacks being asked.
+  // A book that cannot be reduced is a warning naming the file and the line,
+  // and nothing changes; a book read is said with what it holds and every
+  // exceeded station check.
+  Notice OpenFieldBook(const std::filesystem::path& path);
+  Notice OpenFieldBook(std::string_view bytes, std::string_view file_name);
+  // Whether the last file opened was a field book whose computation is still
+  // to come (the windows then open the replies table).
+  bool BookPending() const { return book_pending_; }
+  // The field book of the last computation, when it came from one.
+  const fieldbook::Reduction* LastBook() const { return last_book_ ? &*last_book_ : nullptr; }
 
   // The last replies (of the last computation, or of the replies file opened
   // since) as a replies file; refused when there are none, or when the
@@ -179,12 +197,16 @@ class Session {
   void Run(Ui& ui, std::vector<RecordedReply> replies, bool answer);
   // The replies read, offered to the next computation; or why not.
   Notice Offer(RepliesOrError read, std::string_view shown_name);
+  Notice OfferBook(fieldbook::ReductionOrError reduced, std::string_view shown_name);
 
   SessionSetup setup_;
   Network net_;
   Results results_;
   std::vector<RecordedReply> last_replies_;
   std::vector<RecordedReply> offered_;
+  std::optional<fieldbook::Reduction> book_;       // the field book opened last
+  bool book_pending_ = false;                      // and its computation still to come
+  std::optional<fieldbook::Reduction> last_book_;  // the book of the last computation
   std::optional<Grade> grade_;   // where there is no store to keep it
   std::string journal_refused_;  // the last reason a journal could not be made, once told
 };

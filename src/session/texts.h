@@ -47,6 +47,7 @@ struct FileKind {
   std::string_view pattern;
 };
 inline constexpr FileKind kRepliesFiles{"回答文件", "*.replies"};
+inline constexpr FileKind kFieldBookFiles{"观测手簿", "*.csv"};
 inline constexpr FileKind kAllFiles{"所有文件", "*"};
 inline constexpr FileKind kReportFiles{"网页报告", "*.html"};
 
@@ -73,6 +74,9 @@ inline constexpr std::string_view kTableCompute = "计 算";
 inline constexpr std::string_view kNoTable = "还没有回答可以列表：请先计算一次，或打开回答文件。";
 inline constexpr std::string_view kNoReplies = "还没有可保存的回答：请先计算一次。";
 inline constexpr std::string_view kRepliesNotKeepable = "有回答含有换行符，回答文件无法保存它。";
+inline constexpr std::string_view kBookRefused = "无法读取观测手簿：";
+inline constexpr std::string_view kBookOpened =
+    "回答表（F6）中是手簿给出的回答：核对后按 Ctrl+Enter 或“计 算”计算；手簿没有的回答计算时逐个询问。";
 inline constexpr std::string_view kNoComputation = "还没有计算，没有报告可以保存。";
 inline constexpr std::string_view kIncompleteComputation = "上一次计算没有完成，没有报告可以保存。";
 

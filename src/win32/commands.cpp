@@ -265,15 +265,29 @@ void Form1::RepliesTableDialog() {
 
 bool Form1::OpenReplies(const fs::path& path) {
   const Notice said = session_.OpenReplies(path);
+  // A field book is told and its replies shown for review, however it came.
+  if (session_.BookPending()) return OpenedBook(said);
   // Opened by a drop or the command line: only a refusal is worth a message.
   return said.kind == Notice::Kind::Warning ? Show(said) : true;
 }
 
+bool Form1::OpenedBook(const Notice& said) {
+  Show(said);
+  RepliesTableDialog();
+  return true;
+}
+
 void Form1::OpenRepliesDialog() {
   const fs::path path = ChooseFile(hwnd_, false, session::kOpenRepliesTitle,
-                                   Filter({session::kRepliesFiles, session::kAllFiles}), L"replies",
-                                   session_.MakeJournalFolder(), L"");
-  if (!path.empty()) Show(session_.OpenReplies(path));
+                                   Filter({session::kRepliesFiles, session::kFieldBookFiles, session::kAllFiles}),
+                                   L"replies", session_.MakeJournalFolder(), L"");
+  if (path.empty()) return;
+  const Notice said = session_.OpenReplies(path);
+  if (session_.BookPending()) {
+    OpenedBook(said);
+  } else {
+    Show(said);
+  }
 }
 
 bool Form1::SaveReplies(const fs::path& path) { return Show(session_.SaveReplies(path)); }

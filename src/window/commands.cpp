@@ -173,15 +173,30 @@ void Form1::RepliesTableDialog() {
 
 bool Form1::OpenReplies(const QString& path) {
   const Notice said = session_.OpenReplies(PathOf(path));
+  // A field book is told and its replies shown for review, however it came.
+  if (session_.BookPending()) return OpenedBook(said);
   // Opened by a drop or the command line: only a refusal is worth a message.
   return said.kind == Notice::Kind::Warning ? Show(said) : true;
+}
+
+bool Form1::OpenedBook(const Notice& said) {
+  Show(said);
+  RepliesTableDialog();
+  return true;
 }
 
 void Form1::OpenRepliesDialog() {
   const QString path = QFileDialog::getOpenFileName(this, Q(session::kOpenRepliesTitle),
                                                     QPath(session_.MakeJournalFolder()),
-                                                    Filter({session::kRepliesFiles, session::kAllFiles}));
-  if (!path.isEmpty()) Show(session_.OpenReplies(PathOf(path)));
+                                                    Filter({session::kRepliesFiles, session::kFieldBookFiles,
+                                                            session::kAllFiles}));
+  if (path.isEmpty()) return;
+  const Notice said = session_.OpenReplies(PathOf(path));
+  if (session_.BookPending()) {
+    OpenedBook(said);
+  } else {
+    Show(said);
+  }
 }
 
 bool Form1::SaveReplies(const QString& path) { return Show(session_.SaveReplies(PathOf(path))); }

@@ -36,7 +36,7 @@ using testing::TempFolder;
 
 const std::string kWaiting = "> 1 = 计 算, 2 = 结 束";
 const std::string kUsage =
-    "用法：quorvel-console [--record 文件] [--replies 文件 [--set 名称=值]… [--table]] [--report 文件] "
+    "用法：quorvel-console [--record 文件] [--replies 文件 [--set 名称=值]… [--table]] [--fieldbook 手簿] [--report 文件] "
     "[--csv 文件] [--angles 文件] [--dxf 文件] [--dat 文件] [--grade 二等|三等|四等|一级|二级]";
 
 std::size_t Count(const std::string& text, char c) {
@@ -244,8 +244,9 @@ TEST(BadOptions, EndTheProgramWithTheUsageLine) {
 // --help and --version: standard output, status 0, nothing computed.
 
 TEST(HelpAndVersion, HelpPrintsTheUsageAndEveryOptionOnALineOfItsOwn) {
-  const std::vector<std::string> options{"--record", "--replies", "--set",   "--table", "--report", "--csv",
-                                         "--angles", "--dxf",     "--dat",   "--grade", "--help",   "--version"};
+  const std::vector<std::string> options{"--record", "--replies", "--set", "--table", "--fieldbook",
+                                         "--report", "--csv",     "--angles", "--dxf", "--dat",
+                                         "--grade",  "--help",    "--version"};
   // Wherever --help stands, and whatever standard input holds.
   for (const auto& args : std::vector<std::vector<std::string>>{{"--help"}, {"--grade", "三等", "--help", "--bad"}}) {
     SCOPED_TRACE(::testing::PrintToString(args));
@@ -271,7 +272,7 @@ TEST(HelpAndVersion, EveryOptionTheHelpListsIsUnderstood) {
     const std::size_t after = 2 + option.size();
     listed.emplace_back(option, line.size() > after + 1 && line[after + 1] != ' ');
   }
-  ASSERT_EQ(listed.size(), 12u) << help.out;
+  ASSERT_EQ(listed.size(), 13u) << help.out;
   for (const auto& [option, takes_value] : listed) {
     TempFolder folder;
     std::vector<std::string> args{option};

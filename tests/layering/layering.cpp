@@ -22,8 +22,9 @@ const std::map<std::string, std::set<std::string>>& Allowed() {
       {"compute", {"core", "entry", "adjust", "coords", "compute"}},
       {"files", {"files"}},
       {"record", {"core", "files", "record"}},
-      {"report", {"core", "compute", "analysis", "report"}},
-      {"session", {"core", "entry", "compute", "analysis", "files", "record", "report", "session"}},
+      {"fieldbook", {"core", "entry", "coords", "compute", "record", "fieldbook"}},
+      {"report", {"core", "compute", "analysis", "fieldbook", "report"}},
+      {"session", {"core", "entry", "compute", "analysis", "files", "record", "fieldbook", "report", "session"}},
       {"layout", {"layout"}},
       {"analysis", {"core", "compute", "analysis"}},
   };
@@ -33,9 +34,9 @@ const std::map<std::string, std::set<std::string>>& Allowed() {
 // The project's folders, whether or not they exist yet: an include of
 // record/ or report/ is a breach even before those folders are there.
 const std::set<std::string>& KnownLayers() {
-  static const std::set<std::string> layers{"core",    "entry",  "adjust",  "coords", "compute",
-                                            "analysis", "files", "record",  "report", "session",
-                                            "layout",  "console", "window", "win32",  "web"};
+  static const std::set<std::string> layers{"core",   "entry",     "adjust", "coords",  "compute",
+                                            "analysis", "files", "record", "fieldbook", "report",
+                                            "session", "layout", "console", "window", "win32",  "web"};
   return layers;
 }
 

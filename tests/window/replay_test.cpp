@@ -29,6 +29,7 @@
 #include "network_script.h"
 #include "session/reply_names.h"
 #include "support/console_runner.h"
+#include "support/books.h"
 #include "support/networks.h"
 #include "window_run.h"
 
@@ -225,6 +226,41 @@ class ReplayTest final : public QObject {
     QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&dropped, &drop);
     QVERIFY(dropped.LastReplies() == typed.LastReplies());
+  }
+
+  // A field book opened: one message says what it holds, the replies table
+  // comes up filled with its values, Ctrl+Enter computes without a dialog,
+  // and the window shows what the terminal shows for --fieldbook.
+  void aFieldBookIsToldAndItsTableComputes() {
+    QTemporaryDir dir;
+    quorvel::testing::BookOptions options;
+    options.header = "仪器,2\n等级,一级\nXa,6000\nYa,5000\nXb,5611.735\nYb,5972.783\nXc,0\nYc,0\n";
+    const std::string book = quorvel::testing::GeneratedBook(quorvel::testing::PolygonGeometry(5), options);
+    const QString path = WriteFile(dir, QStringLiteral("手簿.csv"), QByteArray::fromStdString(book));
+    QVERIFY(!path.isEmpty());
+    Form1 form;
+    QVERIFY(Show(form));
+    DialogDriver none(form, {});
+    int rows = 0;
+    DriveTable(form, [&](quorvel::RepliesTable& table) {
+      rows = table.Table()->model()->rowCount();
+      QTest::keyClick(table.SearchBox(), Qt::Key_Return, Qt::ControlModifier);
+    });
+    QVERIFY(form.OpenReplies(path));
+    QCOMPARE(none.messages.size(), std::size_t{1});
+    QVERIFY2(none.messages.front().text.contains(QStringLiteral("已打开观测手簿“手簿.csv”")),
+             qPrintable(none.messages.front().text));
+    QCOMPARE(rows, 27);  // N, six coordinates, five names, fifteen angles
+    QVERIFY(none.dialogs.empty());
+    const quorvel::testing::ConsoleRun run =
+        quorvel::testing::RunConsole("", {"--fieldbook", PathOf(path).string()});
+    QCOMPARE(run.status, 0);
+    quorvel::testing::WindowState expected = StateOf(Form1());
+    for (const QString& line : QString::fromStdString(run.out).split('\n')) {
+      const qsizetype eq = line.indexOf(" = ");
+      if ((line.startsWith("Text") || line.startsWith("Label")) && eq > 0) expected[line.left(eq)] = line.mid(eq + 3);
+    }
+    QCOMPARE(StateOf(form), expected);
   }
 
   // A refusal of the session reaches a message box, and the window is as it was.

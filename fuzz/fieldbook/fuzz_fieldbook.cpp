@@ -1,0 +1,89 @@
+// Arbitrary bytes through the field book's reader and reduction. A book is
+// either reduced or refused with one message: one line, valid UTF-8, naming
+// the file. A book reduced has every direction and angle within the circle,
+// checks against every grade, replies whose angles read back as ddd.mmss,
+// and (for a small network) a computation that runs from its replies.
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "../replay.h"
+#include "fieldbook/fieldbook.h"
+#include "record/replies_file.h"
+
+namespace quorvel::fuzz {
+namespace {
+
+constexpr std::string_view kName = "模糊.csv";
+
+[[noreturn]] void Fail(const char* what, std::string_view detail) {
+  std::fprintf(stderr, "quorvel field book fuzz: %s: \"%.*s\"\n", what, static_cast<int>(detail.size()),
+               detail.data());
+  std::abort();
+}
+
+bool InCircle(double s) { return std::isfinite(s) && s >= 0 && s < fieldbook::kCircle; }
+
+bool CheckFieldBook(std::string_view bytes) {
+  const fieldbook::ReductionOrError reduced = fieldbook::ReduceFieldBook(bytes, kName);
+  if (!reduced.ok()) {
+    const std::string& m = reduced.error;
+    if (!m.starts_with(std::string(kName) + ":") || m.size() <= kName.size() + 2) Fail("refusal without the file's name", m);
+    if (!Keepable(m)) Fail("refusal not one line of UTF-8 text", m);
+    return false;
+  }
+  const fieldbook::Reduction& r = *reduced.reduction;
+  for (const fieldbook::ReducedStation& s : r.stations) {
+    for (double d : s.directions)
+      if (!InCircle(d)) Fail("direction out of the circle", s.name);
+    for (double x : s.spreads)
+      if (!std::isfinite(x) || x < 0) Fail("spread", s.name);
+  }
+  if (r.network.n() < 3) Fail("fewer than three outer points", "");
+  for (const auto& angles : r.network.angles)
+    for (double a : angles)
+      if (!InCircle(a)) Fail("angle out of the circle", std::to_string(a));
+  const fieldbook::BookChecks all = fieldbook::CheckBook(r, std::nullopt);
+  for (int g = 0; g < 5; ++g) {
+    const fieldbook::BookChecks one = fieldbook::CheckBook(r, g);
+    for (const fieldbook::CheckFailure& f : one.Told().failures) {
+      const std::string line = fieldbook::FailureText(f, one.Told().grade, r.book.instrument);
+      if (!Keepable(line)) Fail("failure text", line);
+    }
+  }
+  const std::string summary = fieldbook::BookSummary(r, all, kName);
+  if (summary.empty()) Fail("no summary", "");
+  const fieldbook::BookValues values = fieldbook::ValuesOf(r);
+  for (const auto& [name, value] : values.values) {
+    if (!Keepable(value)) Fail("a reply the replies file cannot hold", name);
+  }
+  for (const std::string& name : values.names)
+    if (!Keepable(name)) Fail("a point name the replies file cannot hold", name);
+  for (const auto& angles : values.angles)
+    for (const std::string& a : angles)
+      if (!Keepable(a)) Fail("an angle the replies file cannot hold", a);
+  if (r.network.n() <= 40) {
+    const auto replies = fieldbook::BookReplies(r);
+    if (replies.empty()) Fail("no replies", "");
+  }
+  return true;
+}
+
+}  // namespace
+
+// The seeds' names say what must become of them: ok_* reduced, bad_* refused.
+std::string ReplaySeed(std::string_view file_name, std::string_view bytes) {
+  const bool read = CheckFieldBook(bytes);
+  if (file_name.starts_with("ok_") && !read) return "refused, but should be reduced";
+  if (file_name.starts_with("bad_") && read) return "reduced, but should be refused";
+  return {};
+}
+
+}  // namespace quorvel::fuzz
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  quorvel::fuzz::CheckFieldBook(std::string_view(reinterpret_cast<const char*>(data), size));
+  return 0;
+}

@@ -1,0 +1,267 @@
+#pragma once
+// The direction-method field book (观测手簿): reading it, reducing each
+// station (2C, the mean readings, 归零, the mean of the rounds), checking the
+// reduction against the standard, finding the central polygon it describes,
+// and turning it into the replies a computation asks.
+//
+//   BookOrError read = ParseFieldBook(bytes, "book.csv");
+//   if (!read.ok()) … read.error …;              // "book.csv:17: …"
+//   ReductionOrError reduced = Reduce(*read.book);
+//   BookChecks checks = CheckBook(reduced.reduction, grade);
+//   BookUi ui(inner, reduced.reduction.values);  // answers what the book gives
+//
+// The reader makes a FieldBook: the header's values and the observations,
+// one row per target and round in the order observed. Everything after it
+// works on that record alone, so another source of observations (an
+// instrument's own file format) is one more reader that fills the same record.
+// Standard library only.
+#include <array>
+#include <cstddef>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "core/ui.h"
+#include "record/replies_file.h"
+
+namespace quorvel::fieldbook {
+
+// ---------------------------------------------------------------------------
+// The book as read
+
+// Seconds of arc in a full circle; readings are carried in seconds.
+inline constexpr double kCircle = 1296000.0;
+
+// One row: one target of one round, both faces.
+struct Observation {
+  std::string station;
+  int round = 0;
+  std::string target;
+  double left = 0;   // face left reading, seconds of arc in [0, kCircle)
+  double right = 0;  // face right reading
+  int line = 0;      // its line in the file (0 where there is none)
+};
+
+// The grades a book is checked against, strictest first: the same five as the
+// report's tolerance check, by the same names.
+inline constexpr std::array<std::string_view, 5> kGradeNames{"二等", "三等", "四等", "一级", "二级"};
+// A grade is its index in kGradeNames.
+std::optional<int> GradeIndex(std::string_view name);
+
+// The reply names the header may give, in the order the computation asks them.
+inline constexpr std::array<std::string_view, 9> kStartingNames{"Xa", "Ya", "Xb", "Yb", "Xc", "Yc",
+                                                                "Ta", "Qa", "S1"};
+
+struct FieldBook {
+  std::string file_name;                         // as the messages name it
+  int instrument = 2;                            // 1, 2 or 6 seconds
+  std::optional<int> grade;                      // index in kGradeNames
+  std::string start;                             // the name of A; "" for the default
+  std::map<std::string, std::string> starting;   // "Xa" -> "3412.508", as written
+  std::vector<Observation> observations;         // in the order observed
+};
+
+struct BookOrError {
+  std::optional<FieldBook> book;
+  std::string error;  // one line: "book.csv:17: …", or "book.csv: …"
+  bool ok() const { return book.has_value(); }
+};
+
+// The line that begins the observations.
+inline constexpr std::string_view kColumns = "测站,测回,目标,盘左,盘右";
+
+// Whether these bytes are a field book rather than a replies file: the
+// columns' line is there and the replies header is not the first line.
+bool LooksLikeFieldBook(std::string_view bytes);
+
+// Whether the file at `path` is a field book, by its first 64 KiB; false for
+// a file that cannot be read (the replies file's reader then says why).
+bool IsFieldBookFile(const std::filesystem::path& path);
+
+// Reads a field book's bytes; `file_name` names it in the message.
+BookOrError ParseFieldBook(std::string_view bytes, std::string_view file_name);
+
+// Opens and reads `path` (refused beyond kMaxRepliesBytes), then parses it.
+BookOrError ReadFieldBook(const std::filesystem::path& path);
+
+// ---------------------------------------------------------------------------
+// The reduction of each station
+
+struct ReducedRow {
+  std::string target;
+  double left = 0, right = 0;  // seconds, as read
+  double two_c = 0;            // 2C = L - (R ± 180°), seconds
+  double mean = 0;             // (L + (R ± 180°)) / 2, seconds in [0, kCircle)
+  double reduced = 0;          // reduced to the zero direction; the closing row: 0
+  bool closing = false;        // the zero direction again, closing the round
+  int line = 0;
+};
+
+struct ReducedRound {
+  int round = 0;
+  std::vector<ReducedRow> rows;     // as observed, the closing row last
+  bool closed = false;              // the round returns to its zero direction
+  double zero = 0;                  // the zero direction's value: mean of opening and closing
+  double closure_left = 0;          // 半测回归零差 of face left, seconds (0 where not closed)
+  double closure_right = 0;         // and of face right
+  double two_c_range = 0;           // 一测回内 2C 互差: range of the 2C of its directions
+};
+
+struct ReducedStation {
+  std::string name;
+  std::vector<std::string> targets;  // in the order of the first round
+  std::vector<ReducedRound> rounds;
+  std::vector<double> directions;    // per target: mean of the rounds' reduced values, seconds
+  std::vector<double> spreads;       // per target: 各测回较差, range over the rounds, seconds
+  // The direction to a target, seconds; the target must be one of targets.
+  double Direction(std::string_view target) const;
+};
+
+// The central polygon the book describes: the central station O, the outer
+// points Q0 = A, Q1, … clockwise, and the 3N angles.
+struct BookNetwork {
+  std::size_t central = 0;              // index of O in Reduction::stations
+  std::vector<std::string> outer;       // Q0 = A, Q1, … Q(N-1)
+  // Triangle i (Q(i-1), Q(i), O), from 1: A_i, B_i, C_i in seconds, full precision.
+  std::vector<std::array<double, 3>> angles;
+  int n() const { return static_cast<int>(outer.size()); }
+};
+
+struct Reduction {
+  FieldBook book;                        // the starting data and header (its rows are in the stations)
+  std::vector<ReducedStation> stations;  // in the order they first appear
+  BookNetwork network;
+};
+
+struct ReductionOrError {
+  std::optional<Reduction> reduction;
+  std::string error;  // one line naming the file and, where a line is at fault, the line
+  bool ok() const { return reduction.has_value(); }
+};
+
+// Reduces every station and finds the network; refuses a book that cannot be.
+ReductionOrError Reduce(FieldBook book);
+
+// Read, reduce: the whole way from bytes.
+ReductionOrError ReduceFieldBook(std::string_view bytes, std::string_view file_name);
+ReductionOrError ReduceFieldBookFile(const std::filesystem::path& path);
+
+// An angle in seconds as a reply in ddd.mmss, to 0.001″ with trailing zeros
+// of the fraction dropped: 72°15′34.5″ is "72.15345".
+std::string DmsText(double seconds);
+
+// ---------------------------------------------------------------------------
+// The standard's checks
+
+enum class Check {
+  HalfRoundClosure,  // 半测回归零差
+  TwoCRange,         // 一测回内 2C 互差
+  RoundSpread,       // 同一方向值各测回较差
+  Rounds,            // 测回数
+  Instrument,        // the grade does not allow the instrument
+};
+
+// The limits of one grade for one instrument; a missing limit is not checked.
+struct StationLimits {
+  std::optional<double> closure, two_c, spread;  // seconds
+  std::optional<int> rounds;                     // none: the grade does not allow the instrument
+};
+StationLimits LimitsFor(int grade, int instrument);
+
+struct CheckFailure {
+  std::string station;
+  int round = 0;            // 0 where the check is not of one round
+  Check check = Check::HalfRoundClosure;
+  std::string direction;    // the target; for 归零差 the zero direction; "" where none
+  std::string face;         // 盘左 / 盘右 for 归零差, else ""
+  double value = 0;         // seconds (rounds: the count observed)
+  double limit = 0;         // seconds (rounds: the count asked)
+};
+
+struct GradeResult {
+  int grade = 0;
+  std::vector<CheckFailure> failures;
+  bool passed() const { return failures.empty(); }
+};
+
+struct BookChecks {
+  std::optional<int> grade;             // the grade checked against; none: every grade
+  std::vector<GradeResult> grades;      // the one grade, or all five strictest first
+  std::optional<int> highest;           // without a grade: the highest the book meets
+  // What is told: the failures against the grade, or (without one) those of
+  // the loosest grade the instrument allows.
+  const GradeResult& Told() const;
+};
+
+// Checks the reduction against `grade` (the book's own first, else this one);
+// without either, against every grade.
+BookChecks CheckBook(const Reduction& reduction, std::optional<int> grade);
+
+// One line per failure: "测站 QL04 第 2 测回 半测回归零差 -15.0″ 超限（四等 2″级仪器 限差 8″），应重测该测回".
+std::string FailureText(const CheckFailure& failure, int grade, int instrument);
+
+// ---------------------------------------------------------------------------
+// The book as replies
+
+// The book's values by reply name: N, the starting data it holds, the point
+// names D1 … in the order the starting case asks them, A1 B1 C1 ….
+struct BookValues {
+  std::unordered_map<std::string, std::string> values;  // N and the starting data, by name
+  std::vector<std::string> names;                       // D1, D2, …
+  std::vector<std::array<std::string, 3>> angles;       // A_i, B_i, C_i of triangle i (from 1)
+  std::vector<std::string> missing;  // starting data the book does not give, in asking order
+  // The value of a name (N, Xa …, D3, B7); nothing where the book has none.
+  const std::string* Find(std::string_view name) const;
+};
+// The starting case decides the names' order; one the book cannot decide
+// (B or C missing) is taken as the case the given values point to.
+BookValues ValuesOf(const Reduction& reduction);
+
+// The book's answers, dialog by dialog: every dialog whose value the book
+// gives, with its confirmation (Enter), and the listing's acknowledgements.
+// The computation's own order decides which value a dialog asks for; the
+// book's values are found by the name of what is asked.
+class BookAnswers {
+ public:
+  explicit BookAnswers(BookValues values) : values_(std::move(values)) {}
+  // The book's reply to this dialog, or nothing for a dialog it cannot answer.
+  std::optional<std::string> Offer(std::string_view prompt);
+  // Whether a computation has begun with these answers (its N was given).
+  bool Used() const { return used_; }
+
+ private:
+  BookValues values_;
+  std::size_t points_ = 0, triangle_ = 0;
+  bool answered_last_ = false;  // the last value asked was answered from the book
+  bool used_ = false;
+};
+
+// Answers every dialog the book can, without showing it; every other dialog
+// is the inner one. Every other operation is forwarded unchanged.
+class BookUi final : public Ui {
+ public:
+  BookUi(Ui& inner, BookValues values) : inner_(inner), answers_(std::move(values)) {}
+  std::string InputBox(std::string_view prompt, std::string_view suggested = {}) override;
+  void SetText(Field field, std::string_view text) override { inner_.SetText(field, text); }
+  void SetCaption(Label label, std::string_view text) override { inner_.SetCaption(label, text); }
+  void ReportError(std::string_view message) override { inner_.ReportError(message); }
+
+ private:
+  Ui& inner_;
+  BookAnswers answers_;
+};
+
+// The replies a computation from the book is given, confirmations and the
+// listing's acknowledgements included, as a replies file would hold them:
+// the real computation is run with the book answering and every dialog the
+// book cannot answer given the empty reply.
+std::vector<RecordedReply> BookReplies(const Reduction& reduction);
+
+// The message that says what a book holds and every exceeded check.
+std::string BookSummary(const Reduction& reduction, const BookChecks& checks, std::string_view shown_name);
+
+}  // namespace quorvel::fieldbook

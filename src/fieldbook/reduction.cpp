@@ -1,0 +1,252 @@
+// The station reduction of the direction method, and the central polygon the
+// reduced directions describe.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <set>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "fieldbook/fieldbook.h"
+#include "fieldbook/text.h"
+
+namespace quorvel::fieldbook {
+
+namespace {
+
+constexpr double kHalf = kCircle / 2;
+
+// An angle in seconds into [0, kCircle).
+double Wrap(double s) {
+  s = std::fmod(s, kCircle);
+  if (s < 0) s += kCircle;
+  if (s >= kCircle) s -= kCircle;
+  return s;
+}
+
+// A difference of angles into [-kHalf, kHalf).
+double Signed(double s) {
+  s = Wrap(s);
+  return s >= kHalf ? s - kCircle : s;
+}
+
+// The mean of two readings of about one direction, across 0° as well.
+double MeanOf(double a, double b) { return Wrap(a + Signed(b - a) / 2); }
+
+struct Refusal {
+  std::string shown;
+  ReductionOrError operator()(int line, std::string_view what) const {
+    return {std::nullopt, shown + (line > 0 ? ":" + std::to_string(line) : std::string()) + ": " + std::string(what)};
+  }
+};
+
+std::string Quoted(std::string_view name) { return "“" + Shown(name, 40) + "”"; }
+
+}  // namespace
+
+double ReducedStation::Direction(std::string_view target) const {
+  for (std::size_t k = 0; k < targets.size(); ++k)
+    if (targets[k] == target) return directions[k];
+  return 0;
+}
+
+ReductionOrError Reduce(FieldBook book) {
+  const Refusal refuse{Shown(book.file_name)};
+  if (book.observations.empty()) return refuse(0, "没有观测");
+  Reduction out;
+  std::unordered_map<std::string, std::size_t> station_at;
+  auto& obs = book.observations;
+  std::size_t last = 0;  // the station of the last round
+
+  for (std::size_t from = 0; from < obs.size();) {
+    // One round of one station: the rows with its station and round.
+    std::size_t to = from + 1;
+    while (to < obs.size() && obs[to].station == obs[from].station && obs[to].round == obs[from].round) ++to;
+    const Observation& first = obs[from];
+    // A station's rounds usually follow one another: its place is known then.
+    if (out.stations.empty() || out.stations[last].name != first.station) {
+      const auto [at, fresh] = station_at.try_emplace(first.station, out.stations.size());
+      if (fresh) out.stations.push_back({first.station, {}, {}, {}, {}});
+      last = at->second;
+    }
+    ReducedStation& station = out.stations[last];
+    for (const ReducedRound& earlier : station.rounds)
+      if (earlier.round == first.round)
+        return refuse(first.line, "测站" + Quoted(first.station) + "第 " + std::to_string(first.round) + " 测回重复出现");
+
+    ReducedRound round;
+    round.round = first.round;
+    round.closed = to - from > 1 && obs[to - 1].target == first.target;
+    const std::size_t directions = (to - from) - (round.closed ? 1 : 0);
+    if (directions < 2) return refuse(first.line, "测站" + Quoted(first.station) + "第 " + std::to_string(first.round) + " 测回只有一个方向");
+    if (directions > 3 && !round.closed)
+      return refuse(obs[to - 1].line, "测站" + Quoted(first.station) + "有 " + std::to_string(directions) +
+                                          " 个方向，第 " + std::to_string(first.round) + " 测回没有归零（最后应再照准" +
+                                          Quoted(first.target) + "）");
+    std::vector<std::string> targets;
+    std::unordered_set<std::string_view> in_round;
+    const bool large = to - from > 16;
+    targets.reserve(to - from);
+    round.rows.reserve(to - from);
+    for (std::size_t k = from; k < to; ++k) {
+      Observation& o = obs[k];
+      ReducedRow row;
+      row.left = o.left;
+      row.right = o.right;
+      row.line = o.line;
+      row.closing = round.closed && k == to - 1;
+      // 2C = L - (R ± 180°); the mean reading (L + (R ± 180°)) / 2.
+      const double r = Wrap(o.right - kHalf);
+      row.two_c = Signed(o.left - r);
+      if (std::fabs(row.two_c) > 3600)
+        return refuse(o.line, "盘右读数与盘左读数 ± 180° 相差超过 1°");
+      row.mean = MeanOf(o.left, r);
+      if (!row.closing) {
+        // A few targets are compared; many are hashed.
+        const bool twice = large ? in_round.count(o.target) > 0
+                                 : std::find(targets.begin(), targets.end(), o.target) != targets.end();
+        if (twice) return refuse(o.line, "目标" + Quoted(o.target) + "在同一测回中重复");
+        targets.push_back(o.target);
+        if (large) in_round.insert(targets.back());  // reserved: the name stays where it is
+      }
+      row.target = std::move(o.target);  // the rows keep the names from here on
+      round.rows.push_back(std::move(row));
+    }
+    if (station.targets.empty()) {
+      station.targets = targets;
+    } else if (targets != station.targets) {
+      return refuse(first.line, "测站" + Quoted(first.station) + "第 " + std::to_string(first.round) +
+                                    " 测回的目标或其顺序与第一个测回不同");
+    }
+    const ReducedRow& opening = round.rows.front();
+    round.zero = opening.mean;
+    if (round.closed) {
+      const ReducedRow& closing = round.rows.back();
+      round.zero = MeanOf(opening.mean, closing.mean);
+      round.closure_left = Signed(closing.left - opening.left);
+      round.closure_right = Signed(closing.right - opening.right);
+    }
+    double low = 0, high = 0;
+    bool any = false;
+    for (ReducedRow& row : round.rows) {
+      row.reduced = row.closing ? 0 : Wrap(row.mean - round.zero);
+      if (&row == &round.rows.front()) row.reduced = 0;
+      if (row.closing) continue;
+      low = any ? std::min(low, row.two_c) : row.two_c;
+      high = any ? std::max(high, row.two_c) : row.two_c;
+      any = true;
+    }
+    round.two_c_range = high - low;
+    station.rounds.push_back(std::move(round));
+    from = to;
+  }
+
+  // The mean of the rounds and the spread of each direction over them, taken
+  // about the first round's value so that a direction near 0° is not torn.
+  for (ReducedStation& station : out.stations) {
+    station.directions.assign(station.targets.size(), 0);
+    station.spreads.assign(station.targets.size(), 0);
+    for (std::size_t t = 0; t < station.targets.size(); ++t) {
+      const double base = station.rounds.front().rows[t].reduced;
+      double sum = 0, low = 0, high = 0;
+      for (const ReducedRound& round : station.rounds) {
+        const double d = Signed(round.rows[t].reduced - base);
+        sum += d;
+        low = std::min(low, d);
+        high = std::max(high, d);
+      }
+      station.directions[t] = Wrap(base + sum / static_cast<double>(station.rounds.size()));
+      station.spreads[t] = high - low;
+    }
+  }
+
+  // The central station sees every other station.
+  std::optional<std::size_t> central;
+  for (std::size_t s = 0; s < out.stations.size() && !central; ++s) {
+    const auto& targets = out.stations[s].targets;
+    if (targets.size() + 1 < out.stations.size()) continue;
+    const std::unordered_set<std::string_view> seen_from(targets.begin(), targets.end());
+    bool all = true;
+    for (std::size_t o = 0; o < out.stations.size() && all; ++o)
+      if (o != s) all = seen_from.count(out.stations[o].name) > 0;
+    if (all) central = s;
+  }
+  if (!central) return refuse(0, "没有一个测站照准了其余所有测站，找不到中心点");
+  const ReducedStation& o = out.stations[*central];
+  for (const std::string& target : o.targets) {
+    if (!station_at.count(target)) return refuse(0, "外围点" + Quoted(target) + "没有设站观测");
+  }
+  if (o.targets.size() < 3) return refuse(0, "中心点" + Quoted(o.name) + "只照准了 " + std::to_string(o.targets.size()) + " 个外围点，至少要 3 个");
+  std::string start = book.start.empty() ? o.targets.front() : book.start;
+  if (std::find(o.targets.begin(), o.targets.end(), start) == o.targets.end())
+    return refuse(0, "起算点" + Quoted(start) + "不是中心点" + Quoted(o.name) + "照准的外围点");
+
+  BookNetwork& net = out.network;
+  net.central = *central;
+  net.outer = o.targets;
+  std::unordered_map<std::string_view, double> from_o;
+  for (std::size_t k = 0; k < o.targets.size(); ++k) from_o.emplace(o.targets[k], o.directions[k]);
+  const double from_a = from_o.at(start);
+  std::vector<std::pair<double, std::size_t>> clockwise;
+  clockwise.reserve(o.targets.size());
+  for (std::size_t k = 0; k < o.targets.size(); ++k) clockwise.emplace_back(Wrap(o.directions[k] - from_a), k);
+  std::stable_sort(clockwise.begin(), clockwise.end());
+  for (std::size_t k = 0; k < clockwise.size(); ++k) net.outer[k] = o.targets[clockwise[k].second];
+  const std::size_t n = net.outer.size();
+  std::vector<std::size_t> outer_at(n);
+  for (std::size_t i = 0; i < n; ++i) outer_at[i] = station_at.at(net.outer[i]);
+  // Each outer station sees the central point and its two neighbours.
+  for (std::size_t i = 0; i < n; ++i) {
+    const ReducedStation& q = out.stations[outer_at[i]];
+    for (const std::string* needed : std::array<const std::string*, 3>{&o.name, &net.outer[(i + n - 1) % n], &net.outer[(i + 1) % n]}) {
+      if (std::find(q.targets.begin(), q.targets.end(), *needed) == q.targets.end())
+        return refuse(q.rounds.front().rows.front().line,
+                      "外围点" + Quoted(q.name) + "没有照准" + Quoted(*needed) + "（应照准中心点和两侧相邻的外围点）");
+    }
+  }
+  // Triangle i (Q(i-1), Q(i), O): A at Q(i-1), B at Q(i), C at O.
+  net.angles.resize(n);
+  for (std::size_t i = 1; i <= n; ++i) {
+    const std::string& prev = net.outer[i - 1];
+    const std::string& next = net.outer[i % n];
+    const ReducedStation& qp = out.stations[outer_at[i - 1]];
+    const ReducedStation& qn = out.stations[outer_at[i % n]];
+    net.angles[i - 1] = {Wrap(qp.Direction(o.name) - qp.Direction(next)),
+                         Wrap(qn.Direction(prev) - qn.Direction(o.name)),
+                         Wrap(from_o.at(next) - from_o.at(prev))};
+  }
+  book.observations.clear();  // the stations' rows hold them now
+  book.observations.shrink_to_fit();
+  out.book = std::move(book);
+  return {std::move(out), {}};
+}
+
+ReductionOrError ReduceFieldBook(std::string_view bytes, std::string_view file_name) {
+  BookOrError read = ParseFieldBook(bytes, file_name);
+  if (!read.ok()) return {std::nullopt, std::move(read.error)};
+  return Reduce(std::move(*read.book));
+}
+
+ReductionOrError ReduceFieldBookFile(const std::filesystem::path& path) {
+  BookOrError read = ReadFieldBook(path);
+  if (!read.ok()) return {std::nullopt, std::move(read.error)};
+  return Reduce(std::move(*read.book));
+}
+
+std::string DmsText(double seconds) {
+  // Whole thousandths of a second, so that 59.9996″ carries into the minute.
+  long long ms = std::llround(Wrap(seconds) * 1000);
+  if (ms >= static_cast<long long>(kCircle) * 1000) ms = 0;
+  const long long degrees = ms / 3600000;
+  const long long minutes = ms / 60000 % 60;
+  const long long secs = ms / 1000 % 60;
+  const long long frac = ms % 1000;
+  char text[40];
+  std::snprintf(text, sizeof text, "%lld.%02lld%02lld%03lld", degrees, minutes, secs, frac);
+  std::string out(text);
+  while (out.size() > out.find('.') + 5 && out.back() == '0') out.pop_back();
+  return out;
+}
+
+}  // namespace quorvel::fieldbook

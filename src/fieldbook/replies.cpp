@@ -1,0 +1,220 @@
+// The book as the replies a computation asks: by name, answered in the real
+// computation's own order.
+#include <array>
+#include <charconv>
+
+#include "compute/compute.h"
+#include "core/numbers.h"
+#include "coords/coords.h"
+#include "entry/texts.h"
+#include "fieldbook/fieldbook.h"
+#include "fieldbook/text.h"
+
+namespace quorvel::fieldbook {
+
+namespace {
+
+struct Asked {
+  const EntryTexts& texts;
+  std::string_view name;
+};
+
+const std::array<Asked, 9>& StartingData() {
+  static const std::array<Asked, 9> data{{{texts::Xa, "Xa"},
+                                          {texts::Ya, "Ya"},
+                                          {texts::Xb, "Xb"},
+                                          {texts::Yb, "Yb"},
+                                          {texts::Xc, "Xc"},
+                                          {texts::Yc, "Yc"},
+                                          {texts::Ta, "Ta"},
+                                          {texts::Qa, "Qa"},
+                                          {texts::S1, "S1"}}};
+  return data;
+}
+
+// Whether the book's pair reads as a known point, a new one (both zero), or
+// cannot tell (missing or mixed).
+enum class Point { Known, New, Unknown };
+Point PointOf(const FieldBook& book, const char* x, const char* y) {
+  const auto fx = book.starting.find(x);
+  const auto fy = book.starting.find(y);
+  if (fx == book.starting.end() || fy == book.starting.end()) return Point::Unknown;
+  const double vx = ReadNumber(fx->second).value_or(0), vy = ReadNumber(fy->second).value_or(0);
+  if (vx == 0 && vy == 0) return Point::New;
+  if (vx != 0 && vy != 0) return Point::Known;
+  return Point::Unknown;
+}
+
+// Every dialog the book cannot answer gets the empty reply; every dialog is
+// kept as a replies file keeps it.
+struct KeepingUi final : Ui {
+  std::string InputBox(std::string_view prompt, std::string_view) override {
+    kept.push_back({std::string(prompt), {}});
+    return {};
+  }
+  void SetText(Field, std::string_view) override {}
+  void SetCaption(Label, std::string_view) override {}
+  void ReportError(std::string_view) override {}
+  std::vector<RecordedReply> kept;
+};
+
+// Keeps each reply the book gave in place of the empty one.
+struct BookKeepingUi final : Ui {
+  BookKeepingUi(KeepingUi& inner, BookValues values) : inner_(inner), answers_(std::move(values)) {}
+  std::string InputBox(std::string_view prompt, std::string_view suggested) override {
+    if (auto answer = answers_.Offer(prompt)) {
+      inner_.kept.push_back({std::string(prompt), *answer});
+      return std::move(*answer);
+    }
+    return inner_.InputBox(prompt, suggested);
+  }
+  void SetText(Field, std::string_view) override {}
+  void SetCaption(Label, std::string_view) override {}
+  void ReportError(std::string_view) override {}
+  KeepingUi& inner_;
+  BookAnswers answers_;
+};
+
+}  // namespace
+
+BookValues ValuesOf(const Reduction& reduction) {
+  BookValues out;
+  auto& v = out.values;
+  const BookNetwork& net = reduction.network;
+  const int n = net.n();
+  v["N"] = std::to_string(n);
+  for (const auto& [name, value] : reduction.book.starting) v[name] = value;
+  const Point b = PointOf(reduction.book, "Xb", "Yb");
+  const Point c = PointOf(reduction.book, "Xc", "Yc");
+  const bool azimuth = b == Point::New && c == Point::New;
+  for (std::string_view name : kStartingNames) {
+    const bool asked = azimuth || (name != "Ta" && name != "Qa" && name != "S1");
+    if (asked && !v.count(std::string(name))) out.missing.emplace_back(name);
+  }
+  // The names in the order the starting case asks them.
+  const std::string& o = reduction.stations[net.central].name;
+  std::vector<std::string> names;
+  if (b == Point::Known) {  // from B = Q1: Q2 … Q(N-1), the centre, A
+    for (int i = 2; i < n; ++i) names.push_back(net.outer[static_cast<std::size_t>(i)]);
+    names.push_back(o);
+    names.push_back(net.outer[0]);
+  } else if (c == Point::Known) {  // from A: Q1 … Q(N-1), the centre C
+    for (int i = 1; i < n; ++i) names.push_back(net.outer[static_cast<std::size_t>(i)]);
+    names.push_back(o);
+  } else {  // Q1 … Q(N-1), the centre, A
+    for (int i = 1; i < n; ++i) names.push_back(net.outer[static_cast<std::size_t>(i)]);
+    names.push_back(o);
+    names.push_back(net.outer[0]);
+  }
+  out.names = std::move(names);
+  out.angles.reserve(net.angles.size());
+  for (const auto& angles : net.angles) out.angles.push_back({DmsText(angles[0]), DmsText(angles[1]), DmsText(angles[2])});
+  return out;
+}
+
+const std::string* BookValues::Find(std::string_view name) const {
+  if (name.size() >= 2 && (name[0] == 'D' || name[0] == 'A' || name[0] == 'B' || name[0] == 'C')) {
+    std::size_t k = 0;
+    const auto [end, error] = std::from_chars(name.data() + 1, name.data() + name.size(), k);
+    if (error == std::errc() && end == name.data() + name.size() && k >= 1) {
+      if (name[0] == 'D') return k <= names.size() ? &names[k - 1] : nullptr;
+      if (k > angles.size()) return nullptr;
+      return &angles[k - 1][static_cast<std::size_t>(name[0] - 'A')];
+    }
+  }
+  const auto found = values.find(std::string(name));
+  return found == values.end() ? nullptr : &found->second;
+}
+
+std::optional<std::string> BookAnswers::Offer(std::string_view prompt) {
+  const std::string* value = nullptr;
+  bool named = false;
+  bool confirmation = false;
+  if (prompt == texts::NPrompt) {
+    points_ = triangle_ = 0;
+    used_ = true;
+    named = true;
+    value = values_.Find("N");
+  } else if (prompt == texts::NamePrompt) {
+    named = true;
+    ++points_;
+    value = points_ <= values_.names.size() ? &values_.names[points_ - 1] : nullptr;
+  } else if (prompt == PacingPrompt) {
+    answered_last_ = false;
+    return std::string();
+  } else {
+    static const std::array<std::pair<const EntryTexts*, std::size_t>, 3> angles{
+        {{&texts::AngleA, 0}, {&texts::AngleB, 1}, {&texts::AngleC, 2}}};
+    for (const auto& [texts, k] : angles) {
+      if (prompt == texts->prompt) {
+        if (k == 0) ++triangle_;
+        named = true;
+        value = triangle_ >= 1 && triangle_ <= values_.angles.size() ? &values_.angles[triangle_ - 1][k] : nullptr;
+      }
+      if (prompt == texts->confirm) confirmation = true;
+    }
+    for (const Asked& asked : StartingData()) {
+      if (named || confirmation) break;
+      if (prompt == asked.texts.prompt) {
+        named = true;
+        value = values_.Find(asked.name);
+      }
+      if (prompt == asked.texts.confirm) confirmation = true;
+    }
+  }
+  // A value the book gave is confirmed with Enter.
+  if (confirmation && answered_last_) {
+    answered_last_ = false;
+    return std::string();
+  }
+  answered_last_ = named && value != nullptr;
+  if (answered_last_) return *value;
+  return std::nullopt;
+}
+
+std::string BookUi::InputBox(std::string_view prompt, std::string_view suggested) {
+  if (auto answer = answers_.Offer(prompt)) return std::move(*answer);
+  return inner_.InputBox(prompt, suggested);
+}
+
+std::vector<RecordedReply> BookReplies(const Reduction& reduction) {
+  KeepingUi empty;
+  BookKeepingUi book(empty, ValuesOf(reduction));
+  Network net;
+  ComputeNetwork(book, net);
+  return std::move(empty.kept);
+}
+
+std::string BookSummary(const Reduction& reduction, const BookChecks& checks, std::string_view shown_name) {
+  const BookNetwork& net = reduction.network;
+  const FieldBook& book = reduction.book;
+  std::size_t rounds = 0;
+  for (const ReducedStation& s : reduction.stations) rounds += s.rounds.size();
+  std::string text = "已打开观测手簿“" + Shown(shown_name) + "”：" +
+                     std::to_string(reduction.stations.size()) + " 个测站，" + std::to_string(rounds) + " 个测回，" +
+                     std::to_string(book.instrument) + "″级仪器；中心点 " + reduction.stations[net.central].name +
+                     "，" + std::to_string(net.n()) + " 个三角形，起算点 A 为 " + net.outer[0] + "。";
+  const BookValues values = ValuesOf(reduction);
+  std::string given;
+  for (std::string_view name : kStartingNames)
+    if (values.Find(name) != nullptr) given += " " + std::string(name);
+  if (!given.empty()) text += "\n手簿给出的起算数据：" + given.substr(1) + "。";
+  if (!values.missing.empty()) {
+    std::string missing;
+    for (const std::string& name : values.missing) missing += " " + name;
+    text += "\n手簿没有给出：" + missing.substr(1) + "，计算时请输入。";
+  }
+  const auto& told = checks.Told().failures;
+  if (checks.grade) {
+    text += "\n测站检验（" + std::string(kGradeNames[static_cast<std::size_t>(*checks.grade)]) + "）：" +
+            (told.empty() ? "全部符合限差。" : std::to_string(told.size()) + " 项超限：");
+  } else if (checks.highest) {
+    text += "\n测站检验：手簿符合" + std::string(kGradeNames[static_cast<std::size_t>(*checks.highest)]) + "的限差。";
+  } else {
+    text += "\n测站检验：手簿不符合任何等级的限差" + std::string(told.empty() ? "。" : "：");
+  }
+  for (const CheckFailure& f : told) text += "\n" + FailureText(f, checks.Told().grade, book.instrument);
+  return text;
+}
+
+}  // namespace quorvel::fieldbook

@@ -1,0 +1,208 @@
+// The report's station reduction (测站平差): the field book's classic table
+// per station, the station checks against their limits, and whether the
+// whole book meets the grade.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "fieldbook/fieldbook.h"
+#include "report/format.h"
+#include "report/report.h"
+#include "report/stations.h"
+
+namespace quorvel::report {
+
+namespace {
+
+// Seconds at one decimal, never "-0.0".
+std::string Sec1(double v, bool sign = false) {
+  char text[48];
+  std::snprintf(text, sizeof text, sign ? "%+.1f" : "%.1f", v);
+  std::string out(text);
+  if (out == "-0.0" || out == "+0.0") out = "0.0";
+  return out;
+}
+
+// A reading or direction in seconds as ddd°mm′ss.s″.
+std::string Angle(double seconds) {
+  long long tenths = std::llround(seconds * 10);
+  const long long circle = 12960000;
+  tenths = ((tenths % circle) + circle) % circle;
+  char text[48];
+  std::snprintf(text, sizeof text, "%lld°%02lld′%02lld.%lld″", tenths / 36000, tenths / 600 % 60, tenths / 10 % 60,
+                tenths % 10);
+  return text;
+}
+
+std::string Cell(const std::string& html, bool over = false) {
+  return over ? "<td class=\"num fail\">" + html + " 超限</td>" : "<td class=\"num\">" + html + "</td>";
+}
+
+// Which stations have a failure, and which of their rounds and directions.
+struct Marks {
+  bool any = false;
+  std::vector<std::pair<int, std::string>> closure;  // round, face
+  std::vector<int> two_c;                             // rounds
+  std::vector<std::string> spread;                    // targets
+  bool rounds = false;
+};
+
+Marks MarksOf(const std::vector<fieldbook::CheckFailure>& failures, const std::string& station) {
+  Marks m;
+  for (const fieldbook::CheckFailure& f : failures) {
+    if (f.station != station) continue;
+    m.any = true;
+    switch (f.check) {
+      case fieldbook::Check::HalfRoundClosure: m.closure.emplace_back(f.round, f.face); break;
+      case fieldbook::Check::TwoCRange: m.two_c.push_back(f.round); break;
+      case fieldbook::Check::RoundSpread: m.spread.push_back(f.direction); break;
+      case fieldbook::Check::Rounds: m.rounds = true; break;
+      case fieldbook::Check::Instrument: break;
+    }
+  }
+  return m;
+}
+
+template <class T>
+bool Has(const std::vector<T>& v, const T& x) {
+  return std::find(v.begin(), v.end(), x) != v.end();
+}
+
+void StationTable(std::string& h, const fieldbook::ReducedStation& s, const Marks& m,
+                  const fieldbook::StationLimits& limits, bool central) {
+  h += "<h3>测站 <span class=\"name\">" + Html(s.name) + "</span>" + (central ? "（中心点）" : "") + "</h3>";
+  h += "<table class=\"station\"><thead><tr><th>测回</th><th>目标</th><th class=\"num\">盘左</th><th class=\"num\">盘右</th>"
+       "<th class=\"num\">2C</th><th class=\"num\">平均读数</th><th class=\"num\">归零方向值</th>"
+       "<th class=\"num\">各测回平均方向值</th></tr></thead><tbody>\n";
+  for (std::size_t r = 0; r < s.rounds.size(); ++r) {
+    const fieldbook::ReducedRound& round = s.rounds[r];
+    for (std::size_t k = 0; k < round.rows.size(); ++k) {
+      const fieldbook::ReducedRow& row = round.rows[k];
+      const bool closing_over_left = row.closing && Has(m.closure, std::make_pair(round.round, std::string("盘左")));
+      const bool closing_over_right = row.closing && Has(m.closure, std::make_pair(round.round, std::string("盘右")));
+      h += "<tr>";
+      h += k == 0 ? "<td>" + std::to_string(round.round) + "</td>" : "<td></td>";
+      h += "<td class=\"name\">" + Html(row.target) + "</td>";
+      h += Cell(Angle(row.left), closing_over_left) + Cell(Angle(row.right), closing_over_right);
+      h += Cell(Sec1(row.two_c, true) + "″", !row.closing && Has(m.two_c, round.round));
+      h += Cell(Angle(row.mean));
+      h += row.closing ? "<td></td>" : Cell(Angle(row.reduced));
+      if (r == 0 && !row.closing) {
+        h += Cell(Angle(s.directions[k]), Has(m.spread, row.target));
+      } else {
+        h += "<td></td>";
+      }
+      h += "</tr>\n";
+    }
+  }
+  h += "</tbody></table>\n";
+  // The three checks against their limits, the largest value of each.
+  double closure = 0, two_c = 0, spread = 0;
+  for (const fieldbook::ReducedRound& round : s.rounds) {
+    if (std::fabs(round.closure_left) > std::fabs(closure)) closure = round.closure_left;
+    if (std::fabs(round.closure_right) > std::fabs(closure)) closure = round.closure_right;
+    two_c = std::max(two_c, round.two_c_range);
+  }
+  for (double x : s.spreads) spread = std::max(spread, x);
+  auto check = [&](const char* name, const std::string& value, std::optional<double> limit, bool over) {
+    std::string text = std::string(name) + " " + value;
+    text += limit ? "（限差 " + Sec1(*limit).substr(0, Sec1(*limit).size() - 2) + "″）" : "（不作要求）";
+    return over ? "<span class=\"fail\">" + text + " 超限</span>" : text;
+  };
+  bool closed = false;
+  for (const auto& round : s.rounds) closed = closed || round.closed;
+  std::string line;
+  line += closed ? check("半测回归零差", Sec1(closure, true) + "″", limits.closure, !m.closure.empty())
+                 : std::string("半测回归零差 不归零");
+  line += "；" + check("2C 互差", Sec1(two_c) + "″", limits.two_c, !m.two_c.empty());
+  line += "；" + check("各测回较差", Sec1(spread) + "″", limits.spread, !m.spread.empty());
+  line += "；测回数 " + std::to_string(s.rounds.size());
+  if (limits.rounds) {
+    const std::string asked = "（应测 " + std::to_string(*limits.rounds) + "）";
+    line += m.rounds ? "<span class=\"fail\">" + asked + " 超限</span>" : asked;
+  }
+  h += "<p class=\"note station-checks\">" + line + "</p>\n";
+}
+
+}  // namespace
+
+std::vector<StationCheckFailure> StationFailures(const fieldbook::Reduction& book, std::optional<Grade> chosen) {
+  const std::optional<int> chosen_index = chosen ? fieldbook::GradeIndex(NameOf(*chosen)) : std::nullopt;
+  const fieldbook::BookChecks checks = fieldbook::CheckBook(book, chosen_index);
+  std::vector<StationCheckFailure> out;
+  for (const fieldbook::CheckFailure& f : checks.Told().failures) {
+    std::string check;
+    switch (f.check) {
+      case fieldbook::Check::HalfRoundClosure: check = "半测回归零差"; break;
+      case fieldbook::Check::TwoCRange: check = "一测回内 2C 互差"; break;
+      case fieldbook::Check::RoundSpread: check = "同一方向值各测回较差"; break;
+      case fieldbook::Check::Rounds: check = "测回数"; break;
+      case fieldbook::Check::Instrument: continue;
+    }
+    out.push_back({f.station, f.round, check, f.direction, f.value, f.limit});
+  }
+  return out;
+}
+
+void StationReduction(std::string& h, const fieldbook::Reduction& book, std::optional<Grade> chosen) {
+  const std::optional<int> chosen_index = chosen ? fieldbook::GradeIndex(NameOf(*chosen)) : std::nullopt;
+  const fieldbook::BookChecks checks = fieldbook::CheckBook(book, chosen_index);
+  const fieldbook::GradeResult& told = checks.Told();
+  const int instrument = book.book.instrument;
+  h += "<section id=\"stations\"><h2>测站平差</h2>";
+  std::string verdict;
+  bool good = false;
+  if (checks.grade) {
+    const std::string grade(fieldbook::kGradeNames[static_cast<std::size_t>(*checks.grade)]);
+    good = told.passed();
+    verdict = good ? "观测手簿符合" + grade + "（" + std::to_string(instrument) + "″级仪器）的测站限差。"
+                   : "观测手簿不符合" + grade + "（" + std::to_string(instrument) + "″级仪器）的测站限差：" +
+                         std::to_string(told.failures.size()) + " 项超限，应重测。";
+  } else {
+    good = checks.highest.has_value();
+    verdict = good ? "观测手簿符合的最高等级：" +
+                         std::string(fieldbook::kGradeNames[static_cast<std::size_t>(*checks.highest)]) + "（" +
+                         std::to_string(instrument) + "″级仪器）。"
+                   : "观测手簿不符合任何等级的测站限差。";
+  }
+  h += "<p class=\"verdict " + std::string(good ? "good" : "bad") + "\" id=\"stations-verdict\">" + verdict + "</p>";
+  if (!checks.grade) {
+    h += "<table class=\"station-grades\"><thead><tr><th>等级</th>";
+    for (const auto& g : checks.grades)
+      h += "<th>" + std::string(fieldbook::kGradeNames[static_cast<std::size_t>(g.grade)]) + "</th>";
+    h += "</tr></thead><tbody><tr><th>测站检验</th>";
+    for (const auto& g : checks.grades)
+      h += g.passed() ? std::string("<td>合格</td>")
+                      : "<td class=\"fail\">超限 " + std::to_string(g.failures.size()) + " 项</td>";
+    h += "</tr></tbody></table>\n";
+  }
+  if (!told.failures.empty()) {
+    h += "<ul class=\"station-failures\">";
+    for (const fieldbook::CheckFailure& f : told.failures)
+      h += "<li class=\"fail\">" + Html(fieldbook::FailureText(f, told.grade, instrument)) + "</li>";
+    h += "</ul>\n";
+  }
+  h += "<p class=\"note\">2C = 盘左 − (盘右 ± 180°)；平均读数 = (盘左 + 盘右 ± 180°) / 2；限差依 GB 50026-2007《工程测量规范》"
+       "表 3.3.8，测回数依表 3.4.1；秒值取至 0.1″。</p>\n";
+  // A big book: the central station and every station with an exceeded
+  // check in full, the rest counted.
+  constexpr std::size_t kAllStations = 40;
+  const fieldbook::StationLimits limits = fieldbook::LimitsFor(told.grade, instrument);
+  std::size_t left_out = 0;
+  for (std::size_t k = 0; k < book.stations.size(); ++k) {
+    const fieldbook::ReducedStation& s = book.stations[k];
+    const Marks marks = MarksOf(told.failures, s.name);
+    const bool central = k == book.network.central;
+    if (book.stations.size() > kAllStations && !central && !marks.any) {
+      ++left_out;
+      continue;
+    }
+    StationTable(h, s, marks, limits, central);
+  }
+  if (left_out > 0)
+    h += "<p id=\"stations-left-out\">其余 " + std::to_string(left_out) + " 个测站的检验全部合格，未列出。</p>\n";
+  h += "</section>\n";
+}
+
+}  // namespace quorvel::report

@@ -1,0 +1,182 @@
+// A field book opened in the session: as a file or as the page's bytes, told
+// in one message, its replies in the table, the computation answered from it
+// with only what it lacks asked, journalled as typed replies; a bad book
+// changes nothing.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "entry/texts.h"
+#include "fieldbook/fieldbook.h"
+#include "record/replies_file.h"
+#include "session/session.h"
+#include "session/texts.h"
+#include "support/books.h"
+#include "support/files.h"
+#include "support/scripted_ui.h"
+
+namespace quorvel::session_test {
+namespace {
+
+using testing::ScriptedUi;
+using testing::TempFolder;
+
+std::string Book(const std::string& header, int n = 5) {
+  testing::BookOptions options;
+  options.header = header;
+  return testing::GeneratedBook(testing::PolygonGeometry(n), options);
+}
+
+const std::string kOuterSide = "仪器,2\n等级,一级\nXa,6000\nYa,5000\nXb,5611.735\nYb,5972.783\nXc,0\nYc,0\n";
+
+Session Fresh(const TempFolder& folder) {
+  SessionSetup setup;
+  setup.journal_folder = folder / "journal";
+  setup.sync_journal = false;
+  return Session(std::move(setup));
+}
+
+TEST(SessionBook, AnOpenedBookIsToldFillsTheTableAndComputesWithNothingTyped) {
+  TempFolder folder;
+  Session session = Fresh(folder);
+  const std::filesystem::path path = folder / "手簿.csv";
+  testing::WriteBytes(path, Book(kOuterSide));
+  const Notice said = session.OpenReplies(path);  // Ctrl+O takes a book by its content
+  ASSERT_EQ(said.kind, Notice::Kind::Information) << said.text;
+  EXPECT_NE(said.text.find("已打开观测手簿“手簿.csv”"), std::string::npos) << said.text;
+  EXPECT_NE(said.text.find("5 个三角形"), std::string::npos) << said.text;
+  EXPECT_NE(said.text.find("测站检验（一级）：全部符合限差"), std::string::npos) << said.text;
+  EXPECT_TRUE(session.BookPending());
+
+  // The table: N, the starting data, the names, the fifteen angles.
+  const std::vector<NamedReply> table = session.Table();
+  ASSERT_FALSE(table.empty());
+  EXPECT_EQ(table.front().name, "N");
+  EXPECT_EQ(table.front().value, "5");
+  std::vector<std::string> names;
+  for (const NamedReply& r : table) names.push_back(r.name);
+  EXPECT_EQ(names, (std::vector<std::string>{"N", "Xa", "Ya", "Xb", "Yb", "Xc", "Yc", "D1", "D2", "D3", "D4", "D5",
+                                             "A1", "B1", "C1", "A2", "B2", "C2", "A3", "B3", "C3", "A4", "B4", "C4",
+                                             "A5", "B5", "C5"}));
+
+  // 计 算: every dialog is answered from the book.
+  ScriptedUi nobody(std::vector<std::string>{});
+  session.Compute(nobody);
+  EXPECT_TRUE(session.LastResults().complete) << session.LastResults().fault;
+  EXPECT_TRUE(nobody.Prompts().empty());
+  EXPECT_FALSE(session.BookPending());
+  ASSERT_NE(session.LastBook(), nullptr);
+  // The journal keeps the computation as typed replies: F5 repeats it.
+  EXPECT_EQ(session.LastReplies(), fieldbook::BookReplies(*session.LastBook()));
+  std::vector<std::string> suggested;
+  ScriptedUi accepting([&](std::string_view, std::string_view s) {
+    suggested.emplace_back(s);
+    return std::string(s);
+  });
+  session.Recompute(accepting);
+  EXPECT_TRUE(session.LastResults().complete);
+  EXPECT_EQ(session.LastBook(), nullptr);  // a computation of typed replies
+}
+
+TEST(SessionBook, WhatTheBookLacksIsAskedAndTheTableCanMendIt) {
+  TempFolder folder;
+  Session session = Fresh(folder);
+  const Notice said = session.OpenReplies(Book("Xb,5611.735\nYb,5972.783\nXc,0\nYc,0\n"), "book.csv");  // the page's bytes
+  ASSERT_EQ(said.kind, Notice::Kind::Information) << said.text;
+  EXPECT_NE(said.text.find("手簿没有给出：Xa Ya"), std::string::npos) << said.text;
+  // Ctrl+Enter with Xa and Ya typed into the table: no dialog at all.
+  ScriptedUi nobody(std::vector<std::string>{});
+  session.ComputeEdited(nobody, {{"Xa", "6000"}, {"Ya", "5000"}});
+  EXPECT_TRUE(session.LastResults().complete) << session.LastResults().fault;
+  EXPECT_TRUE(nobody.Prompts().empty());
+  ASSERT_FALSE(session.LastResults().points.empty());
+  EXPECT_EQ(session.LastResults().points.back().x_text, "6000.000");
+}
+
+TEST(SessionBook, ABadBookIsRefusedNamingFileAndLineAndChangesNothing) {
+  TempFolder folder;
+  Session session = Fresh(folder);
+  ASSERT_EQ(session.OpenReplies("quorvel-replies 1\n? " + std::string(texts::NPrompt) + "\n= 5\n", "r.replies").kind,
+            Notice::Kind::Information);
+  const auto offered = session.Offered();
+  std::string bad = Book(kOuterSide);
+  bad.replace(bad.find("Q2,"), 3, "Q2,1,");  // six fields
+  const Notice said = session.OpenReplies(bad, "book.csv");
+  EXPECT_EQ(said.kind, Notice::Kind::Warning);
+  EXPECT_NE(said.text.find("book.csv:"), std::string::npos) << said.text;
+  EXPECT_NE(said.text.find("观测行应有 5 项"), std::string::npos) << said.text;
+  EXPECT_EQ(session.Offered(), offered);
+  EXPECT_FALSE(session.BookPending());
+}
+
+TEST(SessionBook, ExceededChecksAreInTheMessage) {
+  TempFolder folder;
+  Session session = Fresh(folder);
+  // One round where 一级 with a 2″ instrument asks two.
+  testing::BookOptions options;
+  options.rounds = 1;
+  options.header = kOuterSide;
+  const Notice said =
+      session.OpenReplies(testing::GeneratedBook(testing::PolygonGeometry(5), options), "book.csv");
+  ASSERT_EQ(said.kind, Notice::Kind::Information) << said.text;
+  EXPECT_NE(said.text.find("项超限"), std::string::npos) << said.text;
+  EXPECT_NE(said.text.find("测站 中心点 只有 1 个测回，少于规定（一级 2″级仪器 应测 2 个测回），应补测"),
+            std::string::npos)
+      << said.text;
+}
+
+TEST(SessionBook, TheReportShowsTheStationReductionBeforeTheAngles) {
+  TempFolder folder;
+  Session session = Fresh(folder);
+  // 2C of 20″ in the central station's first round: over 一级's 18″.
+  std::string book = Book(kOuterSide);
+  const std::size_t row = book.find(",,Q2,");
+  const std::size_t right = book.find(',', row + 5) + 1;
+  const std::size_t end = book.find('\n', right);
+  const auto reading = fieldbook::ParseFieldBook("测站,测回,目标,盘左,盘右\nO,1,T," + book.substr(row + 5, end - row - 5) + "\n", "x");
+  ASSERT_TRUE(reading.ok()) << reading.error;
+  const double r = reading.book->observations[0].right - 20;  // 2C moves by +20″
+  book.replace(right, end - right, fieldbook::DmsText(r));
+  ASSERT_EQ(session.OpenReplies(book, "book.csv").kind, Notice::Kind::Information);
+  ScriptedUi nobody(std::vector<std::string>{});
+  session.Compute(nobody);
+  ASSERT_TRUE(session.LastResults().complete);
+  const ReportFiles files = session.Report();
+  ASSERT_FALSE(files.refusal) << files.refusal.text;
+  const std::string& h = files.html;
+  const std::size_t stations = h.find("<h2>测站平差</h2>");
+  ASSERT_NE(stations, std::string::npos);
+  EXPECT_LT(stations, h.find("<section id=\"triangles\">"));
+  EXPECT_NE(h.find("观测手簿不符合一级（2″级仪器）的测站限差：1 项超限，应重测。"), std::string::npos);
+  EXPECT_NE(h.find("测站 中心点 第 1 测回 2C 互差"), std::string::npos);
+  EXPECT_NE(h.find("<td class=\"num fail\">"), std::string::npos);
+  // The conclusion, first of all, names the round to observe again.
+  const std::size_t redo = h.find("一测回内 2C 互差 ");
+  EXPECT_NE(redo, std::string::npos);
+  EXPECT_LT(redo, stations);
+  // A computation typed has no station reduction.
+  ScriptedUi accepting([](std::string_view, std::string_view suggested) { return std::string(suggested); });
+  session.Recompute(accepting);
+  ASSERT_TRUE(session.LastResults().complete);
+  EXPECT_EQ(session.Report().html.find("测站平差"), std::string::npos);
+}
+
+TEST(SessionBook, ABigBookShowsTheCentralStationAndCountsTheRest) {
+  TempFolder folder;
+  Session session = Fresh(folder);
+  testing::BookOptions options;
+  options.header = "仪器,2\n等级,二级\nXa,6000\nYa,5000\nXb,0\nYb,0\nXc,5000\nYc,5000\n";
+  ASSERT_EQ(session.OpenReplies(testing::GeneratedBook(testing::PolygonGeometry(60), options), "big.csv").kind,
+            Notice::Kind::Information);
+  ScriptedUi nobody(std::vector<std::string>{});
+  session.Compute(nobody);
+  ASSERT_TRUE(session.LastResults().complete) << session.LastResults().fault;
+  const std::string h = session.Report().html;
+  EXPECT_NE(h.find("其余 60 个测站的检验全部合格，未列出。"), std::string::npos);
+  EXPECT_NE(h.find("（中心点）"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace quorvel::session_test

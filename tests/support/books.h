@@ -1,0 +1,41 @@
+#pragma once
+// Field books made from known coordinates: a central point and N outer
+// points around it, every station observed by the direction method with
+// readings that come from the true azimuths (to 0.1″), so that the angles a
+// book gives and the coordinates computed from it are known in advance.
+// The tests, the benchmark and the fuzzer's corpus use them. No GoogleTest here.
+#include <string>
+#include <vector>
+
+namespace quorvel::testing {
+
+struct BookPoint {
+  std::string name;
+  double x = 0, y = 0;
+};
+
+struct BookGeometry {
+  BookPoint centre;
+  std::vector<BookPoint> outer;  // clockwise, outer[0] is A
+};
+
+// N outer points about (5000, 5000), 800 to 1200 m out, clockwise from north,
+// a little irregular; named Q1 … QN, the centre 中心点.
+BookGeometry PolygonGeometry(int n);
+
+// Azimuth from p to q, seconds of arc in [0, 1296000).
+double AzimuthSeconds(const BookPoint& p, const BookPoint& q);
+
+struct BookOptions {
+  int rounds = 2;
+  std::string header;  // lines before the columns, each ending in a newline
+  // Each station's first target; the central station's is outer[first].
+  int first = 0;
+};
+
+// The whole book's text: the header, the columns' line, the central station
+// (closing its rounds when it has more than three targets), then each outer
+// station observing the centre and its two neighbours (no 归零).
+std::string GeneratedBook(const BookGeometry& g, const BookOptions& options = {});
+
+}  // namespace quorvel::testing
