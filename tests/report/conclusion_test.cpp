@@ -195,7 +195,8 @@ TEST(Conclusion, WhatToReobserveMostCertainFirst) {
   {
     SCOPED_TRACE("only the weakest side fails: no single angle named");
     const Computation run = Forty(1.6, 0.0);
-    const GradeCheck& g = CheckTolerances(run.results).Of(Grade::Order4);
+    const auto checks = CheckTolerances(run.results);
+    const GradeCheck& g = checks.Of(Grade::Order4);
     ASSERT_TRUE(g.triangle.pass && g.w1.pass && g.w2.pass && g.mb.pass);
     ASSERT_FALSE(g.weakest_side.pass);
     const std::string html = ReportHtml(run.results, Grade::Order4, "1");
