@@ -3,6 +3,7 @@
 // Replies, names and file contents come from outside; everything that checks
 // or shows them decodes here.
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace quorvel {
@@ -16,5 +17,10 @@ struct Utf8Char {
 Utf8Char Utf8At(std::string_view text, std::size_t i);
 
 bool IsUtf8(std::string_view text);
+
+// `text` made fit for a one-line message (a name or a line from a file the
+// user gave): bytes that are not UTF-8 and control characters become U+FFFD;
+// past `max_chars` characters it is cut and ends in "…".
+std::string ShownInLine(std::string_view text, std::size_t max_chars = std::string_view::npos);
 
 }  // namespace quorvel

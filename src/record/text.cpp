@@ -6,30 +6,7 @@
 
 namespace quorvel::record_detail {
 
-std::string Shown(std::string_view text, std::size_t max_chars) {
-  static constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
-  std::string out;
-  std::size_t chars = 0;
-  for (std::size_t i = 0; i < text.size(); ++chars) {
-    if (chars == max_chars) {
-      out += "…";
-      break;
-    }
-    const std::size_t len = Utf8At(text, i).length;
-    const auto c = static_cast<unsigned char>(text[i]);
-    if (len == 0) {
-      out += kReplacement;
-      ++i;
-    } else if (c < 0x20 || c == 0x7F) {
-      out += kReplacement;
-      i += len;
-    } else {
-      out.append(text.substr(i, len));
-      i += len;
-    }
-  }
-  return out;
-}
+std::string Shown(std::string_view text, std::size_t max_chars) { return ShownInLine(text, max_chars); }
 
 std::string Describe(std::error_code error) {
   if (error == std::errc::no_such_file_or_directory) return "文件或它所在的文件夹不存在";
