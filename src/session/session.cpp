@@ -154,6 +154,11 @@ Notice Session::ReportRefusal() const {
 
 ReportFiles ReportOf(const Results& results, std::optional<Grade> grade, std::string_view version,
                      const fieldbook::Reduction* book) {
+  // The grade the book names is the survey's: without a grade chosen, the
+  // network is checked against it too, so that one report judges by one grade.
+  if (!grade && book != nullptr && book->book.grade) {
+    grade = GradeFromName(fieldbook::kGradeNames[static_cast<std::size_t>(*book->book.grade)]);
+  }
   ReportFiles files;
   try {
     files.html = ReportHtml(results, grade, version, book);

@@ -85,7 +85,8 @@ struct ReportFiles {
 // The report of a complete computation's results against `grade`, its
 // points and its angles; refused (a warning) for results that cannot make a
 // report.
-// With `book`, the report shows its station reduction (测站平差) as well.
+// With `book`, the report shows its station reduction (测站平差) as well;
+// where no grade is given, the grade the book names (等级) is the grade.
 ReportFiles ReportOf(const Results& results, std::optional<Grade> grade, std::string_view version,
                      const fieldbook::Reduction* book = nullptr);
 

@@ -121,5 +121,26 @@ TEST(ConsoleFieldBook, WithRecordAndReport) {
   EXPECT_EQ(RunConsole("", {"--fieldbook", "a.csv", "--replies", "b.replies"}).status, 2);
 }
 
+
+// The grade the book names judges the network too where none is chosen; a
+// grade chosen is the grade.
+TEST(ConsoleFieldBook, TheBooksGradeIsTheReportsWhereNoneIsChosen) {
+  TempFolder folder;
+  testing::WriteBytes(folder / "b.csv", Book("仪器,2\n等级,一级\n" + kStarting));
+  const struct {
+    std::vector<std::string> grade;
+    const char* says;
+  } cases[] = {{{}, "按一级检核："}, {{"--grade", "二级"}, "按二级检核："}};
+  for (const auto& c : cases) {
+    std::vector<std::string> args{"--fieldbook", (folder / "b.csv").string(), "--report", (folder / "r.html").string()};
+    args.insert(args.end(), c.grade.begin(), c.grade.end());
+    const ConsoleRun run = RunConsole("", args);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string html = testing::ReadBytes(folder / "r.html");
+    EXPECT_NE(html.find(c.says), std::string::npos) << c.says;
+    EXPECT_EQ(html.find("未选检核等级"), std::string::npos);
+  }
+}
+
 }  // namespace
 }  // namespace quorvel
