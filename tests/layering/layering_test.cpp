@@ -8,6 +8,7 @@
 // catch it.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -35,7 +36,10 @@ class Copy : public ::testing::Test {
  protected:
   void SetUp() override {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    root_ = fs::path(::testing::TempDir()) / ("quorvel_layering_" + std::string(info->name()));
+    // Named for this run too: two builds' tests may run at once on one machine.
+    root_ = fs::path(::testing::TempDir()) /
+            ("quorvel_layering_" + std::string(info->name()) + "_" +
+             std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
     fs::remove_all(root_);
     fs::create_directories(root_);
     fs::copy(QUORVEL_SRC_DIR, root_ / "src", fs::copy_options::recursive);
