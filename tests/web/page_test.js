@@ -731,13 +731,14 @@ function exampleBook() {
 }
 
 // What the terminal prints for the book on standard output and on standard
-// error, with its journal.
-function consoleBook(book, recorded) {
+// error, with its journal; `typed`, the replies it reads for what the book lacks.
+function consoleBook(book, recorded, typed = []) {
   const out = path.join(temps, 'book.out'), err = path.join(temps, 'book.err');
+  const input = writeTemp('book.in', typed.map((reply) => reply + '\n').join(''));
   const [command, ...rest] = process.env.QUORVEL_CONSOLE.split(' ');
-  const fds = [fs.openSync(out, 'w'), fs.openSync(err, 'w')];
+  const fds = [fs.openSync(input, 'r'), fs.openSync(out, 'w'), fs.openSync(err, 'w')];
   try {
-    execFileSync(command, [...rest, '--fieldbook', book, '--record', recorded], {stdio: ['ignore', ...fds]});
+    execFileSync(command, [...rest, '--fieldbook', book, '--record', recorded], {stdio: fds});
   } finally {
     fds.forEach((fd) => fs.closeSync(fd));
   }
@@ -829,6 +830,58 @@ test('a field book opened: its message, the replies table filled with its values
   assert.deepEqual(await tableShown(page), expectedRows);
   await page.keyboard.press('Escape');
   await waitIdle(page);
+  await closePage(page);
+});
+
+// A book without B's coordinates: the message says so; after Ctrl+Enter
+// exactly what it lacks is asked in its dialogs, and the window is then as
+// the terminal's --fieldbook given the same replies. Not so yet: the book's
+// replies (the session's, below the page) keep an empty reply where the book
+// lacks a value, and Ctrl+Enter answers the dialog with it, so the
+// computation stops at Xb; the windows do the same.
+test('a field book that lacks starting data: the message names it, Ctrl+Enter asks only for it, as the terminal does',
+  {skip: !process.env.QUORVEL_CONSOLE,
+   todo: 'the session answers a value the book lacks with an empty reply instead of asking it'}, async () => {
+  const page = await openPage();
+  const start = await windowState(page);
+  const bookText = exampleBook().replace(/^(Xb|Yb),.*\n/mg, '');
+  const book = writeTemp('缺B.csv', bookText);
+  const [chooser] = await Promise.all([page.waitForEvent('filechooser'), page.keyboard.press('Control+O')]);
+  await chooser.setFiles(book);
+  await page.waitForFunction(() => document.getElementById('MessageBox').open);
+  const said = lines(await page.evaluate(() => document.getElementById('MessageText').textContent));
+  assert.equal(said[1], '手簿给出的起算数据：Xa Ya Xc Yc。');
+  assert.equal(said[2], '手簿没有给出：Xb Yb，计算时请输入。');
+  await page.screenshot({path: path.join(shots, 'web-fieldbook-lacking.png')});
+  await page.click('#MessageOk');
+  await page.waitForFunction(() => document.getElementById('RepliesTable').open);
+  await page.keyboard.press('Control+Enter');
+  // B's coordinates typed where they are asked, every confirmation with Enter.
+  const values = {Xb: '4410.870', Yb: '6968.412'};
+  const asked = [], typed = [];
+  for (;;) {
+    await page.waitForFunction(() => !window.quorvel.busy || document.getElementById('InputBox').open ||
+      document.getElementById('MessageBox').open);
+    const [dialog, message, prompt] = await page.evaluate(() => [document.getElementById('InputBox').open,
+      document.getElementById('MessageBox').open, document.getElementById('InputBoxPrompt').textContent]);
+    assert.ok(!message, 'no message during the computation: ' + await page.evaluate(() => document.getElementById('MessageText').textContent));
+    if (!dialog) break;
+    asked.push(prompt);
+    const name = Object.keys(values).find((key) => prompt.startsWith('请输入') && prompt.includes(key));
+    const reply = name ? values[name] : '';
+    typed.push(reply);
+    if (reply) await page.keyboard.type(reply);
+    await page.keyboard.press('Enter');
+    assert.ok(asked.length <= 8, `asked: ${asked.join(' | ')}`);
+  }
+  await waitIdle(page);
+  assert.deepEqual(typed, ['4410.870', '', '6968.412', ''], `asked: ${asked.join(' | ')}`);
+  const recorded = path.join(temps, 'lacking.replies');
+  const terminal = consoleBook(book, recorded, typed);
+  assert.deepEqual(asked, promptsOf(terminal.out), 'the terminal asks the same');
+  assert.deepEqual(await windowState(page), stateAfter(lines(terminal.out), start));
+  const [journal] = await keptJournals(page);
+  assert.equal(journal, fs.readFileSync(recorded, 'utf8'));
   await closePage(page);
 });
 
