@@ -809,6 +809,14 @@ test('a field book opened: its message, the replies table filled with its values
   await chooser.setFiles(book);
   checkMessage(await message());
   await page.screenshot({path: path.join(shots, 'web-fieldbook-message.png')});
+  // On a phone held upright the whole message and its 确定 lie inside the window.
+  await page.setViewportSize({width: 390, height: 844});
+  assert.deepEqual(await page.evaluate(() => ['MessageBox', 'MessageOk'].map((id) => {
+    const r = document.getElementById(id).getBoundingClientRect();
+    return r.left >= 0 && r.top >= 0 && r.right <= innerWidth && r.bottom <= innerHeight;
+  })), [true, true]);
+  await page.screenshot({path: path.join(shots, 'web-fieldbook-message-390x844.png')});
+  await page.setViewportSize({width: 1280, height: 800});
   await page.click('#MessageOk');
   await page.waitForFunction(() => document.getElementById('RepliesTable').open);
   assert.equal((await focused(page)).id, 'RepliesTableSearch', 'the search box has the focus');
