@@ -1,7 +1,8 @@
 // The commands: 计 算 and 结 束, the session's commands (F5, F6, the replies
 // files, the report, the kept computations, the grade), the keys and the
-// context menu that reach them, and a replies file dropped on the page. Part
-// of the page's closure (page.js says how the files are put together).
+// context menu that reach them, and a replies file or field book dropped on
+// the page. Part of the page's closure (page.js says how the files are put
+// together).
 
 // Runs `f` as the one command under way; the others wait their turn by
 // being refused, as the desktop's modal dialogs refuse them.
@@ -327,7 +328,7 @@ document.addEventListener('pointerdown', (e) => {
   if (!menu.hidden && !menu.contains(e.target)) hideMenu();
 });
 
-// --- A replies file dropped on the page --------------------------------------
+// --- A replies file or a field book dropped on the page ----------------------
 
 document.addEventListener('dragover', (e) => {
   if (e.dataTransfer && [...e.dataTransfer.types].includes('Files')) e.preventDefault();
