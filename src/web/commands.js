@@ -1,7 +1,8 @@
 // The commands: 计 算 and 结 束, the session's commands (F5, F6, the replies
 // files, the report, the kept computations, the grade), the keys and the
-// context menu that reach them, and a replies file dropped on the page. Part
-// of the page's closure (page.js says how the files are put together).
+// context menu that reach them, and a replies file or field book dropped on
+// the page. Part of the page's closure (page.js says how the files are put
+// together).
 
 // Runs `f` as the one command under way; the others wait their turn by
 // being refused, as the desktop's modal dialogs refuse them.
@@ -41,41 +42,50 @@ function compute(again) {
   });
 }
 
-function repliesTable() {
-  return command(async () => {
-    // Opened again before F5 has read the journal kept from before: that
-    // computation's table, read without offering it to anything yet.
-    const kept = restored;
-    const kind = kept
-      ? withText(kept.name, (n) => withBytes(kept.bytes, (at, size) => module._quorvel_table(at, size, n)))
-      : module._quorvel_table(0, 0, 0);
-    if (kind >= 0) return show(kind, decoder.decode(out(0)));
-    const typed = await showTable(module._quorvel_table_size());
-    if (!typed) {
-      module._quorvel_table_close();
-      return;
-    }
-    if (kept) {
-      withText(kept.name, (n) => withBytes(kept.bytes, (at, size) => module._quorvel_open_replies(at, size, n)));
-      restored = null;
-    }
-    const bytes = packed(typed);
-    const at = module._malloc(bytes.length + 1);
-    module.HEAPU8.set(bytes, at);
-    try {
-      await module.ccall('quorvel_compute_edited', null, ['number', 'number'], [at, bytes.length], {async: true});
-    } finally {
-      module._free(at);
-    }
-  });
+// The replies table (F6) in the command under way: Ctrl+Enter computes with
+// the replies as edited, Esc changes nothing.
+async function tableAndCompute() {
+  // Opened again before F5 has read the journal kept from before: that
+  // computation's table, read without offering it to anything yet.
+  const kept = restored;
+  const kind = kept
+    ? withText(kept.name, (n) => withBytes(kept.bytes, (at, size) => module._quorvel_table(at, size, n)))
+    : module._quorvel_table(0, 0, 0);
+  if (kind >= 0) return show(kind, decoder.decode(out(0)));
+  const typed = await showTable(module._quorvel_table_size());
+  if (!typed) {
+    module._quorvel_table_close();
+    return;
+  }
+  if (kept) {
+    withText(kept.name, (n) => withBytes(kept.bytes, (at, size) => module._quorvel_open_replies(at, size, n)));
+    restored = null;
+  }
+  const bytes = packed(typed);
+  const at = module._malloc(bytes.length + 1);
+  module.HEAPU8.set(bytes, at);
+  try {
+    await module.ccall('quorvel_compute_edited', null, ['number', 'number'], [at, bytes.length], {async: true});
+  } finally {
+    module._free(at);
+  }
 }
 
+function repliesTable() {
+  return command(tableAndCompute);
+}
+
+// A replies file, or a field book (the session tells them apart by the
+// content): a book is told with what it holds and every exceeded check, then
+// its values are shown in the replies table for review, as the windows do.
 function openFile(file) {
   return command(async () => {
     const bytes = new Uint8Array(await file.arrayBuffer());
     const kind = withText(file.name, (n) => withBytes(bytes, (at, size) => module._quorvel_open_replies(at, size, n)));
     if (kind !== WARNING) restored = null;
+    const book = kind !== WARNING && module._quorvel_book_pending() !== 0;
     await show(kind, decoder.decode(out(0)));
+    if (book) await tableAndCompute();
   });
 }
 
@@ -155,7 +165,7 @@ function chooseGrade(index) {
 }
 
 const picker = $('Picker');
-picker.accept = texts.repliesFiles + ',text/plain';
+picker.accept = [texts.repliesFiles, texts.bookFiles, 'text/plain'].join(',');
 picker.addEventListener('change', () => {
   const file = picker.files[0];
   picker.value = '';
@@ -318,7 +328,7 @@ document.addEventListener('pointerdown', (e) => {
   if (!menu.hidden && !menu.contains(e.target)) hideMenu();
 });
 
-// --- A replies file dropped on the page --------------------------------------
+// --- A replies file or a field book dropped on the page ----------------------
 
 document.addEventListener('dragover', (e) => {
   if (e.dataTransfer && [...e.dataTransfer.types].includes('Files')) e.preventDefault();

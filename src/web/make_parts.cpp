@@ -367,6 +367,7 @@ std::string TextsJson() {
     json += Json(limits.name);
   }
   json += "],\"repliesFiles\":" + Json(session::kRepliesFiles.pattern.substr(1)) +
+          ",\"bookFiles\":" + Json(session::kFieldBookFiles.pattern.substr(1)) +
           ",\"keptDownload\":" + Json(session::kKeptDownload) + ",\"ended\":" + Json(session::kPageEnded) + "}\n";
   return json;
 }

@@ -234,13 +234,18 @@ EMSCRIPTEN_KEEPALIVE void quorvel_compute_edited(const char* packed, std::size_t
   quorvel::TheSession().ComputeEdited(ui, edits);
 }
 
-// A replies file's bytes, offered by the next computation: the kind of
-// message to show (-1 none), its text in out[0].
+// A replies file's bytes, offered by the next computation, or a field book's
+// (told apart by the content): the kind of message to show (-1 none), its
+// text in out[0].
 EMSCRIPTEN_KEEPALIVE int quorvel_open_replies(const char* bytes, std::size_t size, const char* file_name) {
   const quorvel::Notice notice = quorvel::TheSession().OpenReplies(std::string_view(bytes, size), file_name);
   out[0] = notice.text;
   return quorvel::KindOf(notice);
 }
+
+// 1 when the file opened last was a field book whose computation is still to
+// come: the page then opens the replies table filled with its values.
+EMSCRIPTEN_KEEPALIVE int quorvel_book_pending() { return quorvel::TheSession().BookPending() ? 1 : 0; }
 
 // The last replies as a replies file: -1 and the file in out[0] with its
 // name in out[1]; or the kind of a refusal, its text in out[0].

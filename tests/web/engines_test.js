@@ -2,8 +2,9 @@
 // (driven by playwright-core) and Debian's Firefox ESR (driven by
 // puppeteer-core over WebDriver BiDi), each from the packages, never a
 // downloaded browser. The same checks in each: the worked example typed
-// dialog by dialog, F5 after a reload, the replies table's Ctrl+Enter, the
-// store, and Form1's size and the phone's reflowed page.
+// dialog by dialog, F5 after a reload, the replies table's Ctrl+Enter, a
+// field book dropped, the store, and Form1's size and the phone's reflowed
+// page.
 //
 //   node --test engines_test.js
 //
@@ -290,6 +291,40 @@ for (const engine of engines) {
     await d.press('Control+Enter');
     await waitIdle(d);
     const transcript = lines(consoleOut(['--replies', file, '--set', 'B3=' + value]));
+    assert.deepEqual(await windowState(d), stateAfter(transcript, start));
+    await d.close();
+  });
+
+  // A field book dropped on the page (Ctrl+O's picker is the same path after
+  // the file is picked; page_test.js takes that one in Chromium): the one
+  // message, the replies table filled with the book's values, Ctrl+Enter.
+  test(`${engine}: a field book dropped is told, its values fill the replies table, Ctrl+Enter computes as the terminal's --fieldbook`,
+    {skip: !process.env.QUORVEL_CONSOLE}, async () => {
+    const d = await openPage(engine);
+    const start = await windowState(d);
+    const bookText = fs.readFileSync(path.join(__dirname, '../../examples/中心多边形-手簿.csv'), 'utf8');
+    const book = path.join(temps, 'book.csv');
+    fs.writeFileSync(book, bookText);
+    const transcript = lines(consoleOut(['--fieldbook', book]));
+    await d.evaluate((text) => {
+      const data = new DataTransfer();
+      data.items.add(new File([text], '中心多边形-手簿.csv'));
+      document.getElementById('Label1').dispatchEvent(new DragEvent('drop', {dataTransfer: data, bubbles: true, cancelable: true}));
+    }, bookText);
+    await d.waitFor(() => document.getElementById('MessageBox').open);
+    const said = await d.evaluate(() => document.getElementById('MessageText').textContent);
+    assert.ok(said.startsWith('已打开观测手簿“中心多边形-手簿.csv”：6 个测站，12 个测回，'), said);
+    await d.click('#MessageOk');
+    await d.waitFor(() => document.getElementById('RepliesTable').open);
+    // The first rows, as the book gives them: N, then the starting data.
+    const shown = await d.evaluate(() => Object.fromEntries([...document.querySelectorAll('#RepliesTableBody input')]
+      .map((input) => [input.dataset.key, input.value])));
+    assert.equal(shown.N, '5');
+    assert.equal(shown.Xa, '5012.345');
+    assert.equal(shown.Yb, '6968.412');
+    await d.press('Control+Enter');
+    await waitIdle(d);
+    assert.equal(await d.evaluate(() => document.getElementById('RepliesTable').open), false);
     assert.deepEqual(await windowState(d), stateAfter(transcript, start));
     await d.close();
   });

@@ -2,10 +2,10 @@
 // playwright-core, as a surveyor would use it: sessions of the terminal's
 // golden transcripts typed through the real dialogs, every field and label
 // then compared with what the transcript wrote; F5; the journal kept across a
-// reload; replies files opened and saved; the report; the message boxes; an
-// input method's Enter; the whole window on a phone held sideways and a
-// laptop. engines_test.js checks what must hold in Firefox too, and the phone
-// held upright.
+// reload; replies files opened and saved; a field book opened; the report;
+// the message boxes; an input method's Enter; the whole window on a phone
+// held sideways and a laptop. engines_test.js checks what must hold in
+// Firefox too, and the phone held upright.
 //
 //   node --test page_test.js
 //
@@ -697,6 +697,199 @@ test('the replies table: refused before a computation, Esc changes nothing, the 
   await cancelAll(page);
   const [journal] = await keptJournals(page);
   assert.ok(journal.startsWith(`quorvel-replies 1\n? ${worked[0][0]}\n= 6\n`), journal.slice(0, 80));
+  await closePage(page);
+});
+
+// The replies table's rows as the page shows them, name by name: the view
+// scrolled from the top to the bottom, since only the rows in view are made.
+const tableShown = (page) => page.evaluate(async () => {
+  const view = document.getElementById('RepliesTableRows');
+  const frame = () => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
+  const shown = {};
+  for (let top = 0; ; top += view.clientHeight / 2) {
+    view.scrollTop = top;
+    view.dispatchEvent(new Event('scroll'));
+    await frame();
+    for (const input of document.querySelectorAll('#RepliesTableBody input')) shown[input.dataset.key] = input.value;
+    if (view.scrollTop + view.clientHeight >= view.scrollHeight - 1) break;
+  }
+  view.scrollTop = 0;
+  view.dispatchEvent(new Event('scroll'));
+  await frame();
+  return shown;
+});
+
+// The worked field book of the README with the central station's closing
+// reading of its second round 20″ off: one exceeded check at least, so that
+// the message has something to tell.
+const repoRoot = path.join(__dirname, '../..');
+function exampleBook() {
+  const text = fs.readFileSync(path.join(repoRoot, 'examples/中心多边形-手簿.csv'), 'utf8');
+  const off = text.replace(',,QL01,90.00128,270.00172', ',,QL01,90.00328,270.00372');
+  assert.notEqual(off, text, 'the closing reading is in the book');
+  return off;
+}
+
+// What the terminal prints for the book on standard output and on standard
+// error, with its journal; `typed`, the replies it reads for what the book lacks.
+function consoleBook(book, recorded, typed = []) {
+  const out = path.join(temps, 'book.out'), err = path.join(temps, 'book.err');
+  const input = writeTemp('book.in', typed.map((reply) => reply + '\n').join(''));
+  const [command, ...rest] = process.env.QUORVEL_CONSOLE.split(' ');
+  const fds = [fs.openSync(input, 'r'), fs.openSync(out, 'w'), fs.openSync(err, 'w')];
+  try {
+    execFileSync(command, [...rest, '--fieldbook', book, '--record', recorded], {stdio: fds});
+  } finally {
+    fds.forEach((fd) => fs.closeSync(fd));
+  }
+  return {out: fs.readFileSync(out, 'utf8'), err: lines(fs.readFileSync(err, 'utf8'))};
+}
+
+// A field book dropped on the page, or opened with Ctrl+O: one message says
+// what it holds and every exceeded check, then the replies table comes up
+// filled with its values; Esc leaves it uncomputed, Ctrl+Enter computes it
+// with no dialog, as the terminal's --fieldbook does, and the journal keeps
+// it as the terminal records it, for F6 as any other.
+test('a field book opened: its message, the replies table filled with its values, Ctrl+Enter computes as the terminal\'s --fieldbook',
+  {skip: !process.env.QUORVEL_CONSOLE}, async () => {
+  const page = await openPage();
+  const start = await windowState(page);
+  const accept = (await page.evaluate(() => document.getElementById('Picker').accept)).split(',');
+  assert.ok(accept.includes('.replies') && accept.includes('.csv'), `the picker takes ${accept}`);
+
+  const bookText = exampleBook();
+  const book = writeTemp('手簿.csv', bookText);
+  const recorded = path.join(temps, 'book.replies');
+  const terminal = consoleBook(book, recorded);
+  assert.ok(terminal.err.length >= 1, 'the terminal tells an exceeded check');
+  // The session's table of the same replies: the terminal's, by name.
+  const expectedRows = {};
+  for (const line of lines(consoleOut(['--replies', recorded, '--table']))) {
+    const m = /^(\S+) = (.*)$/.exec(line);
+    if (m) expectedRows[m[1]] = m[2];
+  }
+  // N, six coordinates, five names, fifteen angles.
+  assert.equal(Object.keys(expectedRows).length, 27);
+  const told = [
+    '已打开观测手簿“手簿.csv”：6 个测站，12 个测回，2″级仪器；中心点 中心点，5 个三角形，起算点 A 为 QL01。',
+    '手簿给出的起算数据：Xa Ya Xb Yb Xc Yc。',
+  ];
+  const bookOpened = '回答表（F6）中是手簿给出的回答：核对后按 Ctrl+Enter 或“计 算”计算；手簿没有的回答计算时逐个询问。';
+  const message = async () => {
+    await page.waitForFunction(() => document.getElementById('MessageBox').open);
+    return page.evaluate(() => [document.getElementById('MessageBox').className,
+      document.getElementById('MessageText').textContent]);
+  };
+  const checkMessage = ([kind, text]) => {
+    assert.equal(kind, 'information');
+    const said = lines(text);
+    assert.deepEqual(said.slice(0, 2), told);
+    assert.match(said[2], /^测站检验（一级）：\d+ 项超限：$/);
+    assert.deepEqual(said.slice(3, -1), terminal.err, 'every exceeded check, as the terminal tells it');
+    assert.equal(said[said.length - 1], bookOpened);
+  };
+
+  // Dropped: told, then the table; Esc computes nothing.
+  await page.evaluate((text) => {
+    const data = new DataTransfer();
+    data.items.add(new File([text], '手簿.csv'));
+    document.getElementById('Label1').dispatchEvent(new DragEvent('drop', {dataTransfer: data, bubbles: true, cancelable: true}));
+  }, bookText);
+  checkMessage(await message());
+  await page.click('#MessageOk');
+  await page.waitForFunction(() => document.getElementById('RepliesTable').open);
+  await page.keyboard.press('Escape');
+  await waitIdle(page);
+  assert.equal(await tableOpen(page), false);
+  assert.deepEqual(await windowState(page), start);
+  assert.equal((await keptJournals(page)).length, 0, 'nothing computed');
+
+  // Ctrl+O: the same, the message and the table as a surveyor sees them.
+  const [chooser] = await Promise.all([page.waitForEvent('filechooser'), page.keyboard.press('Control+O')]);
+  await chooser.setFiles(book);
+  checkMessage(await message());
+  await page.screenshot({path: path.join(shots, 'web-fieldbook-message.png')});
+  // On a phone held upright the whole message and its 确定 lie inside the window.
+  await page.setViewportSize({width: 390, height: 844});
+  assert.deepEqual(await page.evaluate(() => ['MessageBox', 'MessageOk'].map((id) => {
+    const r = document.getElementById(id).getBoundingClientRect();
+    return r.left >= 0 && r.top >= 0 && r.right <= innerWidth && r.bottom <= innerHeight;
+  })), [true, true]);
+  await page.screenshot({path: path.join(shots, 'web-fieldbook-message-390x844.png')});
+  await page.setViewportSize({width: 1280, height: 800});
+  await page.click('#MessageOk');
+  await page.waitForFunction(() => document.getElementById('RepliesTable').open);
+  assert.equal((await focused(page)).id, 'RepliesTableSearch', 'the search box has the focus');
+  assert.deepEqual(await tableShown(page), expectedRows);
+  await page.screenshot({path: path.join(shots, 'web-fieldbook-table.png')});
+  await countShown(page);
+  await page.keyboard.press('Control+Enter');
+  await waitIdle(page);
+  assert.equal(await tableOpen(page), false);
+  assert.deepEqual(await page.evaluate(() => window.shown), [], 'no dialog and no message shown');
+  assert.deepEqual(await windowState(page), stateAfter(lines(terminal.out), start));
+
+  // The journal keeps the computation as typed replies; F6 shows them again.
+  const journals = await keptJournals(page);
+  assert.equal(journals.length, 1);
+  assert.equal(journals[0], fs.readFileSync(recorded, 'utf8'));
+  await page.keyboard.press('F6');
+  await page.waitForFunction(() => document.getElementById('RepliesTable').open);
+  assert.deepEqual(await tableShown(page), expectedRows);
+  await page.keyboard.press('Escape');
+  await waitIdle(page);
+  await closePage(page);
+});
+
+// A book without B's coordinates: the message says so; after Ctrl+Enter
+// exactly what it lacks is asked in its dialogs, and the window is then as
+// the terminal's --fieldbook given the same replies. Not so yet: the book's
+// replies (the session's, below the page) keep an empty reply where the book
+// lacks a value, and Ctrl+Enter answers the dialog with it, so the
+// computation stops at Xb; the windows do the same.
+test('a field book that lacks starting data: the message names it, Ctrl+Enter asks only for it, as the terminal does',
+  {skip: !process.env.QUORVEL_CONSOLE,
+   todo: 'the session answers a value the book lacks with an empty reply instead of asking it'}, async () => {
+  const page = await openPage();
+  const start = await windowState(page);
+  const bookText = exampleBook().replace(/^(Xb|Yb),.*\n/mg, '');
+  const book = writeTemp('缺B.csv', bookText);
+  const [chooser] = await Promise.all([page.waitForEvent('filechooser'), page.keyboard.press('Control+O')]);
+  await chooser.setFiles(book);
+  await page.waitForFunction(() => document.getElementById('MessageBox').open);
+  const said = lines(await page.evaluate(() => document.getElementById('MessageText').textContent));
+  assert.equal(said[1], '手簿给出的起算数据：Xa Ya Xc Yc。');
+  assert.equal(said[2], '手簿没有给出：Xb Yb，计算时请输入。');
+  await page.screenshot({path: path.join(shots, 'web-fieldbook-lacking.png')});
+  await page.click('#MessageOk');
+  await page.waitForFunction(() => document.getElementById('RepliesTable').open);
+  await page.keyboard.press('Control+Enter');
+  // B's coordinates typed where they are asked, every confirmation with Enter.
+  const values = {Xb: '4410.870', Yb: '6968.412'};
+  const asked = [], typed = [];
+  for (;;) {
+    await page.waitForFunction(() => !window.quorvel.busy || document.getElementById('InputBox').open ||
+      document.getElementById('MessageBox').open);
+    const [dialog, message, prompt] = await page.evaluate(() => [document.getElementById('InputBox').open,
+      document.getElementById('MessageBox').open, document.getElementById('InputBoxPrompt').textContent]);
+    assert.ok(!message, 'no message during the computation: ' + await page.evaluate(() => document.getElementById('MessageText').textContent));
+    if (!dialog) break;
+    asked.push(prompt);
+    const name = Object.keys(values).find((key) => prompt.startsWith('请输入') && prompt.includes(key));
+    const reply = name ? values[name] : '';
+    typed.push(reply);
+    if (reply) await page.keyboard.type(reply);
+    await page.keyboard.press('Enter');
+    assert.ok(asked.length <= 8, `asked: ${asked.join(' | ')}`);
+  }
+  await waitIdle(page);
+  assert.deepEqual(typed, ['4410.870', '', '6968.412', ''], `asked: ${asked.join(' | ')}`);
+  const recorded = path.join(temps, 'lacking.replies');
+  const terminal = consoleBook(book, recorded, typed);
+  assert.deepEqual(asked, promptsOf(terminal.out), 'the terminal asks the same');
+  assert.deepEqual(await windowState(page), stateAfter(lines(terminal.out), start));
+  const [journal] = await keptJournals(page);
+  assert.equal(journal, fs.readFileSync(recorded, 'utf8'));
   await closePage(page);
 });
 
