@@ -216,6 +216,10 @@ struct BookValues {
   std::vector<std::string> missing;  // starting data the book does not give, in asking order
   // The value of a name (N, Xa …, D3, B7); nothing where the book has none.
   const std::string* Find(std::string_view name) const;
+  // The value of a name set, as the replies table sets it: a name the book
+  // lacked is given (and no longer missing); a name beyond the book's
+  // triangles or points, or one it does not know, changes nothing.
+  void Set(std::string_view name, std::string value);
 };
 // The starting case decides the names' order; one the book cannot decide
 // (B or C missing) is taken as the case the given values point to.

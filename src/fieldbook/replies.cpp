@@ -1,5 +1,6 @@
 // The book as the replies a computation asks: by name, answered in the real
 // computation's own order.
+#include <algorithm>
 #include <array>
 #include <charconv>
 
@@ -124,6 +125,17 @@ const std::string* BookValues::Find(std::string_view name) const {
   }
   const auto found = values.find(std::string(name));
   return found == values.end() ? nullptr : &found->second;
+}
+
+void BookValues::Set(std::string_view name, std::string value) {
+  if (const std::string* have = Find(name)) {
+    *const_cast<std::string*>(have) = std::move(value);  // Find hands out this object's own strings
+    return;
+  }
+  const auto starting = std::find(kStartingNames.begin(), kStartingNames.end(), name);
+  if (starting == kStartingNames.end()) return;
+  values[std::string(name)] = std::move(value);
+  std::erase(missing, std::string(name));
 }
 
 std::optional<std::string> BookAnswers::Offer(std::string_view prompt) {

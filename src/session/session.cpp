@@ -46,6 +46,13 @@ Notice Session::TableRefusal() const {
 
 void Session::ComputeEdited(Ui& ui, const std::vector<ReplyEdit>& edits) {
   offered_.clear();
+  if (book_pending_) {
+    // A field book's table: the book's values by name, as edited, answer the
+    // computation; what the book lacks and the table left empty is asked.
+    book_edits_ = edits;
+    Run(ui, {}, true);
+    return;
+  }
   Run(ui, EditReplies(last_replies_, edits).replies, true);
 }
 
@@ -65,7 +72,12 @@ void Session::Run(Ui& ui, std::vector<RecordedReply> replies, bool answer) {
   // A field book answers what it holds below everything else: the journal
   // keeps its replies as if typed, and what it lacks is asked as usual.
   std::optional<fieldbook::BookUi> book;
-  if (book_pending_) book.emplace(ui, fieldbook::ValuesOf(*book_));
+  if (book_pending_) {
+    fieldbook::BookValues values = fieldbook::ValuesOf(*book_);
+    for (const ReplyEdit& edit : book_edits_) values.Set(edit.name, edit.value);
+    book.emplace(ui, std::move(values));
+  }
+  book_edits_.clear();
   Ui& asked = book ? static_cast<Ui&>(*book) : ui;
   if (book_pending_) {
     last_book_ = std::move(book_);

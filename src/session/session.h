@@ -207,6 +207,7 @@ class Session {
   std::vector<RecordedReply> offered_;
   std::optional<fieldbook::Reduction> book_;       // the field book opened last
   bool book_pending_ = false;                      // and its computation still to come
+  std::vector<ReplyEdit> book_edits_;              // the replies table's edits of its values
   std::optional<fieldbook::Reduction> last_book_;  // the book of the last computation
   std::optional<Grade> grade_;   // where there is no store to keep it
   std::string journal_refused_;  // the last reason a journal could not be made, once told

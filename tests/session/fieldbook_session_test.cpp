@@ -95,6 +95,30 @@ TEST(SessionBook, WhatTheBookLacksIsAskedAndTheTableCanMendIt) {
   EXPECT_EQ(session.LastResults().points.back().x_text, "6000.000");
 }
 
+// Ctrl+Enter with what the book lacks left empty in the table: those values
+// are asked in their dialogs, everything else still answered from the book.
+TEST(SessionBook, WhatTheTableLeftEmptyIsAskedAtCtrlEnter) {
+  TempFolder folder;
+  Session session = Fresh(folder);
+  const Notice said = session.OpenReplies(Book("Xa,6000\nYa,5000\nXc,0\nYc,0\n"), "book.csv");
+  ASSERT_EQ(said.kind, Notice::Kind::Information) << said.text;
+  EXPECT_NE(said.text.find("手簿没有给出：Xb Yb"), std::string::npos) << said.text;
+  ScriptedUi typing(std::vector<std::string>{"5611.735", "", "5972.783", ""});
+  session.ComputeEdited(typing, {{"A2", ""}});  // an angle mended too
+  // A2 emptied is a reply like any other: the computation stops there.
+  EXPECT_FALSE(session.LastResults().complete);
+  ASSERT_EQ(typing.Prompts().size(), 4u);
+  EXPECT_NE(typing.Prompts()[0].find("Xb"), std::string::npos) << typing.Prompts()[0];
+  EXPECT_NE(typing.Prompts()[2].find("Yb"), std::string::npos) << typing.Prompts()[2];
+
+  const Notice again = session.OpenReplies(Book("Xa,6000\nYa,5000\nXc,0\nYc,0\n"), "book.csv");
+  ASSERT_EQ(again.kind, Notice::Kind::Information) << again.text;
+  ScriptedUi typed(std::vector<std::string>{"5611.735", "", "5972.783", ""});
+  session.ComputeEdited(typed, {});
+  EXPECT_TRUE(session.LastResults().complete) << session.LastResults().fault;
+  EXPECT_EQ(typed.Prompts().size(), 4u);
+}
+
 TEST(SessionBook, ABadBookIsRefusedNamingFileAndLineAndChangesNothing) {
   TempFolder folder;
   Session session = Fresh(folder);

@@ -843,13 +843,9 @@ test('a field book opened: its message, the replies table filled with its values
 
 // A book without B's coordinates: the message says so; after Ctrl+Enter
 // exactly what it lacks is asked in its dialogs, and the window is then as
-// the terminal's --fieldbook given the same replies. Not so yet: the book's
-// replies (the session's, below the page) keep an empty reply where the book
-// lacks a value, and Ctrl+Enter answers the dialog with it, so the
-// computation stops at Xb; the windows do the same.
+// the terminal's --fieldbook given the same replies.
 test('a field book that lacks starting data: the message names it, Ctrl+Enter asks only for it, as the terminal does',
-  {skip: !process.env.QUORVEL_CONSOLE,
-   todo: 'the session answers a value the book lacks with an empty reply instead of asking it'}, async () => {
+  {skip: !process.env.QUORVEL_CONSOLE}, async () => {
   const page = await openPage();
   const start = await windowState(page);
   const bookText = exampleBook().replace(/^(Xb|Yb),.*\n/mg, '');
