@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <set>
-#include <unordered_map>
-#include <unordered_set>
 
 #include "fieldbook/fieldbook.h"
 #include "fieldbook/text.h"
@@ -43,6 +42,63 @@ struct Refusal {
 
 std::string Quoted(std::string_view name) { return "“" + Shown(name, 40) + "”"; }
 
+// Names to indices (the stations by name, a round's targets): open addressing
+// over the names where the book's rows hold them, so that a book of a hundred
+// thousand stations is not a hundred thousand nodes to allocate and chase. A
+// slot is eight bytes (part of the hash, the entry), so that the probes stay
+// in the caches; the names themselves are looked at only where the hashes agree.
+class NameTable {
+ public:
+  explicit NameTable(std::size_t expected = 0) { Reset(expected); }
+  void Reset(std::size_t expected) {
+    std::size_t size = 16;
+    while (size < expected * 2) size *= 2;
+    slots_.assign(size, Slot{});
+    names_.clear();
+    names_.reserve(expected);
+  }
+  // The name's index, or `fresh` entered under `name` (which must outlive
+  // the table) when it is not there yet; the second is whether it was new.
+  std::pair<std::size_t, bool> FindOrAdd(std::string_view name, std::size_t fresh) {
+    if ((names_.size() + 1) * 2 > slots_.size()) Grow();
+    const std::size_t hash = std::hash<std::string_view>{}(name);
+    Slot& slot = SlotOf(name, hash);
+    if (slot.entry != 0) return {names_[slot.entry - 1].second, false};
+    names_.emplace_back(name, fresh);
+    slot = {static_cast<std::uint32_t>(hash >> 32), static_cast<std::uint32_t>(names_.size())};
+    return {fresh, true};
+  }
+  std::optional<std::size_t> Find(std::string_view name) const {
+    const Slot& slot = const_cast<NameTable*>(this)->SlotOf(name, std::hash<std::string_view>{}(name));
+    if (slot.entry == 0) return std::nullopt;
+    return names_[slot.entry - 1].second;
+  }
+
+ private:
+  struct Slot {
+    std::uint32_t high = 0;   // the hash's high half (the low bits chose the slot)
+    std::uint32_t entry = 0;  // 1 + the entry's place in names_; 0: empty
+  };
+  Slot& SlotOf(std::string_view name, std::size_t hash) {
+    const std::size_t mask = slots_.size() - 1;
+    const auto high = static_cast<std::uint32_t>(hash >> 32);
+    for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+      Slot& slot = slots_[at];
+      if (slot.entry == 0 || (slot.high == high && names_[slot.entry - 1].first == name)) return slot;
+    }
+  }
+  void Grow() {
+    std::vector<Slot> grown(slots_.size() * 2);
+    grown.swap(slots_);
+    for (std::size_t k = 0; k < names_.size(); ++k) {
+      const std::size_t hash = std::hash<std::string_view>{}(names_[k].first);
+      SlotOf(names_[k].first, hash) = {static_cast<std::uint32_t>(hash >> 32), static_cast<std::uint32_t>(k + 1)};
+    }
+  }
+  std::vector<Slot> slots_;
+  std::vector<std::pair<std::string_view, std::size_t>> names_;  // in the order entered
+};
+
 }  // namespace
 
 double ReducedStation::Direction(std::string_view target) const {
@@ -55,8 +111,16 @@ ReductionOrError Reduce(FieldBook book) {
   const Refusal refuse{Shown(book.file_name)};
   if (book.observations.empty()) return refuse(0, "没有观测");
   Reduction out;
-  std::unordered_map<std::string, std::size_t> station_at;
   auto& obs = book.observations;
+  // At most one station for every change of station from row to row.
+  std::size_t runs = 1;
+  for (std::size_t k = 1; k < obs.size(); ++k) runs += obs[k].station != obs[k - 1].station ? 1 : 0;
+  out.stations.reserve(runs);
+  // Keyed by the rows' own station names, which stay where they are until the end.
+  NameTable station_at(runs);
+  // One round's targets, as its rows hold them; kept from round to round.
+  std::vector<std::string_view> targets;
+  NameTable in_round;
   std::size_t last = 0;  // the station of the last round
 
   for (std::size_t from = 0; from < obs.size();) {
@@ -66,9 +130,14 @@ ReductionOrError Reduce(FieldBook book) {
     const Observation& first = obs[from];
     // A station's rounds usually follow one another: its place is known then.
     if (out.stations.empty() || out.stations[last].name != first.station) {
-      const auto [at, fresh] = station_at.try_emplace(first.station, out.stations.size());
-      if (fresh) out.stations.push_back({first.station, {}, {}, {}, {}});
-      last = at->second;
+      const std::size_t rounds_before = out.stations.empty() ? 0 : out.stations[last].rounds.size();
+      const auto [at, fresh] = station_at.FindOrAdd(first.station, out.stations.size());
+      if (fresh) {
+        out.stations.push_back({first.station, {}, {}, {}, {}});
+        // Stations are usually observed in as many rounds as the one before.
+        out.stations.back().rounds.reserve(rounds_before);
+      }
+      last = at;
     }
     ReducedStation& station = out.stations[last];
     for (const ReducedRound& earlier : station.rounds)
@@ -84,11 +153,11 @@ ReductionOrError Reduce(FieldBook book) {
       return refuse(obs[to - 1].line, "测站" + Quoted(first.station) + "有 " + std::to_string(directions) +
                                           " 个方向，第 " + std::to_string(first.round) + " 测回没有归零（最后应再照准" +
                                           Quoted(first.target) + "）");
-    std::vector<std::string> targets;
-    std::unordered_set<std::string_view> in_round;
+    targets.clear();
     const bool large = to - from > 16;
+    if (large) in_round.Reset(to - from);
     targets.reserve(to - from);
-    round.rows.reserve(to - from);
+    round.rows.reserve(to - from);  // reserved: the names in `targets` stay where they are
     for (std::size_t k = from; k < to; ++k) {
       Observation& o = obs[k];
       ReducedRow row;
@@ -104,18 +173,21 @@ ReductionOrError Reduce(FieldBook book) {
       row.mean = MeanOf(o.left, r);
       if (!row.closing) {
         // A few targets are compared; many are hashed.
-        const bool twice = large ? in_round.count(o.target) > 0
-                                 : std::find(targets.begin(), targets.end(), o.target) != targets.end();
+        const std::string_view target = o.target;
+        const bool twice = large ? in_round.Find(target).has_value()
+                                 : std::find(targets.begin(), targets.end(), target) != targets.end();
         if (twice) return refuse(o.line, "目标" + Quoted(o.target) + "在同一测回中重复");
-        targets.push_back(o.target);
-        if (large) in_round.insert(targets.back());  // reserved: the name stays where it is
       }
       row.target = std::move(o.target);  // the rows keep the names from here on
       round.rows.push_back(std::move(row));
+      if (!round.rows.back().closing) {
+        targets.push_back(round.rows.back().target);
+        if (large) in_round.FindOrAdd(targets.back(), 0);
+      }
     }
     if (station.targets.empty()) {
-      station.targets = targets;
-    } else if (targets != station.targets) {
+      station.targets.assign(targets.begin(), targets.end());
+    } else if (!std::equal(targets.begin(), targets.end(), station.targets.begin(), station.targets.end())) {
       return refuse(first.line, "测站" + Quoted(first.station) + "第 " + std::to_string(first.round) +
                                     " 测回的目标或其顺序与第一个测回不同");
     }
@@ -164,38 +236,49 @@ ReductionOrError Reduce(FieldBook book) {
   // The central station sees every other station.
   std::optional<std::size_t> central;
   for (std::size_t s = 0; s < out.stations.size() && !central; ++s) {
-    const auto& targets = out.stations[s].targets;
-    if (targets.size() + 1 < out.stations.size()) continue;
-    const std::unordered_set<std::string_view> seen_from(targets.begin(), targets.end());
-    bool all = true;
-    for (std::size_t o = 0; o < out.stations.size() && all; ++o)
-      if (o != s) all = seen_from.count(out.stations[o].name) > 0;
-    if (all) central = s;
+    const auto& seen_from = out.stations[s].targets;
+    if (seen_from.size() + 1 < out.stations.size()) continue;
+    // A round's targets are distinct: every other station is seen when as
+    // many of them are stations other than this one.
+    std::size_t seen = 0;
+    for (const std::string& target : seen_from) {
+      const auto at = station_at.Find(target);
+      seen += at && *at != s ? 1 : 0;
+    }
+    if (seen + 1 == out.stations.size()) central = s;
   }
   if (!central) return refuse(0, "没有一个测站照准了其余所有测站，找不到中心点");
   const ReducedStation& o = out.stations[*central];
-  for (const std::string& target : o.targets) {
-    if (!station_at.count(target)) return refuse(0, "外围点" + Quoted(target) + "没有设站观测");
+  // The station of each of O's targets.
+  std::vector<std::size_t> target_station(o.targets.size());
+  for (std::size_t k = 0; k < o.targets.size(); ++k) {
+    const auto at = station_at.Find(o.targets[k]);
+    if (!at) return refuse(0, "外围点" + Quoted(o.targets[k]) + "没有设站观测");
+    target_station[k] = *at;
   }
   if (o.targets.size() < 3) return refuse(0, "中心点" + Quoted(o.name) + "只照准了 " + std::to_string(o.targets.size()) + " 个外围点，至少要 3 个");
   std::string start = book.start.empty() ? o.targets.front() : book.start;
-  if (std::find(o.targets.begin(), o.targets.end(), start) == o.targets.end())
+  const auto start_at = std::find(o.targets.begin(), o.targets.end(), start);
+  if (start_at == o.targets.end())
     return refuse(0, "起算点" + Quoted(start) + "不是中心点" + Quoted(o.name) + "照准的外围点");
 
   BookNetwork& net = out.network;
   net.central = *central;
   net.outer = o.targets;
-  std::unordered_map<std::string_view, double> from_o;
-  for (std::size_t k = 0; k < o.targets.size(); ++k) from_o.emplace(o.targets[k], o.directions[k]);
-  const double from_a = from_o.at(start);
+  const double from_a = o.directions[static_cast<std::size_t>(start_at - o.targets.begin())];
   std::vector<std::pair<double, std::size_t>> clockwise;
   clockwise.reserve(o.targets.size());
   for (std::size_t k = 0; k < o.targets.size(); ++k) clockwise.emplace_back(Wrap(o.directions[k] - from_a), k);
   std::stable_sort(clockwise.begin(), clockwise.end());
   for (std::size_t k = 0; k < clockwise.size(); ++k) net.outer[k] = o.targets[clockwise[k].second];
   const std::size_t n = net.outer.size();
+  // Q(i)'s station, and its direction from O.
   std::vector<std::size_t> outer_at(n);
-  for (std::size_t i = 0; i < n; ++i) outer_at[i] = station_at.at(net.outer[i]);
+  std::vector<double> from_o(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    outer_at[i] = target_station[clockwise[i].second];
+    from_o[i] = o.directions[clockwise[i].second];
+  }
   // Each outer station sees the central point and its two neighbours.
   for (std::size_t i = 0; i < n; ++i) {
     const ReducedStation& q = out.stations[outer_at[i]];
@@ -214,7 +297,7 @@ ReductionOrError Reduce(FieldBook book) {
     const ReducedStation& qn = out.stations[outer_at[i % n]];
     net.angles[i - 1] = {Wrap(qp.Direction(o.name) - qp.Direction(next)),
                          Wrap(qn.Direction(prev) - qn.Direction(o.name)),
-                         Wrap(from_o.at(next) - from_o.at(prev))};
+                         Wrap(from_o[i % n] - from_o[i - 1])};
   }
   book.observations.clear();  // the stations' rows hold them now
   book.observations.shrink_to_fit();
