@@ -8,6 +8,7 @@
 #include <set>
 
 #include "fieldbook/fieldbook.h"
+#include "fieldbook/reducer.h"
 #include "fieldbook/text.h"
 
 namespace quorvel::fieldbook {
@@ -42,62 +43,6 @@ struct Refusal {
 
 std::string Quoted(std::string_view name) { return "“" + Shown(name, 40) + "”"; }
 
-// Names to indices (the stations by name, a round's targets): open addressing
-// over the names where the book's rows hold them, so that a book of a hundred
-// thousand stations is not a hundred thousand nodes to allocate and chase. A
-// slot is eight bytes (part of the hash, the entry), so that the probes stay
-// in the caches; the names themselves are looked at only where the hashes agree.
-class NameTable {
- public:
-  explicit NameTable(std::size_t expected = 0) { Reset(expected); }
-  void Reset(std::size_t expected) {
-    std::size_t size = 16;
-    while (size < expected * 2) size *= 2;
-    slots_.assign(size, Slot{});
-    names_.clear();
-    names_.reserve(expected);
-  }
-  // The name's index, or `fresh` entered under `name` (which must outlive
-  // the table) when it is not there yet; the second is whether it was new.
-  std::pair<std::size_t, bool> FindOrAdd(std::string_view name, std::size_t fresh) {
-    if ((names_.size() + 1) * 2 > slots_.size()) Grow();
-    const std::size_t hash = std::hash<std::string_view>{}(name);
-    Slot& slot = SlotOf(name, hash);
-    if (slot.entry != 0) return {names_[slot.entry - 1].second, false};
-    names_.emplace_back(name, fresh);
-    slot = {static_cast<std::uint32_t>(hash >> 32), static_cast<std::uint32_t>(names_.size())};
-    return {fresh, true};
-  }
-  std::optional<std::size_t> Find(std::string_view name) const {
-    const Slot& slot = const_cast<NameTable*>(this)->SlotOf(name, std::hash<std::string_view>{}(name));
-    if (slot.entry == 0) return std::nullopt;
-    return names_[slot.entry - 1].second;
-  }
-
- private:
-  struct Slot {
-    std::uint32_t high = 0;   // the hash's high half (the low bits chose the slot)
-    std::uint32_t entry = 0;  // 1 + the entry's place in names_; 0: empty
-  };
-  Slot& SlotOf(std::string_view name, std::size_t hash) {
-    const std::size_t mask = slots_.size() - 1;
-    const auto high = static_cast<std::uint32_t>(hash >> 32);
-    for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
-      Slot& slot = slots_[at];
-      if (slot.entry == 0 || (slot.high == high && names_[slot.entry - 1].first == name)) return slot;
-    }
-  }
-  void Grow() {
-    std::vector<Slot> grown(slots_.size() * 2);
-    grown.swap(slots_);
-    for (std::size_t k = 0; k < names_.size(); ++k) {
-      const std::size_t hash = std::hash<std::string_view>{}(names_[k].first);
-      SlotOf(names_[k].first, hash) = {static_cast<std::uint32_t>(hash >> 32), static_cast<std::uint32_t>(k + 1)};
-    }
-  }
-  std::vector<Slot> slots_;
-  std::vector<std::pair<std::string_view, std::size_t>> names_;  // in the order entered
-};
 
 }  // namespace
 
@@ -107,27 +52,19 @@ double ReducedStation::Direction(std::string_view target) const {
   return 0;
 }
 
-ReductionOrError Reduce(FieldBook book) {
-  const Refusal refuse{Shown(book.file_name)};
-  if (book.observations.empty()) return refuse(0, "没有观测");
-  Reduction out;
-  auto& obs = book.observations;
-  // At most one station for every change of station from row to row.
-  std::size_t runs = 1;
-  for (std::size_t k = 1; k < obs.size(); ++k) runs += obs[k].station != obs[k - 1].station ? 1 : 0;
-  out.stations.reserve(runs);
-  // Keyed by the rows' own station names, which stay where they are until the end.
-  NameTable station_at(runs);
-  // One round's targets, as its rows hold them; kept from round to round.
-  std::vector<std::string_view> targets;
-  NameTable in_round;
-  std::size_t last = 0;  // the station of the last round
+Reducer::Reducer(std::string_view file_name, std::size_t stations)
+    : shown_(Shown(file_name)), station_at_(stations) {
+  out_.stations.reserve(stations);
+}
 
-  for (std::size_t from = 0; from < obs.size();) {
-    // One round of one station: the rows with its station and round.
-    std::size_t to = from + 1;
-    while (to < obs.size() && obs[to].station == obs[from].station && obs[to].round == obs[from].round) ++to;
-    const Observation& first = obs[from];
+std::string Reducer::Round(Observation* rows, std::size_t count) {
+  const auto refuse = [this](int line, std::string_view what) { return Refusal{shown_}(line, what).error; };
+  Reduction& out = out_;
+  auto& station_at = station_at_;
+  auto& targets = targets_;
+  auto& in_round = in_round_;
+  std::size_t& last = last_;
+    const Observation& first = rows[0];
     // A station's rounds usually follow one another: its place is known then.
     if (out.stations.empty() || out.stations[last].name != first.station) {
       const std::size_t rounds_before = out.stations.empty() ? 0 : out.stations[last].rounds.size();
@@ -146,25 +83,25 @@ ReductionOrError Reduce(FieldBook book) {
 
     ReducedRound round;
     round.round = first.round;
-    round.closed = to - from > 1 && obs[to - 1].target == first.target;
-    const std::size_t directions = (to - from) - (round.closed ? 1 : 0);
+    round.closed = count > 1 && rows[count - 1].target == first.target;
+    const std::size_t directions = (count) - (round.closed ? 1 : 0);
     if (directions < 2) return refuse(first.line, "测站" + Quoted(first.station) + "第 " + std::to_string(first.round) + " 测回只有一个方向");
     if (directions > 3 && !round.closed)
-      return refuse(obs[to - 1].line, "测站" + Quoted(first.station) + "有 " + std::to_string(directions) +
+      return refuse(rows[count - 1].line, "测站" + Quoted(first.station) + "有 " + std::to_string(directions) +
                                           " 个方向，第 " + std::to_string(first.round) + " 测回没有归零（最后应再照准" +
                                           Quoted(first.target) + "）");
     targets.clear();
-    const bool large = to - from > 16;
-    if (large) in_round.Reset(to - from);
-    targets.reserve(to - from);
-    round.rows.reserve(to - from);  // reserved: the names in `targets` stay where they are
-    for (std::size_t k = from; k < to; ++k) {
-      Observation& o = obs[k];
+    const bool large = count > 16;
+    if (large) in_round.Reset(count);
+    targets.reserve(count);
+    round.rows.reserve(count);  // reserved: the names in `targets` stay where they are
+    for (std::size_t k = 0; k < count; ++k) {
+      Observation& o = rows[k];
       ReducedRow row;
       row.left = o.left;
       row.right = o.right;
       row.line = o.line;
-      row.closing = round.closed && k == to - 1;
+      row.closing = round.closed && k == count - 1;
       // 2C = L - (R ± 180°); the mean reading (L + (R ± 180°)) / 2.
       const double r = Wrap(o.right - kHalf);
       row.two_c = Signed(o.left - r);
@@ -211,8 +148,14 @@ ReductionOrError Reduce(FieldBook book) {
     }
     round.two_c_range = high - low;
     station.rounds.push_back(std::move(round));
-    from = to;
-  }
+  return {};
+}
+
+ReductionOrError Reducer::Finish(FieldBook book) {
+  const Refusal refuse{shown_};
+  if (out_.stations.empty()) return refuse(0, "没有观测");
+  Reduction& out = out_;
+  const auto& station_at = station_at_;
 
   // The mean of the rounds and the spread of each direction over them, taken
   // about the first round's value so that a direction near 0° is not torn.
@@ -305,10 +248,44 @@ ReductionOrError Reduce(FieldBook book) {
   return {std::move(out), {}};
 }
 
+ReductionOrError Reduce(FieldBook book) {
+  if (book.observations.empty()) return Refusal{Shown(book.file_name)}(0, "没有观测");
+  auto& obs = book.observations;
+  // At most one station for every change of station from row to row.
+  std::size_t runs = 1;
+  for (std::size_t k = 1; k < obs.size(); ++k) runs += obs[k].station != obs[k - 1].station ? 1 : 0;
+  Reducer reducer(book.file_name, runs);
+  for (std::size_t from = 0; from < obs.size();) {
+    // One round of one station: the rows with its station and round.
+    std::size_t to = from + 1;
+    while (to < obs.size() && obs[to].station == obs[from].station && obs[to].round == obs[from].round) ++to;
+    if (std::string error = reducer.Round(obs.data() + from, to - from); !error.empty())
+      return {std::nullopt, std::move(error)};
+    from = to;
+  }
+  return reducer.Finish(std::move(book));
+}
+
 ReductionOrError ReduceFieldBook(std::string_view bytes, std::string_view file_name) {
-  BookOrError read = ParseFieldBook(bytes, file_name);
+  // Each round is reduced as soon as its rows are read, so that the book's
+  // rows are never all held at once. A book the reader refuses is refused as
+  // the reader says, even where an earlier round could not be reduced: the
+  // same answer as reading it whole and then reducing it.
+  Reducer reducer(file_name);
+  std::vector<Observation> round;
+  std::string refused;  // the first round that could not be reduced
+  const auto reduce = [&] {
+    if (!round.empty() && refused.empty()) refused = reducer.Round(round.data(), round.size());
+    round.clear();
+  };
+  BookOrError read = ParseFieldBookRows(bytes, file_name, [&](Observation& row) {
+    if (!round.empty() && (row.station != round.front().station || row.round != round.front().round)) reduce();
+    round.push_back(std::move(row));
+  });
   if (!read.ok()) return {std::nullopt, std::move(read.error)};
-  return Reduce(std::move(*read.book));
+  reduce();
+  if (!refused.empty()) return {std::nullopt, std::move(refused)};
+  return reducer.Finish(std::move(*read.book));
 }
 
 ReductionOrError ReduceFieldBookFile(const std::filesystem::path& path) {
