@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <fstream>
 #include <functional>
 #include <iterator>
 #include <set>
@@ -226,15 +225,6 @@ bool LooksLikeFieldBook(std::string_view bytes) {
   return false;
 }
 
-bool IsFieldBookFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::string head(std::size_t{1} << 16, '\0');
-  in.read(head.data(), static_cast<std::streamsize>(head.size()));
-  head.resize(static_cast<std::size_t>(in.gcount()));
-  return LooksLikeFieldBook(head);
-}
-
 BookOrError ParseFieldBook(std::string_view bytes, std::string_view file_name) {
   return Reader(file_name).Read(bytes);
 }
@@ -242,21 +232,6 @@ BookOrError ParseFieldBook(std::string_view bytes, std::string_view file_name) {
 BookOrError ParseFieldBookRows(std::string_view bytes, std::string_view file_name,
                                const std::function<void(Observation&)>& row) {
   return Reader(file_name, &row).Read(bytes);
-}
-
-BookOrError ReadFieldBook(const std::filesystem::path& path) {
-  const std::u8string u8 = path.u8string();
-  const std::string name(u8.begin(), u8.end());
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {std::nullopt, Shown(name) + ": 无法打开文件"};
-  std::string bytes;
-  char buffer[1 << 16];
-  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-    bytes.append(buffer, static_cast<std::size_t>(in.gcount()));
-    if (bytes.size() > kMaxRepliesBytes) return {std::nullopt, Shown(name) + ": 文件大于 256 MiB，不是观测手簿"};
-  }
-  if (in.bad()) return {std::nullopt, Shown(name) + ": 无法读取文件"};
-  return ParseFieldBook(bytes, name);
 }
 
 }  // namespace quorvel::fieldbook

@@ -288,12 +288,6 @@ ReductionOrError ReduceFieldBook(std::string_view bytes, std::string_view file_n
   return reducer.Finish(std::move(*read.book));
 }
 
-ReductionOrError ReduceFieldBookFile(const std::filesystem::path& path) {
-  BookOrError read = ReadFieldBook(path);
-  if (!read.ok()) return {std::nullopt, std::move(read.error)};
-  return Reduce(std::move(*read.book));
-}
-
 std::string DmsText(double seconds) {
   // Whole thousandths of a second, so that 59.9996″ carries into the minute.
   long long ms = std::llround(Wrap(seconds) * 1000);
