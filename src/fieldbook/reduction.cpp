@@ -19,7 +19,8 @@ constexpr double kHalf = kCircle / 2;
 
 // An angle in seconds into [0, kCircle).
 double Wrap(double s) {
-  s = std::fmod(s, kCircle);
+  // fmod leaves a value within one circle as it is: only larger ones need it.
+  if (!(std::fabs(s) < kCircle)) s = std::fmod(s, kCircle);
   if (s < 0) s += kCircle;
   if (s >= kCircle) s -= kCircle;
   return s;
@@ -97,7 +98,7 @@ std::string Reducer::Round(Observation* rows, std::size_t count) {
     round.rows.reserve(count);  // reserved: the names in `targets` stay where they are
     for (std::size_t k = 0; k < count; ++k) {
       Observation& o = rows[k];
-      ReducedRow row;
+      ReducedRow& row = round.rows.emplace_back();  // reserved: never moved; a refused round is dropped whole
       row.left = o.left;
       row.right = o.right;
       row.line = o.line;
@@ -116,9 +117,8 @@ std::string Reducer::Round(Observation* rows, std::size_t count) {
         if (twice) return refuse(o.line, "目标" + Quoted(o.target) + "在同一测回中重复");
       }
       row.target = std::move(o.target);  // the rows keep the names from here on
-      round.rows.push_back(std::move(row));
-      if (!round.rows.back().closing) {
-        targets.push_back(round.rows.back().target);
+      if (!row.closing) {
+        targets.push_back(row.target);
         if (large) in_round.FindOrAdd(targets.back(), 0);
       }
     }
