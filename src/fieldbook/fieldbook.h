@@ -79,7 +79,8 @@ inline constexpr std::string_view kColumns = "测站,测回,目标,盘左,盘右
 bool LooksLikeFieldBook(std::string_view bytes);
 
 // Whether the file at `path` is a field book, by its first 64 KiB; false for
-// a file that cannot be read (the replies file's reader then says why).
+// a file that cannot be read or is over kMaxRepliesBytes (the replies file's
+// reader then says why). Files are read through the files seam.
 bool IsFieldBookFile(const std::filesystem::path& path);
 
 // Reads a field book's bytes; `file_name` names it in the message.

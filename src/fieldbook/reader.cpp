@@ -4,13 +4,14 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <fstream>
+#include <functional>
 #include <iterator>
 #include <set>
 
 #include "core/numbers.h"
 #include "core/utf8.h"
 #include "fieldbook/fieldbook.h"
+#include "fieldbook/reducer.h"
 #include "fieldbook/text.h"
 
 namespace quorvel::fieldbook {
@@ -92,7 +93,8 @@ bool ReadRound(std::string_view text, int& round) {
 
 class Reader {
  public:
-  explicit Reader(std::string_view file_name) : shown_(Shown(file_name)) {
+  explicit Reader(std::string_view file_name, const std::function<void(Observation&)>* sink = nullptr)
+      : shown_(Shown(file_name)), sink_(sink) {
     book_.file_name = std::string(file_name);
   }
 
@@ -101,7 +103,7 @@ class Reader {
     if (bytes.starts_with(kByteOrderMark)) bytes.remove_prefix(kByteOrderMark.size());
     if (!IsUtf8(bytes)) return Refuse(0, "文件不是 UTF-8 文本");
     // A row a line, at most: the rows are never moved as they come.
-    book_.observations.reserve(static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
+    if (!sink_) book_.observations.reserve(static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
     int number = 0;
     std::size_t from = 0;
     while (from < bytes.size()) {
@@ -116,7 +118,7 @@ class Reader {
       if (!error.empty()) return Refuse(number, error);
     }
     if (!observing_) return Refuse(0, "没有“" + std::string(kColumns) + "”一行，没有观测");
-    if (book_.observations.empty()) return Refuse(0, "没有观测");
+    if (rows_ == 0) return Refuse(0, "没有观测");
     return {std::move(book_), {}};
   }
 
@@ -161,14 +163,14 @@ class Reader {
     Observation o;
     o.line = number;
     if (fields[0].empty()) {
-      if (book_.observations.empty()) return "第一行观测的测站为空";
-      o.station = book_.observations.back().station;
+      if (rows_ == 0) return "第一行观测的测站为空";
+      o.station = std::string(last_station_);
     } else {
       o.station = std::string(fields[0]);
     }
     if (fields[1].empty()) {
-      if (book_.observations.empty()) return "第一行观测的测回为空";
-      o.round = book_.observations.back().round;
+      if (rows_ == 0) return "第一行观测的测回为空";
+      o.round = last_round_;
     } else if (!ReadRound(fields[1], o.round)) {
       return "测回“" + Shown(fields[1], 20) + "”应为正整数";
     }
@@ -176,11 +178,21 @@ class Reader {
     o.target = std::string(fields[2]);
     if (auto error = ReadDms(fields[3], o.left); !error.empty()) return "盘左" + error;
     if (auto error = ReadDms(fields[4], o.right); !error.empty()) return "盘右" + error;
-    book_.observations.push_back(std::move(o));
+    last_station_ = fields[0].empty() ? last_station_ : fields[0];
+    last_round_ = o.round;
+    ++rows_;
+    if (sink_)
+      (*sink_)(o);
+    else
+      book_.observations.push_back(std::move(o));
     return {};
   }
 
   std::string shown_;
+  const std::function<void(Observation&)>* sink_;  // where the rows go; none: the book keeps them
+  std::size_t rows_ = 0;
+  std::string_view last_station_;  // the last row's, as the bytes hold it
+  int last_round_ = 0;
   FieldBook book_;
   std::set<std::string> keys_;
   bool observing_ = false;
@@ -213,32 +225,13 @@ bool LooksLikeFieldBook(std::string_view bytes) {
   return false;
 }
 
-bool IsFieldBookFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::string head(std::size_t{1} << 16, '\0');
-  in.read(head.data(), static_cast<std::streamsize>(head.size()));
-  head.resize(static_cast<std::size_t>(in.gcount()));
-  return LooksLikeFieldBook(head);
-}
-
 BookOrError ParseFieldBook(std::string_view bytes, std::string_view file_name) {
   return Reader(file_name).Read(bytes);
 }
 
-BookOrError ReadFieldBook(const std::filesystem::path& path) {
-  const std::u8string u8 = path.u8string();
-  const std::string name(u8.begin(), u8.end());
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {std::nullopt, Shown(name) + ": 无法打开文件"};
-  std::string bytes;
-  char buffer[1 << 16];
-  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-    bytes.append(buffer, static_cast<std::size_t>(in.gcount()));
-    if (bytes.size() > kMaxRepliesBytes) return {std::nullopt, Shown(name) + ": 文件大于 256 MiB，不是观测手簿"};
-  }
-  if (in.bad()) return {std::nullopt, Shown(name) + ": 无法读取文件"};
-  return ParseFieldBook(bytes, name);
+BookOrError ParseFieldBookRows(std::string_view bytes, std::string_view file_name,
+                               const std::function<void(Observation&)>& row) {
+  return Reader(file_name, &row).Read(bytes);
 }
 
 }  // namespace quorvel::fieldbook

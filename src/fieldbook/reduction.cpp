@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <set>
-#include <unordered_map>
-#include <unordered_set>
 
 #include "fieldbook/fieldbook.h"
+#include "fieldbook/reducer.h"
 #include "fieldbook/text.h"
 
 namespace quorvel::fieldbook {
@@ -19,7 +19,8 @@ constexpr double kHalf = kCircle / 2;
 
 // An angle in seconds into [0, kCircle).
 double Wrap(double s) {
-  s = std::fmod(s, kCircle);
+  // fmod leaves a value within one circle as it is: only larger ones need it.
+  if (!(std::fabs(s) < kCircle)) s = std::fmod(s, kCircle);
   if (s < 0) s += kCircle;
   if (s >= kCircle) s -= kCircle;
   return s;
@@ -43,6 +44,7 @@ struct Refusal {
 
 std::string Quoted(std::string_view name) { return "“" + Shown(name, 40) + "”"; }
 
+
 }  // namespace
 
 double ReducedStation::Direction(std::string_view target) const {
@@ -51,24 +53,29 @@ double ReducedStation::Direction(std::string_view target) const {
   return 0;
 }
 
-ReductionOrError Reduce(FieldBook book) {
-  const Refusal refuse{Shown(book.file_name)};
-  if (book.observations.empty()) return refuse(0, "没有观测");
-  Reduction out;
-  std::unordered_map<std::string, std::size_t> station_at;
-  auto& obs = book.observations;
-  std::size_t last = 0;  // the station of the last round
+Reducer::Reducer(std::string_view file_name, std::size_t stations)
+    : shown_(Shown(file_name)), station_at_(stations) {
+  out_.stations.reserve(stations);
+}
 
-  for (std::size_t from = 0; from < obs.size();) {
-    // One round of one station: the rows with its station and round.
-    std::size_t to = from + 1;
-    while (to < obs.size() && obs[to].station == obs[from].station && obs[to].round == obs[from].round) ++to;
-    const Observation& first = obs[from];
+std::string Reducer::Round(Observation* rows, std::size_t count) {
+  const auto refuse = [this](int line, std::string_view what) { return Refusal{shown_}(line, what).error; };
+  Reduction& out = out_;
+  auto& station_at = station_at_;
+  auto& targets = targets_;
+  auto& in_round = in_round_;
+  std::size_t& last = last_;
+    const Observation& first = rows[0];
     // A station's rounds usually follow one another: its place is known then.
     if (out.stations.empty() || out.stations[last].name != first.station) {
-      const auto [at, fresh] = station_at.try_emplace(first.station, out.stations.size());
-      if (fresh) out.stations.push_back({first.station, {}, {}, {}, {}});
-      last = at->second;
+      const std::size_t rounds_before = out.stations.empty() ? 0 : out.stations[last].rounds.size();
+      const auto [at, fresh] = station_at.FindOrAdd(first.station, out.stations.size());
+      if (fresh) {
+        out.stations.push_back({first.station, {}, {}, {}, {}});
+        // Stations are usually observed in as many rounds as the one before.
+        out.stations.back().rounds.reserve(rounds_before);
+      }
+      last = at;
     }
     ReducedStation& station = out.stations[last];
     for (const ReducedRound& earlier : station.rounds)
@@ -77,25 +84,25 @@ ReductionOrError Reduce(FieldBook book) {
 
     ReducedRound round;
     round.round = first.round;
-    round.closed = to - from > 1 && obs[to - 1].target == first.target;
-    const std::size_t directions = (to - from) - (round.closed ? 1 : 0);
+    round.closed = count > 1 && rows[count - 1].target == first.target;
+    const std::size_t directions = (count) - (round.closed ? 1 : 0);
     if (directions < 2) return refuse(first.line, "测站" + Quoted(first.station) + "第 " + std::to_string(first.round) + " 测回只有一个方向");
     if (directions > 3 && !round.closed)
-      return refuse(obs[to - 1].line, "测站" + Quoted(first.station) + "有 " + std::to_string(directions) +
+      return refuse(rows[count - 1].line, "测站" + Quoted(first.station) + "有 " + std::to_string(directions) +
                                           " 个方向，第 " + std::to_string(first.round) + " 测回没有归零（最后应再照准" +
                                           Quoted(first.target) + "）");
-    std::vector<std::string> targets;
-    std::unordered_set<std::string_view> in_round;
-    const bool large = to - from > 16;
-    targets.reserve(to - from);
-    round.rows.reserve(to - from);
-    for (std::size_t k = from; k < to; ++k) {
-      Observation& o = obs[k];
-      ReducedRow row;
+    targets.clear();
+    const bool large = count > 16;
+    if (large) in_round.Reset(count);
+    targets.reserve(count);
+    round.rows.reserve(count);  // reserved: the names in `targets` stay where they are
+    for (std::size_t k = 0; k < count; ++k) {
+      Observation& o = rows[k];
+      ReducedRow& row = round.rows.emplace_back();  // reserved: never moved; a refused round is dropped whole
       row.left = o.left;
       row.right = o.right;
       row.line = o.line;
-      row.closing = round.closed && k == to - 1;
+      row.closing = round.closed && k == count - 1;
       // 2C = L - (R ± 180°); the mean reading (L + (R ± 180°)) / 2.
       const double r = Wrap(o.right - kHalf);
       row.two_c = Signed(o.left - r);
@@ -104,18 +111,20 @@ ReductionOrError Reduce(FieldBook book) {
       row.mean = MeanOf(o.left, r);
       if (!row.closing) {
         // A few targets are compared; many are hashed.
-        const bool twice = large ? in_round.count(o.target) > 0
-                                 : std::find(targets.begin(), targets.end(), o.target) != targets.end();
+        const std::string_view target = o.target;
+        const bool twice = large ? in_round.Find(target).has_value()
+                                 : std::find(targets.begin(), targets.end(), target) != targets.end();
         if (twice) return refuse(o.line, "目标" + Quoted(o.target) + "在同一测回中重复");
-        targets.push_back(o.target);
-        if (large) in_round.insert(targets.back());  // reserved: the name stays where it is
       }
       row.target = std::move(o.target);  // the rows keep the names from here on
-      round.rows.push_back(std::move(row));
+      if (!row.closing) {
+        targets.push_back(row.target);
+        if (large) in_round.FindOrAdd(targets.back(), 0);
+      }
     }
     if (station.targets.empty()) {
-      station.targets = targets;
-    } else if (targets != station.targets) {
+      station.targets.assign(targets.begin(), targets.end());
+    } else if (!std::equal(targets.begin(), targets.end(), station.targets.begin(), station.targets.end())) {
       return refuse(first.line, "测站" + Quoted(first.station) + "第 " + std::to_string(first.round) +
                                     " 测回的目标或其顺序与第一个测回不同");
     }
@@ -139,8 +148,14 @@ ReductionOrError Reduce(FieldBook book) {
     }
     round.two_c_range = high - low;
     station.rounds.push_back(std::move(round));
-    from = to;
-  }
+  return {};
+}
+
+ReductionOrError Reducer::Finish(FieldBook book) {
+  const Refusal refuse{shown_};
+  if (out_.stations.empty()) return refuse(0, "没有观测");
+  Reduction& out = out_;
+  const auto& station_at = station_at_;
 
   // The mean of the rounds and the spread of each direction over them, taken
   // about the first round's value so that a direction near 0° is not torn.
@@ -164,38 +179,49 @@ ReductionOrError Reduce(FieldBook book) {
   // The central station sees every other station.
   std::optional<std::size_t> central;
   for (std::size_t s = 0; s < out.stations.size() && !central; ++s) {
-    const auto& targets = out.stations[s].targets;
-    if (targets.size() + 1 < out.stations.size()) continue;
-    const std::unordered_set<std::string_view> seen_from(targets.begin(), targets.end());
-    bool all = true;
-    for (std::size_t o = 0; o < out.stations.size() && all; ++o)
-      if (o != s) all = seen_from.count(out.stations[o].name) > 0;
-    if (all) central = s;
+    const auto& seen_from = out.stations[s].targets;
+    if (seen_from.size() + 1 < out.stations.size()) continue;
+    // A round's targets are distinct: every other station is seen when as
+    // many of them are stations other than this one.
+    std::size_t seen = 0;
+    for (const std::string& target : seen_from) {
+      const auto at = station_at.Find(target);
+      seen += at && *at != s ? 1 : 0;
+    }
+    if (seen + 1 == out.stations.size()) central = s;
   }
   if (!central) return refuse(0, "没有一个测站照准了其余所有测站，找不到中心点");
   const ReducedStation& o = out.stations[*central];
-  for (const std::string& target : o.targets) {
-    if (!station_at.count(target)) return refuse(0, "外围点" + Quoted(target) + "没有设站观测");
+  // The station of each of O's targets.
+  std::vector<std::size_t> target_station(o.targets.size());
+  for (std::size_t k = 0; k < o.targets.size(); ++k) {
+    const auto at = station_at.Find(o.targets[k]);
+    if (!at) return refuse(0, "外围点" + Quoted(o.targets[k]) + "没有设站观测");
+    target_station[k] = *at;
   }
   if (o.targets.size() < 3) return refuse(0, "中心点" + Quoted(o.name) + "只照准了 " + std::to_string(o.targets.size()) + " 个外围点，至少要 3 个");
   std::string start = book.start.empty() ? o.targets.front() : book.start;
-  if (std::find(o.targets.begin(), o.targets.end(), start) == o.targets.end())
+  const auto start_at = std::find(o.targets.begin(), o.targets.end(), start);
+  if (start_at == o.targets.end())
     return refuse(0, "起算点" + Quoted(start) + "不是中心点" + Quoted(o.name) + "照准的外围点");
 
   BookNetwork& net = out.network;
   net.central = *central;
   net.outer = o.targets;
-  std::unordered_map<std::string_view, double> from_o;
-  for (std::size_t k = 0; k < o.targets.size(); ++k) from_o.emplace(o.targets[k], o.directions[k]);
-  const double from_a = from_o.at(start);
+  const double from_a = o.directions[static_cast<std::size_t>(start_at - o.targets.begin())];
   std::vector<std::pair<double, std::size_t>> clockwise;
   clockwise.reserve(o.targets.size());
   for (std::size_t k = 0; k < o.targets.size(); ++k) clockwise.emplace_back(Wrap(o.directions[k] - from_a), k);
   std::stable_sort(clockwise.begin(), clockwise.end());
   for (std::size_t k = 0; k < clockwise.size(); ++k) net.outer[k] = o.targets[clockwise[k].second];
   const std::size_t n = net.outer.size();
+  // Q(i)'s station, and its direction from O.
   std::vector<std::size_t> outer_at(n);
-  for (std::size_t i = 0; i < n; ++i) outer_at[i] = station_at.at(net.outer[i]);
+  std::vector<double> from_o(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    outer_at[i] = target_station[clockwise[i].second];
+    from_o[i] = o.directions[clockwise[i].second];
+  }
   // Each outer station sees the central point and its two neighbours.
   for (std::size_t i = 0; i < n; ++i) {
     const ReducedStation& q = out.stations[outer_at[i]];
@@ -214,7 +240,7 @@ ReductionOrError Reduce(FieldBook book) {
     const ReducedStation& qn = out.stations[outer_at[i % n]];
     net.angles[i - 1] = {Wrap(qp.Direction(o.name) - qp.Direction(next)),
                          Wrap(qn.Direction(prev) - qn.Direction(o.name)),
-                         Wrap(from_o.at(next) - from_o.at(prev))};
+                         Wrap(from_o[i % n] - from_o[i - 1])};
   }
   book.observations.clear();  // the stations' rows hold them now
   book.observations.shrink_to_fit();
@@ -222,16 +248,44 @@ ReductionOrError Reduce(FieldBook book) {
   return {std::move(out), {}};
 }
 
-ReductionOrError ReduceFieldBook(std::string_view bytes, std::string_view file_name) {
-  BookOrError read = ParseFieldBook(bytes, file_name);
-  if (!read.ok()) return {std::nullopt, std::move(read.error)};
-  return Reduce(std::move(*read.book));
+ReductionOrError Reduce(FieldBook book) {
+  if (book.observations.empty()) return Refusal{Shown(book.file_name)}(0, "没有观测");
+  auto& obs = book.observations;
+  // At most one station for every change of station from row to row.
+  std::size_t runs = 1;
+  for (std::size_t k = 1; k < obs.size(); ++k) runs += obs[k].station != obs[k - 1].station ? 1 : 0;
+  Reducer reducer(book.file_name, runs);
+  for (std::size_t from = 0; from < obs.size();) {
+    // One round of one station: the rows with its station and round.
+    std::size_t to = from + 1;
+    while (to < obs.size() && obs[to].station == obs[from].station && obs[to].round == obs[from].round) ++to;
+    if (std::string error = reducer.Round(obs.data() + from, to - from); !error.empty())
+      return {std::nullopt, std::move(error)};
+    from = to;
+  }
+  return reducer.Finish(std::move(book));
 }
 
-ReductionOrError ReduceFieldBookFile(const std::filesystem::path& path) {
-  BookOrError read = ReadFieldBook(path);
+ReductionOrError ReduceFieldBook(std::string_view bytes, std::string_view file_name) {
+  // Each round is reduced as soon as its rows are read, so that the book's
+  // rows are never all held at once. A book the reader refuses is refused as
+  // the reader says, even where an earlier round could not be reduced: the
+  // same answer as reading it whole and then reducing it.
+  Reducer reducer(file_name);
+  std::vector<Observation> round;
+  std::string refused;  // the first round that could not be reduced
+  const auto reduce = [&] {
+    if (!round.empty() && refused.empty()) refused = reducer.Round(round.data(), round.size());
+    round.clear();
+  };
+  BookOrError read = ParseFieldBookRows(bytes, file_name, [&](Observation& row) {
+    if (!round.empty() && (row.station != round.front().station || row.round != round.front().round)) reduce();
+    round.push_back(std::move(row));
+  });
   if (!read.ok()) return {std::nullopt, std::move(read.error)};
-  return Reduce(std::move(*read.book));
+  reduce();
+  if (!refused.empty()) return {std::nullopt, std::move(refused)};
+  return reducer.Finish(std::move(*read.book));
 }
 
 std::string DmsText(double seconds) {

@@ -1,18 +1,20 @@
 #pragma once
 // Texts cross the Windows API as UTF-16; everything else in the program is
-// UTF-8. The conversion happens here and only here, and a window's text is
-// read here.
+// UTF-8. The conversion is the files seam's (one for the whole program), and a
+// window's text is read here.
 #include <windows.h>
 
 #include <string>
 #include <string_view>
 
+#include "files/files.h"
+
 namespace quorvel::win32 {
 
 // An invalid UTF-8 sequence becomes U+FFFD, as everywhere in Windows.
-std::wstring Wide(std::string_view utf8);
+using files::Wide;
 // A lone surrogate becomes U+FFFD.
-std::string Utf8(std::wstring_view wide);
+using files::Utf8;
 
 // The whole text of a window or control, as it stands.
 std::wstring WindowText(HWND hwnd);

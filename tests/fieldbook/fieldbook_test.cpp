@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "fieldbook/fieldbook.h"
 #include "support/books.h"
 #include "support/expect.h"
+#include "support/files.h"
 #include "support/replies.h"
 #include "support/scripted_ui.h"
 
@@ -231,6 +233,49 @@ INSTANTIATE_TEST_SUITE_P(
       for (char c : std::string(param_info.param.name)) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
       return name;
     });
+
+// From bytes, each round is reduced as its rows are read: the answer must be
+// that of reading the whole book first and reducing it then.
+TEST_P(BadBooks, AreRefusedAsWhenReadWholeThenReduced) {
+  const BadBook& bad = GetParam();
+  const BookOrError read = ParseFieldBook(bad.text, "book.csv");
+  const std::string whole = read.ok() ? Reduce(*read.book).error : read.error;
+  EXPECT_EQ(ReduceFieldBook(bad.text, "book.csv").error, whole);
+}
+
+TEST(Reader, ARowItCannotReadOutranksAnEarlierRoundThatCannotBeReduced) {
+  // Line 2 cannot be reduced (the faces are more than 1° apart); line 14
+  // cannot be read at all.
+  const std::string reducible_not =
+      Triangle3("O,1,A,0.0000,181.0001\n,,B,120.0000,300.0000\n,,C,240.0000,60.0000\n");
+  EXPECT_EQ(ReduceFieldBook(reducible_not + "O,2,A,0.6000,180.0000\n", "book.csv").error,
+            "book.csv:14: 盘左读数“0.6000”的分数 60 应小于 60");
+  EXPECT_EQ(ReduceFieldBook(reducible_not, "book.csv").error, "book.csv:2: 盘右读数与盘左读数 ± 180° 相差超过 1°");
+}
+
+TEST(BookFile, IsReadThroughTheFilesSeam) {
+  const testing::TempFolder folder;
+  const std::filesystem::path path = folder / "中心 手簿.csv";
+  testing::WriteBytes(path, kWorked);
+  const std::u8string u8 = path.u8string();
+  const std::string name(u8.begin(), u8.end());
+  EXPECT_TRUE(IsFieldBookFile(path));
+  const ReductionOrError read = ReduceFieldBookFile(path);
+  ASSERT_TRUE(read.ok()) << read.error;
+  EXPECT_EQ(read.reduction->book.file_name, name);
+  EXPECT_EQ(read.reduction->network.n(), 4);
+  const BookOrError rows = ReadFieldBook(path);
+  ASSERT_TRUE(rows.ok()) << rows.error;
+  EXPECT_EQ(rows.book->observations.size(), ParseFieldBook(kWorked, "x").book->observations.size());
+
+  // Missing: said in the replies file's words, and not taken for a book.
+  const std::filesystem::path missing = folder / "没有.csv";
+  const std::u8string missing_u8 = missing.u8string();
+  const std::string missing_name(missing_u8.begin(), missing_u8.end());
+  EXPECT_FALSE(IsFieldBookFile(missing));
+  EXPECT_EQ(ReduceFieldBookFile(missing).error, missing_name + ": 文件或它所在的文件夹不存在");
+  EXPECT_EQ(ReadFieldBook(missing).error, missing_name + ": 文件或它所在的文件夹不存在");
+}
 
 TEST(Reader, TellsABookFromARepliesFile) {
   EXPECT_TRUE(LooksLikeFieldBook(kWorked));

@@ -1,0 +1,102 @@
+#pragma once
+// Inside the field book library: the station reduction fed one round at a
+// time, so that reading and reducing a book need not hold all its rows, and
+// the reader that hands each row on as it is read. Not part of the public
+// interface.
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "fieldbook/fieldbook.h"
+
+namespace quorvel::fieldbook {
+
+// Names to indices (the stations by name, a round's targets): open addressing
+// over the names (kept, or viewed where the book's rows hold them), so that a book of a hundred
+// thousand stations is not a hundred thousand nodes to allocate and chase. A
+// slot is eight bytes (part of the hash, the entry), so that the probes stay
+// in the caches; the names themselves are looked at only where the hashes agree.
+template <class Key>
+class NameTable {
+ public:
+  explicit NameTable(std::size_t expected = 0) { Reset(expected); }
+  void Reset(std::size_t expected) {
+    std::size_t size = 16;
+    while (size < expected * 2) size *= 2;
+    slots_.assign(size, Slot{});
+    names_.clear();
+    names_.reserve(expected);
+  }
+  // The name's index, or `fresh` entered under `name` (a view must outlive
+  // the table) when it is not there yet; the second is whether it was new.
+  std::pair<std::size_t, bool> FindOrAdd(std::string_view name, std::size_t fresh) {
+    if ((names_.size() + 1) * 2 > slots_.size()) Grow();
+    const std::size_t hash = std::hash<std::string_view>{}(name);
+    Slot& slot = SlotOf(name, hash);
+    if (slot.entry != 0) return {names_[slot.entry - 1].second, false};
+    names_.emplace_back(name, fresh);
+    slot = {static_cast<std::uint32_t>(hash >> 32), static_cast<std::uint32_t>(names_.size())};
+    return {fresh, true};
+  }
+  std::optional<std::size_t> Find(std::string_view name) const {
+    const Slot& slot = const_cast<NameTable<Key>*>(this)->SlotOf(name, std::hash<std::string_view>{}(name));
+    if (slot.entry == 0) return std::nullopt;
+    return names_[slot.entry - 1].second;
+  }
+
+ private:
+  struct Slot {
+    std::uint32_t high = 0;   // the hash's high half (the low bits chose the slot)
+    std::uint32_t entry = 0;  // 1 + the entry's place in names_; 0: empty
+  };
+  Slot& SlotOf(std::string_view name, std::size_t hash) {
+    const std::size_t mask = slots_.size() - 1;
+    const auto high = static_cast<std::uint32_t>(hash >> 32);
+    for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+      Slot& slot = slots_[at];
+      if (slot.entry == 0 || (slot.high == high && names_[slot.entry - 1].first == name)) return slot;
+    }
+  }
+  void Grow() {
+    std::vector<Slot> grown(slots_.size() * 2);
+    grown.swap(slots_);
+    for (std::size_t k = 0; k < names_.size(); ++k) {
+      const std::size_t hash = std::hash<std::string_view>{}(names_[k].first);
+      SlotOf(names_[k].first, hash) = {static_cast<std::uint32_t>(hash >> 32), static_cast<std::uint32_t>(k + 1)};
+    }
+  }
+  std::vector<Slot> slots_;
+  std::vector<std::pair<Key, std::size_t>> names_;  // in the order entered
+};
+
+class Reducer {
+ public:
+  // `stations`: how many to make room for at once (a guess is enough).
+  explicit Reducer(std::string_view file_name, std::size_t stations = 0);
+  // One round: the rows of one station and round, as observed; their targets
+  // are taken. "" or why it cannot be reduced, one line naming the file and line.
+  std::string Round(Observation* rows, std::size_t count);
+  // The directions and the central polygon, once every round is in; `book`
+  // gives the header.
+  ReductionOrError Finish(FieldBook book);
+
+ private:
+  std::string shown_;
+  Reduction out_;
+  NameTable<std::string> station_at_;
+  std::vector<std::string_view> targets_;  // one round's, as its rows hold them
+  NameTable<std::string_view> in_round_;   // those of a large round
+  std::size_t last_ = 0;                   // the station of the last round
+};
+
+// Reads a book's bytes as ParseFieldBook does, but hands every row to `row`
+// as it is read instead of keeping it: the book returned has no observations.
+BookOrError ParseFieldBookRows(std::string_view bytes, std::string_view file_name,
+                               const std::function<void(Observation&)>& row);
+
+}  // namespace quorvel::fieldbook
