@@ -36,7 +36,7 @@ class NameTable {
   // the table) when it is not there yet; the second is whether it was new.
   std::pair<std::size_t, bool> FindOrAdd(std::string_view name, std::size_t fresh) {
     if ((names_.size() + 1) * 2 > slots_.size()) Grow();
-    const std::size_t hash = std::hash<std::string_view>{}(name);
+    const std::uint64_t hash = HashOf(name);
     Slot& slot = SlotOf(name, hash);
     if (slot.entry != 0) return {names_[slot.entry - 1].second, false};
     names_.emplace_back(name, fresh);
@@ -44,7 +44,7 @@ class NameTable {
     return {fresh, true};
   }
   std::optional<std::size_t> Find(std::string_view name) const {
-    const Slot& slot = const_cast<NameTable<Key>*>(this)->SlotOf(name, std::hash<std::string_view>{}(name));
+    const Slot& slot = const_cast<NameTable<Key>*>(this)->SlotOf(name, HashOf(name));
     if (slot.entry == 0) return std::nullopt;
     return names_[slot.entry - 1].second;
   }
@@ -54,10 +54,15 @@ class NameTable {
     std::uint32_t high = 0;   // the hash's high half (the low bits chose the slot)
     std::uint32_t entry = 0;  // 1 + the entry's place in names_; 0: empty
   };
-  Slot& SlotOf(std::string_view name, std::size_t hash) {
+  // 64 bits wherever std::hash gives fewer (the page's 32-bit size_t): the
+  // low ones choose the slot, the high ones are kept in it.
+  static std::uint64_t HashOf(std::string_view name) {
+    return static_cast<std::uint64_t>(std::hash<std::string_view>{}(name)) * 0x9E3779B97F4A7C15ull;
+  }
+  Slot& SlotOf(std::string_view name, std::uint64_t hash) {
     const std::size_t mask = slots_.size() - 1;
     const auto high = static_cast<std::uint32_t>(hash >> 32);
-    for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+    for (std::size_t at = static_cast<std::size_t>(hash) & mask;; at = (at + 1) & mask) {
       Slot& slot = slots_[at];
       if (slot.entry == 0 || (slot.high == high && names_[slot.entry - 1].first == name)) return slot;
     }
@@ -66,7 +71,7 @@ class NameTable {
     std::vector<Slot> grown(slots_.size() * 2);
     grown.swap(slots_);
     for (std::size_t k = 0; k < names_.size(); ++k) {
-      const std::size_t hash = std::hash<std::string_view>{}(names_[k].first);
+      const std::uint64_t hash = HashOf(names_[k].first);
       SlotOf(names_[k].first, hash) = {static_cast<std::uint32_t>(hash >> 32), static_cast<std::uint32_t>(k + 1)};
     }
   }
