@@ -882,7 +882,9 @@ test('a field book that lacks starting data: the message names it, Ctrl+Enter as
   assert.deepEqual(typed, ['4410.870', '', '6968.412', ''], `asked: ${asked.join(' | ')}`);
   const recorded = path.join(temps, 'lacking.replies');
   const terminal = consoleBook(book, recorded, typed);
-  assert.deepEqual(asked, promptsOf(terminal.out), 'the terminal asks the same');
+  // The terminal's transcript shows every dialog, the book's answered ones
+  // too: of those, the page showed exactly the ones of B's coordinates.
+  assert.deepEqual(asked, promptsOf(terminal.out).filter((p) => /\b(Xb|Yb)\b/.test(p)), 'the terminal asks the same');
   assert.deepEqual(await windowState(page), stateAfter(lines(terminal.out), start));
   const [journal] = await keptJournals(page);
   assert.equal(journal, fs.readFileSync(recorded, 'utf8'));
