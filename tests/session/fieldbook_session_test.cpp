@@ -41,7 +41,7 @@ Session Fresh(const TempFolder& folder) {
 TEST(SessionBook, AnOpenedBookIsToldFillsTheTableAndComputesWithNothingTyped) {
   TempFolder folder;
   Session session = Fresh(folder);
-  const std::filesystem::path path = folder / "手簿.csv";
+  const std::filesystem::path path = folder.path() / u8"手簿.csv";  // UTF-8 on Windows too
   testing::WriteBytes(path, Book(kOuterSide));
   const Notice said = session.OpenReplies(path);  // Ctrl+O takes a book by its content
   ASSERT_EQ(said.kind, Notice::Kind::Information) << said.text;
