@@ -106,7 +106,7 @@ cmake --build "$build" -j2 --target quorvel-startup-floor quorvel-startup-probe 
   { echo "cannot build the floor program and the probe (needs Qt 6 Widgets and libxdamage-dev)" >&2; exit 2; }
 floor=$build/bench/quorvel-startup-floor
 probe=$build/bench/quorvel-startup-probe
-window=$build/src/window/quorvel
+window=$build/src/qt/quorvel
 status=0
 : >"$build/startup-stderr.log"
 if ! cmake --build "$build" -j2 --target quorvel >"$build/startup-window-build.log" 2>&1 || [ ! -x "$window" ]; then

@@ -28,7 +28,7 @@ log=$(mktemp)
 # The program itself: a top-level window titled Form1 must come up. (Read
 # through libX11 from Python where Python is at hand.)
 if command -v python3 >/dev/null; then
-  "$build/src/window/quorvel" & pid=$!
+  "$build/src/qt/quorvel" & pid=$!
   found=no
   for _ in $(seq 1 50); do
     if python3 - <<'PY'
@@ -65,7 +65,7 @@ PY
 fi
 
 # The window after a whole computation.
-"$build/tests/window/quorvel-screenshot" >"$log" & pid=$!
+"$build/tests/qt/quorvel-screenshot" >"$log" & pid=$!
 wait_for "$log" 30 || { echo "the computation did not finish" >&2; kill "$pid"; exit 1; }
 grep -qx ready "$log" || { cat "$log" >&2; kill "$pid"; exit 1; }
 sleep 0.5
@@ -74,7 +74,7 @@ kill "$pid"; wait "$pid" 2>/dev/null || true
 rm -f "$log"
 
 # F5: 22 offered replies kept with Enter, the 23rd (B of triangle 1) waiting.
-"$build/tests/window/quorvel-screenshot" --replay 22 >"$log" & pid=$!
+"$build/tests/qt/quorvel-screenshot" --replay 22 >"$log" & pid=$!
 wait_for "$log" 30 || { echo "the replay did not reach its dialog" >&2; kill "$pid"; exit 1; }
 grep -qx ready "$log" || { cat "$log" >&2; kill "$pid"; exit 1; }
 sleep 0.5
@@ -83,7 +83,7 @@ kill "$pid"; wait "$pid" 2>/dev/null || true
 rm -f "$log"
 
 # F6: the replies table, the focus on B3's reply and a new value typed over it.
-"$build/tests/window/quorvel-screenshot" --table >"$log" & pid=$!
+"$build/tests/qt/quorvel-screenshot" --table >"$log" & pid=$!
 wait_for "$log" 30 || { echo "the table did not come up" >&2; kill "$pid"; exit 1; }
 grep -qx ready "$log" || { cat "$log" >&2; kill "$pid"; exit 1; }
 sleep 0.5

@@ -36,7 +36,7 @@ const std::map<std::string, std::set<std::string>>& Allowed() {
 const std::set<std::string>& KnownLayers() {
   static const std::set<std::string> layers{"core",   "entry",     "adjust", "coords",  "compute",
                                             "analysis", "files", "record", "fieldbook", "report",
-                                            "session", "layout", "console", "window", "win32",  "web"};
+                                            "session", "layout", "console", "qt", "win32",  "web"};
   return layers;
 }
 

@@ -10,7 +10,7 @@
 //   report/                    includes core/, compute/, analysis/ and itself
 //   session/                   includes those below it (not coords/ or adjust/)
 //
-// and none of them includes a front end (console/, window/), the layers above
+// and none of them includes a front end (console/, qt/), the layers above
 // them or any Qt header.
 #include <filesystem>
 #include <string>

@@ -105,8 +105,8 @@ TEST_F(Copy, AdjustIncludingQtIsCaught) {
 }
 
 TEST_F(Copy, ComputeIncludingTheWindowIsCaught) {
-  Prepend("compute/compute.cpp", "#include \"window/form1.h\"");
-  ExpectOneBreach("compute/compute.cpp", "window/");
+  Prepend("compute/compute.cpp", "#include \"qt/form1.h\"");
+  ExpectOneBreach("compute/compute.cpp", "qt/");
 }
 
 // record/ and report/ sit above compute, whether or not they are there yet.
@@ -122,8 +122,8 @@ TEST_F(Copy, ComputeIncludingReportIsCaught) {
 
 // The session is below every front end, and the replies file below the report.
 TEST_F(Copy, SessionIncludingAFrontEndIsCaught) {
-  Prepend("session/session.cpp", "#include \"window/form1.h\"");
-  ExpectOneBreach("session/session.cpp", "window/");
+  Prepend("session/session.cpp", "#include \"qt/form1.h\"");
+  ExpectOneBreach("session/session.cpp", "qt/");
 }
 
 TEST_F(Copy, RecordIncludingTheReportIsCaught) {

@@ -1,7 +1,7 @@
 // quorvel: the window program.
 #include <QApplication>
 
-#include "window/form1.h"
+#include "qt/form1.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);

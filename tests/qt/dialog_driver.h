@@ -20,8 +20,8 @@
 #include <utility>
 #include <vector>
 
-#include "window/caption.h"
-#include "window/form1.h"
+#include "qt/caption.h"
+#include "qt/form1.h"
 
 namespace quorvel::testing {
 

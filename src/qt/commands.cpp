@@ -17,8 +17,8 @@
 #include <QUrl>
 
 #include "session/texts.h"
-#include "window/form1.h"
-#include "window/replies_table.h"
+#include "qt/form1.h"
+#include "qt/replies_table.h"
 
 namespace quorvel {
 namespace {

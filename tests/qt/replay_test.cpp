@@ -24,7 +24,7 @@
 #include "record/replies_file.h"
 #include "entry/texts.h"
 #include "session/texts.h"
-#include "window/replies_table.h"
+#include "qt/replies_table.h"
 #include "scenarios.h"
 #include "network_script.h"
 #include "session/reply_names.h"

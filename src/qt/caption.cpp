@@ -1,4 +1,4 @@
-#include "window/caption.h"
+#include "qt/caption.h"
 
 #include <QFontInfo>
 #include <QPainter>

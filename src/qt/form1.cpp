@@ -1,4 +1,4 @@
-#include "window/form1.h"
+#include "qt/form1.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -19,7 +19,7 @@
 
 #include "layout/colours.h"
 #include "layout/layout.h"
-#include "window/caption.h"
+#include "qt/caption.h"
 
 namespace quorvel {
 namespace {

@@ -1,4 +1,4 @@
-#include "window/replies_table.h"
+#include "qt/replies_table.h"
 
 #include <QAbstractTableModel>
 #include <QHeaderView>

@@ -16,7 +16,7 @@
 #include <memory>
 
 #include "dialog_driver.h"
-#include "window/replies_table.h"
+#include "qt/replies_table.h"
 #include "scenarios.h"
 
 namespace {
