@@ -719,7 +719,7 @@ const tableShown = (page) => page.evaluate(async () => {
   return shown;
 });
 
-// The worked field book of the README with the central station's closing
+// The worked field book of the examples (and the guide) with the central station's closing
 // reading of its second round 20″ off: one exceeded check at least, so that
 // the message has something to tell.
 const repoRoot = path.join(__dirname, '../..');
