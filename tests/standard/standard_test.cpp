@@ -30,11 +30,15 @@ TEST(StationLimits, OfAGradeAndAnInstrument) {
     std::optional<int> rounds;
   };
   const Case cases[] = {
-      {Grade::Order2, 1, 6, 9, 6, 12},                      // 四等及以上, 1″
-      {Grade::Order3, 2, 8, 13, 9, 9},                      // 四等及以上, 2″
+      {Grade::Order2, 1, 6, 9, 6, 12},  // 四等及以上, 1″
+      {Grade::Order3, 1, 6, 9, 6, 6},
+      {Grade::Order3, 2, 8, 13, 9, 9},  // 四等及以上, 2″
       {Grade::Order4, 1, 6, 9, 6, 4},
-      {Grade::Class1, 6, 18, std::nullopt, 24, 4},          // 一级及以下, 6″: no 2C asked
-      {Grade::Class2, 2, 12, 18, 12, 1},                    // 一级及以下, 2″
+      {Grade::Order4, 2, 8, 13, 9, 6},
+      {Grade::Class1, 2, 12, 18, 12, 2},            // 一级及以下, 2″
+      {Grade::Class1, 6, 18, std::nullopt, 24, 4},  // 一级及以下, 6″: no 2C asked
+      {Grade::Class2, 2, 12, 18, 12, 1},
+      {Grade::Class2, 6, 18, std::nullopt, 24, 2},
       // A 1″ instrument below 四等 does what a 2″ one is asked.
       {Grade::Class1, 1, 12, 18, 12, 2},
       {Grade::Class2, 1, 12, 18, 12, 1},
