@@ -46,7 +46,7 @@ bool CheckFieldBook(std::string_view bytes) {
     for (double a : angles)
       if (!InCircle(a)) Fail("angle out of the circle", std::to_string(a));
   const fieldbook::BookChecks all = fieldbook::CheckBook(r, std::nullopt);
-  for (int g = 0; g < 5; ++g) {
+  for (const Grade g : kGrades) {
     const fieldbook::BookChecks one = fieldbook::CheckBook(r, g);
     for (const fieldbook::CheckFailure& f : one.Told().failures) {
       const std::string line = fieldbook::FailureText(f, one.Told().grade, r.book.instrument);

@@ -236,8 +236,7 @@ int RunConsole(int in_fd, int out_fd, const ConsoleOptions& options, int err_fd)
   std::optional<fieldbook::BookAnswers> book_answers;
   if (book) {
     // Each exceeded station check a line, before anything is computed.
-    const std::optional<int> grade = options.grade ? fieldbook::GradeIndex(NameOf(*options.grade)) : std::nullopt;
-    const fieldbook::BookChecks checks = fieldbook::CheckBook(*book, grade);
+    const fieldbook::BookChecks checks = fieldbook::CheckBook(*book, options.grade);
     for (const fieldbook::CheckFailure& failure : checks.Told().failures)
       ErrorLine(err_fd, fieldbook::FailureText(failure, checks.Told().grade, book->book.instrument));
     book_answers.emplace(fieldbook::ValuesOf(*book));

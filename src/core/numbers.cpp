@@ -155,6 +155,16 @@ std::string FormatPattern(double v, int decimals) {
   return text;
 }
 
+std::string SignedPattern(double v, int decimals) {
+  std::string text = FormatPattern(v, decimals);
+  if (text.front() != '-' && text.find_first_not_of("0.") != std::string::npos) text.insert(0, 1, '+');
+  return text;
+}
+
+std::string SecondsText(double seconds, int decimals) { return FormatPattern(seconds, decimals) + "″"; }
+
+std::string SignedSecondsText(double seconds, int decimals) { return SignedPattern(seconds, decimals) + "″"; }
+
 std::string Echo(const TypedValue& reply, int decimals) {
   std::string echo = " ";
   if (const auto& value = reply.number()) {

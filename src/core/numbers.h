@@ -32,6 +32,16 @@ std::string RoundedNumberText(double v, int decimals);
 // rounded half to even on the exact value, never "-0.000".
 std::string FormatPattern(double v, int decimals);
 
+// As FormatPattern, with a + before a value that does not round to zero:
+// "+2.40", "-0.25", "0.00".
+std::string SignedPattern(double v, int decimals);
+
+// Seconds of arc as text, the unit written: exactly `decimals` decimals as
+// FormatPattern writes them, then ″ ("-15.0″", "8″"); the signed form as
+// SignedPattern ("+2.4″", "0.0″").
+std::string SecondsText(double seconds, int decimals);
+std::string SignedSecondsText(double seconds, int decimals);
+
 inline constexpr int kCoordinatePattern = 3;  // "0.000"
 inline constexpr int kSidePattern = 4;        // "0.0000"
 inline constexpr int kAnglePattern = 5;       // "0.00000"

@@ -27,6 +27,7 @@
 
 #include "core/ui.h"
 #include "record/replies_file.h"
+#include "standard/standard.h"
 
 namespace quorvel::fieldbook {
 
@@ -46,12 +47,6 @@ struct Observation {
   int line = 0;      // its line in the file (0 where there is none)
 };
 
-// The grades a book is checked against, strictest first: the same five as the
-// report's tolerance check, by the same names.
-inline constexpr std::array<std::string_view, 5> kGradeNames{"二等", "三等", "四等", "一级", "二级"};
-// A grade is its index in kGradeNames.
-std::optional<int> GradeIndex(std::string_view name);
-
 // The reply names the header may give, in the order the computation asks them.
 inline constexpr std::array<std::string_view, 9> kStartingNames{"Xa", "Ya", "Xb", "Yb", "Xc", "Yc",
                                                                 "Ta", "Qa", "S1"};
@@ -59,7 +54,7 @@ inline constexpr std::array<std::string_view, 9> kStartingNames{"Xa", "Ya", "Xb"
 struct FieldBook {
   std::string file_name;                         // as the messages name it
   int instrument = 2;                            // 1, 2 or 6 seconds
-  std::optional<int> grade;                      // index in kGradeNames
+  std::optional<Grade> grade;                    // 等级, where the header gives it
   std::string start;                             // the name of A; "" for the default
   std::map<std::string, std::string> starting;   // "Xa" -> "3412.508", as written
   std::vector<Observation> observations;         // in the order observed
@@ -156,22 +151,9 @@ ReductionOrError ReduceFieldBookFile(const std::filesystem::path& path);
 std::string DmsText(double seconds);
 
 // ---------------------------------------------------------------------------
-// The standard's checks
+// The standard's checks (their limits: standard::StationLimitsFor)
 
-enum class Check {
-  HalfRoundClosure,  // 半测回归零差
-  TwoCRange,         // 一测回内 2C 互差
-  RoundSpread,       // 同一方向值各测回较差
-  Rounds,            // 测回数
-  Instrument,        // the grade does not allow the instrument
-};
-
-// The limits of one grade for one instrument; a missing limit is not checked.
-struct StationLimits {
-  std::optional<double> closure, two_c, spread;  // seconds
-  std::optional<int> rounds;                     // none: the grade does not allow the instrument
-};
-StationLimits LimitsFor(int grade, int instrument);
+using Check = standard::Check;
 
 struct CheckFailure {
   std::string station;
@@ -184,15 +166,15 @@ struct CheckFailure {
 };
 
 struct GradeResult {
-  int grade = 0;
+  Grade grade = Grade::Order2;
   std::vector<CheckFailure> failures;
   bool passed() const { return failures.empty(); }
 };
 
 struct BookChecks {
-  std::optional<int> grade;             // the grade checked against; none: every grade
+  std::optional<Grade> grade;           // the grade checked against; none: every grade
   std::vector<GradeResult> grades;      // the one grade, or all five strictest first
-  std::optional<int> highest;           // without a grade: the highest the book meets
+  std::optional<Grade> highest;         // without a grade: the highest the book meets
   // What is told: the failures against the grade, or (without one) those of
   // the loosest grade the instrument allows.
   const GradeResult& Told() const;
@@ -200,10 +182,10 @@ struct BookChecks {
 
 // Checks the reduction against `grade` (the book's own first, else this one);
 // without either, against every grade.
-BookChecks CheckBook(const Reduction& reduction, std::optional<int> grade);
+BookChecks CheckBook(const Reduction& reduction, std::optional<Grade> grade);
 
 // One line per failure: "测站 QL04 第 2 测回 半测回归零差 -15.0″ 超限（四等 2″级仪器 限差 8″），应重测该测回".
-std::string FailureText(const CheckFailure& failure, int grade, int instrument);
+std::string FailureText(const CheckFailure& failure, Grade grade, int instrument);
 
 // ---------------------------------------------------------------------------
 // The book as replies

@@ -143,7 +143,7 @@ class Reader {
       if (value != "1" && value != "2" && value != "6") return "仪器应为 1、2 或 6（秒级），不是“" + Shown(value, 20) + "”";
       book_.instrument = value[0] - '0';
     } else if (key == "等级") {
-      book_.grade = GradeIndex(value);
+      book_.grade = GradeFromName(value);
       if (!book_.grade) return "等级应为二等、三等、四等、一级或二级，不是“" + Shown(value, 20) + "”";
     } else if (key == "起算点") {
       if (value.empty()) return "起算点的点名为空";
@@ -199,12 +199,6 @@ class Reader {
 };
 
 }  // namespace
-
-std::optional<int> GradeIndex(std::string_view name) {
-  for (std::size_t g = 0; g < kGradeNames.size(); ++g)
-    if (kGradeNames[g] == name) return static_cast<int>(g);
-  return std::nullopt;
-}
 
 bool LooksLikeFieldBook(std::string_view bytes) {
   if (bytes.starts_with(kByteOrderMark)) bytes.remove_prefix(kByteOrderMark.size());

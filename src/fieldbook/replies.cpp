@@ -218,10 +218,10 @@ std::string BookSummary(const Reduction& reduction, const BookChecks& checks, st
   }
   const auto& told = checks.Told().failures;
   if (checks.grade) {
-    text += "\n测站检验（" + std::string(kGradeNames[static_cast<std::size_t>(*checks.grade)]) + "）：" +
+    text += "\n测站检验（" + std::string(NameOf(*checks.grade)) + "）：" +
             (told.empty() ? "全部符合限差。" : std::to_string(told.size()) + " 项超限：");
   } else if (checks.highest) {
-    text += "\n测站检验：手簿符合" + std::string(kGradeNames[static_cast<std::size_t>(*checks.highest)]) + "的限差。";
+    text += "\n测站检验：手簿符合" + std::string(NameOf(*checks.highest)) + "的限差。";
   } else {
     text += "\n测站检验：手簿不符合任何等级的限差" + std::string(told.empty() ? "。" : "：");
   }

@@ -112,7 +112,7 @@ QMenu* Form1::ContextMenu() {
     connect(grades, &QMenu::aboutToShow, action, [this, action, grade] { action->setChecked(ReportGrade() == grade); });
   };
   add_grade(Q(session::kNoGrade), std::nullopt);
-  for (const GradeLimits& limits : kGradeLimits) add_grade(Q(limits.name), limits.grade);
+  for (const Grade grade : kGrades) add_grade(Q(NameOf(grade)), grade);
   return menu_;
 }
 

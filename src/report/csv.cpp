@@ -45,7 +45,7 @@ std::string PointsCsv(const Results& results) {
 std::string AnglesCsv(const Results& results, std::optional<Grade> chosen) {
   const report::NetworkShape shape = report::ShapeOf(results);
   const Analysis analysis =
-      Analyse(results, chosen ? std::optional<double>(LimitsOf(*chosen).m_beta) : std::nullopt);
+      Analyse(results, chosen ? std::optional<double>(standard::LimitsOf(*chosen).m_beta) : std::nullopt);
   const bool tested = analysis.verdict.kind != VerdictKind::NothingToTest;
   const std::size_t n = shape.rim.size();
   std::string csv(kBom);

@@ -68,9 +68,18 @@ std::string Pattern(double v, int decimals, std::string_view what) {
 std::string Fixed(double v, int decimals, std::string_view what) { return Pattern(v, decimals, what); }
 
 std::string Signed(double v, int decimals, std::string_view what) {
-  std::string text = Pattern(v, decimals, what);
-  if (text.front() != '-' && text.find_first_not_of("0.") != std::string::npos) text.insert(0, 1, '+');
-  return text;
+  Checked(v, what);
+  return SignedPattern(v, decimals);
+}
+
+std::string Seconds(double v, int decimals, std::string_view what) {
+  Checked(v, what);
+  return SecondsText(v, decimals);
+}
+
+std::string SignedSeconds(double v, int decimals, std::string_view what) {
+  Checked(v, what);
+  return SignedSecondsText(v, decimals);
 }
 
 double Shown(double v, int decimals, std::string_view what) {

@@ -26,6 +26,10 @@ std::string Fixed(double v, int decimals, std::string_view what);
 // As Fixed, with a + before a value that does not round to zero.
 std::string Signed(double v, int decimals, std::string_view what);
 
+// Seconds of arc as Fixed and Signed show them, with the ″ (SecondsText).
+std::string Seconds(double v, int decimals, std::string_view what);
+std::string SignedSeconds(double v, int decimals, std::string_view what);
+
 // The value as Fixed shows it, read back: what a reader compares.
 double Shown(double v, int decimals, std::string_view what);
 

@@ -5,29 +5,9 @@
 
 namespace quorvel {
 
-const GradeLimits& LimitsOf(Grade grade) { return kGradeLimits[static_cast<std::size_t>(grade)]; }
-
-std::optional<Grade> GradeFromName(std::string_view name) {
-  for (const GradeLimits& limits : kGradeLimits) {
-    if (limits.name == name) return limits.grade;
-  }
-  return std::nullopt;
-}
-
-std::string_view NameOf(Grade grade) { return LimitsOf(grade).name; }
-
 const GradeCheck& ToleranceCheck::Of(Grade grade) const { return grades[static_cast<std::size_t>(grade)]; }
 
 namespace {
-
-// The table is indexed by the enumeration: each row must stand at its own grade.
-constexpr bool TableInOrder() {
-  for (std::size_t i = 0; i < kGradeLimits.size(); ++i) {
-    if (static_cast<std::size_t>(kGradeLimits[i].grade) != i) return false;
-  }
-  return true;
-}
-static_assert(TableInOrder());
 
 CheckedValue AtMost(double value, double limit) { return {value, limit, value <= limit}; }
 
@@ -56,9 +36,10 @@ ToleranceCheck CheckTolerances(const Results& results) {
   const double root_n = std::sqrt(static_cast<double>(results.n));
   const double root_delta = std::sqrt(check.sum_delta_squared);
 
-  for (const GradeLimits& limits : kGradeLimits) {
-    GradeCheck& g = check.grades[static_cast<std::size_t>(limits.grade)];
-    g.grade = limits.grade;
+  for (const Grade grade : kGrades) {
+    const standard::NetworkRow& limits = standard::LimitsOf(grade);
+    GradeCheck& g = check.grades[static_cast<std::size_t>(grade)];
+    g.grade = grade;
     g.triangle = AtMost(worst, limits.triangle_misclosure);
     for (std::size_t i = 0; i < w.size(); ++i) {
       if (w[i] > limits.triangle_misclosure) g.triangles_over.push_back(static_cast<int>(i + 1));
@@ -68,7 +49,7 @@ ToleranceCheck CheckTolerances(const Results& results) {
     g.mb = AtMost(mb, limits.m_beta);
     g.weakest_side = {results.m, limits.weakest_side_denominator, results.m >= limits.weakest_side_denominator};
     g.pass = g.triangle.pass && g.w1.pass && g.w2.pass && g.mb.pass && g.weakest_side.pass;
-    if (g.pass && !check.highest) check.highest = limits.grade;
+    if (g.pass && !check.highest) check.highest = grade;
   }
   return check;
 }

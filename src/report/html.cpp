@@ -22,8 +22,10 @@ using report::Fixed;
 using report::Html;
 using report::LocalTime;
 using report::NetworkShape;
+using report::Seconds;
 using report::ShapePoint;
 using report::Signed;
+using report::SignedSeconds;
 
 // Screen and print. Fonts: the CJK faces of Linux, macOS and Windows in turn;
 // nothing is fetched.
@@ -226,7 +228,7 @@ void StartingData(std::string& h, const Results& r) {
 }
 
 void Triangles(std::string& h, const Results& r, const NetworkShape& s, const std::vector<bool>& marked,
-               const GradeLimits& reference, const Analysis& analysis) {
+               const standard::NetworkRow& reference, const Analysis& analysis) {
   const bool tested = analysis.verdict.kind != VerdictKind::NothingToTest;
   const char* statistic = analysis.test == BlunderTest::W ? "w" : "t";
   h += "<section id=\"triangles\"><h2>三角形的观测角、改正数与平差角</h2>";
@@ -235,8 +237,8 @@ void Triangles(std::string& h, const Results& r, const NetworkShape& s, const st
        "r 为多余观测分量，" +
        std::string(statistic) + " 为粗差检验的检验量（见“粗差探测”），超过临界值的以红色标出。</p>";
   if (std::find(marked.begin(), marked.end(), true) != marked.end()) {
-    h += "<p class=\"over-text\">红框标出的三角形，其闭合差超出" + std::string(reference.name) + "的限差 " +
-         Fixed(reference.triangle_misclosure, 1, "限差") + "″。</p>";
+    h += "<p class=\"over-text\">红框标出的三角形，其闭合差超出" + std::string(NameOf(reference.grade)) + "的限差 " +
+         Seconds(reference.triangle_misclosure, 1, "限差") + "。</p>";
   }
   h += "<div class=\"tri-grid\">\n";
   const std::size_t n = s.rim.size();
@@ -414,8 +416,8 @@ std::string Limit(double v, int decimals, std::string_view unit) {
 void Tolerances(std::string& h, const Results& r, const ToleranceCheck& check, std::optional<Grade> chosen) {
   std::vector<Grade> order;
   if (chosen) order.push_back(*chosen);
-  for (const GradeLimits& l : kGradeLimits) {
-    if (!chosen || l.grade != *chosen) order.push_back(l.grade);
+  for (const Grade g : kGrades) {
+    if (!chosen || g != *chosen) order.push_back(g);
   }
   const auto cls = [&](Grade g, bool pass) {
     std::string c = pass ? "num pass" : "num fail";
@@ -427,14 +429,16 @@ void Tolerances(std::string& h, const Results& r, const ToleranceCheck& check, s
   };
 
   h += "<section id=\"tolerance\"><h2>限差检核</h2>";
-  h += "<p class=\"note\">限差依据 " + std::string(kGradeSource) +
+  const standard::Edition& edition = standard::InForce();
+  h += "<p class=\"note\">限差依据 " + standard::EditionName(edition) + standard::TableName(edition.network_table) + " " +
+       std::string(edition.network_table.title) +
        "。各值按窗口显示的数值（两位小数）与限差比较；w1、w2 的限差亦取两位小数。</p>";
   h += "<table class=\"grades\"><thead><tr>" + Th("检核项") + Th("本网", "num");
   for (const Grade g : order) {
-    const GradeLimits& l = LimitsOf(g);
+    const standard::NetworkRow& l = standard::LimitsOf(g);
     h += "<th class=\"num" + std::string(chosen && g == *chosen ? " chosen" : "") + "\" id=\"grade-" +
-         std::to_string(static_cast<int>(g)) + "\">" + std::string(l.name) + (chosen && g == *chosen ? "（所选）" : "") +
-         " <small>mβ " + Fixed(l.m_beta, 1, "限差") + "″</small></th>";
+         std::to_string(static_cast<int>(g)) + "\">" + std::string(NameOf(g)) + (chosen && g == *chosen ? "（所选）" : "") +
+         " <small>mβ " + Seconds(l.m_beta, 1, "限差") + "</small></th>";
   }
   h += "</tr></thead><tbody>\n";
 
@@ -548,7 +552,7 @@ std::string Percent(double share) {
 
 // The estimated blunder with its sign and what it means for the observation.
 std::string Estimated(double blunder) {
-  return Signed(blunder, 1, "估计粗差") + "″（观测值" + (blunder >= 0 ? "偏大" : "偏小") + "）";
+  return SignedSeconds(blunder, 1, "估计粗差") + "（观测值" + (blunder >= 0 ? "偏大" : "偏小") + "）";
 }
 
 // The MDB of the angles, from the smallest to the largest.
@@ -631,10 +635,10 @@ void Blunders(std::string& h, const NetworkShape& s, const Analysis& a, std::opt
   std::string method;
   if (w_test) {
     method = "检验方法：Baarda 数据探测（w 检验），σ 取所选等级" + std::string(NameOf(*chosen)) + "的测角中误差 mβ = " +
-             Fixed(a.sigma, 1, "σ") + "″；临界值 " + critical + "（显著水平 α = 0.001，双侧）；MDB = 4.13·σ/√r（检验功效 80%）。";
+             Seconds(a.sigma, 1, "σ") + "；临界值 " + critical + "（显著水平 α = 0.001，双侧）；MDB = 4.13·σ/√r（检验功效 80%）。";
   } else {
-    method = "检验方法：t 检验，σ 由其余各角的改正数估计（本网 mb = " + Fixed(a.sigma, 2, "mb") +
-             "″），自由度 N + 1 = " + std::to_string(a.dof) + "；临界值 " + critical +
+    method = "检验方法：t 检验，σ 由其余各角的改正数估计（本网 mb = " + Seconds(a.sigma, 2, "mb") +
+             "），自由度 N + 1 = " + std::to_string(a.dof) + "；临界值 " + critical +
              "（学生 t 分布，显著水平 α = 0.001，双侧）；MDB = 4.13·mb/√r（检验功效 80%）。";
   }
   method += "占比：假定全网只有一个粗差，它在该角（或该三角形）的相对可能性，全部角合计 100%；未发现粗差时不列。"
@@ -658,9 +662,9 @@ void Blunders(std::string& h, const NetworkShape& s, const Analysis& a, std::opt
       const bool over = x.statistic > a.critical;
       h += "<tr id=\"bl-" + std::to_string(k + 1) + "\"" + (over ? " class=\"over\"" : "") + ">" +
            Td(std::to_string(k + 1), "num") + Td(AngleName(x.triangle, x.angle)) +
-           Td(Html(StationOf(s, x.triangle, x.angle)), "name") + Td(Signed(x.v, 2, "改正数") + "″", "num") +
+           Td(Html(StationOf(s, x.triangle, x.angle)), "name") + Td(SignedSeconds(x.v, 2, "改正数"), "num") +
            Td(Fixed(x.r, 3, "r"), "num") + Td(Fixed(x.statistic, 2, "检验量"), over ? "num fail" : "num") +
-           Td(Fixed(x.mdb, 1, "MDB") + "″", "num") + Td(Signed(x.blunder, 1, "估计粗差") + "″", "num") +
+           Td(Seconds(x.mdb, 1, "MDB"), "num") + Td(SignedSeconds(x.blunder, 1, "估计粗差"), "num") +
            (shares ? Td(Percent(x.share), "num") : std::string()) + "</tr>\n";
     }
     h += "</tbody></table>\n";
@@ -683,7 +687,7 @@ std::string StationItem(const StationCheckFailure& f) {
   if (f.round > 0) what += " 第 " + std::to_string(f.round) + " 测回";
   if (!f.direction.empty()) what += "（方向 " + Html(f.direction) + "）";
   return Item(what,
-              Html(f.check) + " " + Fixed(f.value, 1, "测站检核") + "″，超过限差 " + Fixed(f.limit, 1, "测站检核") + "″",
+              Html(f.check) + " " + Seconds(f.value, 1, "测站检核") + "，超过限差 " + Seconds(f.limit, 1, "测站检核"),
               f.round > 0 ? "重测该测回" : "重测该测站");
 }
 
@@ -697,7 +701,8 @@ Conclusion Conclude(const Results& r, const NetworkShape& s, const ToleranceChec
   Conclusion c;
   c.grade = chosen ? *chosen : check.highest ? *check.highest : Grade::Class2;
   const GradeCheck& g = check.Of(c.grade);
-  const GradeLimits& limits = LimitsOf(c.grade);
+  const standard::NetworkRow& limits = standard::LimitsOf(c.grade);
+  const std::string name(NameOf(c.grade));
   c.limits_pass = g.pass;
 
   for (const StationCheckFailure& f : stations) c.redo.push_back(StationItem(f));
@@ -741,15 +746,15 @@ Conclusion Conclude(const Results& r, const NetworkShape& s, const ToleranceChec
     const std::string k = std::to_string(i);
     const bool same = std::find(named.begin(), named.end(), i) != named.end();
     c.redo.push_back(Item("三角形 " + k,
-                          "闭合差 W = " + Signed(report::Shown(t.w, 2, "三角形闭合差"), 2, "三角形闭合差") + "″，超过" +
-                              std::string(limits.name) + "限差 " + Fixed(limits.triangle_misclosure, 1, "限差") + "″",
+                          "闭合差 W = " + SignedSeconds(report::Shown(t.w, 2, "三角形闭合差"), 2, "三角形闭合差") + "，超过" +
+                              name + "限差 " + Seconds(limits.triangle_misclosure, 1, "限差"),
                           same ? "同上，重测后重新计算" : "重测三角形 " + k + " 的全部三个角"));
   }
 
   if (!g.w1.pass) {
     c.redo.push_back(Item("中心点 " + Html(s.center.name) + " 的间隔角",
-                          "中心条件闭合差 w1 = " + Fixed(g.w1.value, 2, "w1") + "″，超过" + std::string(limits.name) +
-                              "限差 " + Fixed(g.w1.limit, 2, "w1 的限差") + "″，间隔角之和不闭合",
+                          "中心条件闭合差 w1 = " + Seconds(g.w1.value, 2, "w1") + "，超过" + name +
+                              "限差 " + Seconds(g.w1.limit, 2, "w1 的限差") + "，间隔角之和不闭合",
                           "检查并重测中心点 " + Html(s.center.name) + " 的测站"));
   }
 
@@ -759,7 +764,7 @@ Conclusion Conclude(const Results& r, const NetworkShape& s, const ToleranceChec
     figures.push_back("极条件闭合差 w2 = " + Fixed(g.w2.value, 2, "w2") + "，超过限差 " + Fixed(g.w2.limit, 2, "w2 的限差"));
   }
   if (!g.mb.pass) {
-    figures.push_back("测角中误差 mb = " + Fixed(g.mb.value, 2, "mb") + "″，超过 mβ " + Fixed(limits.m_beta, 1, "mβ") + "″");
+    figures.push_back("测角中误差 mb = " + Seconds(g.mb.value, 2, "mb") + "，超过 mβ " + Seconds(limits.m_beta, 1, "mβ"));
   }
   if (!g.weakest_side.pass) {
     figures.push_back("最弱边边长相对中误差 " + Html(r.m_text) + "，低于 1/" + NumberText(g.weakest_side.limit));
@@ -770,10 +775,10 @@ Conclusion Conclude(const Results& r, const NetworkShape& s, const ToleranceChec
     // Alone, these are the network's own precision; beside a named fault
     // they may be its echo, gone once it is observed again.
     if (c.redo.empty()) {
-      c.redo.push_back(Item("全网精度（" + std::string(limits.name) + "）", why + "。这是全网的精度，重测任何单个角都不能解决",
+      c.redo.push_back(Item("全网精度（" + name + "）", why + "。这是全网的精度，重测任何单个角都不能解决",
                             "增加测回数，或加强图形"));
     } else {
-      c.redo.push_back(Item("全网精度（" + std::string(limits.name) + "）", why,
+      c.redo.push_back(Item("全网精度（" + name + "）", why,
                             "先重测上列各项并重新计算；仍超限时，增加测回数，或加强图形"));
     }
   }
@@ -829,7 +834,7 @@ std::string WholeReport(const Results& results, std::optional<Grade> chosen, std
   const NetworkShape shape = report::ShapeOf(results);
   const ToleranceCheck check = CheckTolerances(results);
   const Grade reference = MarkingGrade(check, chosen);
-  const Analysis analysis = Analyse(results, chosen ? std::optional<double>(LimitsOf(*chosen).m_beta) : std::nullopt);
+  const Analysis analysis = Analyse(results, chosen ? std::optional<double>(standard::LimitsOf(*chosen).m_beta) : std::nullopt);
   const Conclusion conclusion = Conclude(results, shape, check, analysis, chosen, stations);
   std::vector<bool> marked(shape.rim.size(), false);
   for (const int i : check.Of(reference).triangles_over) marked[static_cast<std::size_t>(i - 1)] = true;
@@ -848,7 +853,7 @@ std::string WholeReport(const Results& results, std::optional<Grade> chosen, std
   ConclusionSection(h, conclusion, check, analysis, chosen);
   StartingData(h, results);
   if (book != nullptr) report::StationReduction(h, *book, chosen);
-  Triangles(h, results, shape, marked, LimitsOf(reference), analysis);
+  Triangles(h, results, shape, marked, standard::LimitsOf(reference), analysis);
   Figures(h, results);
   Points(h, results, shape);
   Precision(h, results, shape, analysis);

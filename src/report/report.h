@@ -2,7 +2,8 @@
 // The results report: one self-contained HTML file (styles and the plot of
 // the network inline, nothing fetched, no script), the points and the angles
 // as CSV, and the tolerance check against the survey grades of triangulation
-// networks. The files layer writes them (WriteFileReplacing, files/files.h).
+// networks (their limits: standard/standard.h). The files layer writes them
+// (WriteFileReplacing, files/files.h).
 //
 // The input is the record a computation leaves (`ComputeNetwork`). Every
 // value the window showed is taken from the record's texts as written, never
@@ -24,55 +25,13 @@
 #include <vector>
 
 #include "compute/results.h"
+#include "standard/standard.h"
 
 namespace quorvel {
 
 namespace fieldbook {
 struct Reduction;
 }
-
-// ---------------------------------------------------------------------------
-// Survey grades
-
-// The grades of triangulation networks, strictest first.
-enum class Grade {
-  Order2,  // 二等
-  Order3,  // 三等
-  Order4,  // 四等
-  Class1,  // 一级
-  Class2,  // 二级
-};
-
-inline constexpr int kGradeCount = 5;
-
-// The limits of one grade.
-struct GradeLimits {
-  Grade grade;
-  std::string_view name;            // 二等 三等 四等 一级 二级
-  double m_beta;                    // angle error mβ, seconds
-  double triangle_misclosure;       // largest figure misclosure of a triangle, seconds
-  double weakest_side_denominator;  // the weakest side's relative error may be at most 1/this
-};
-
-// Where the limits come from, as the report names it.
-inline constexpr std::string_view kGradeSource =
-    "GB 50026-2007《工程测量规范》表 3.4.1 三角形网测量的主要技术要求";
-
-// The limits, strictest grade first; the only place they are written.
-inline constexpr std::array<GradeLimits, kGradeCount> kGradeLimits{{
-    {Grade::Order2, "二等", 1.0, 3.5, 120000},
-    {Grade::Order3, "三等", 1.8, 7.0, 70000},
-    {Grade::Order4, "四等", 2.5, 9.0, 40000},
-    {Grade::Class1, "一级", 5.0, 15.0, 20000},
-    {Grade::Class2, "二级", 10.0, 30.0, 10000},
-}};
-
-const GradeLimits& LimitsOf(Grade grade);
-
-// The grade of a name exactly as written above (二等 … 二级); nullopt for
-// anything else, blanks included.
-std::optional<Grade> GradeFromName(std::string_view name);
-std::string_view NameOf(Grade grade);
 
 // ---------------------------------------------------------------------------
 // Tolerance check
@@ -99,7 +58,7 @@ struct GradeCheck {
 };
 
 struct ToleranceCheck {
-  std::array<GradeCheck, kGradeCount> grades;  // in the order of kGradeLimits
+  std::array<GradeCheck, kGradeCount> grades;  // in the order of kGrades
   std::optional<Grade> highest;                // the highest grade whose every check passes
   double sum_delta_squared = 0.0;              // Σδ² over the A and B angles of the pole condition
   int worst_triangle = 0;                      // the triangle of the largest |W| (from 1)

@@ -6,23 +6,16 @@
 #include <cstdio>
 #include <string>
 
+#include "core/numbers.h"
 #include "fieldbook/fieldbook.h"
 #include "report/format.h"
 #include "report/report.h"
 #include "report/stations.h"
+#include "standard/standard.h"
 
 namespace quorvel::report {
 
 namespace {
-
-// Seconds at one decimal, never "-0.0".
-std::string Sec1(double v, bool sign = false) {
-  char text[48];
-  std::snprintf(text, sizeof text, sign ? "%+.1f" : "%.1f", v);
-  std::string out(text);
-  if (out == "-0.0" || out == "+0.0") out = "0.0";
-  return out;
-}
 
 // A reading or direction in seconds as ddd°mm′ss.s″.
 std::string Angle(double seconds) {
@@ -70,7 +63,7 @@ bool Has(const std::vector<T>& v, const T& x) {
 }
 
 void StationTable(std::string& h, const fieldbook::ReducedStation& s, const Marks& m,
-                  const fieldbook::StationLimits& limits, bool central) {
+                  const standard::StationLimits& limits, bool central) {
   h += "<h3>测站 <span class=\"name\">" + Html(s.name) + "</span>" + (central ? "（中心点）" : "") + "</h3>";
   h += "<table class=\"station\"><thead><tr><th>测回</th><th>目标</th><th class=\"num\">盘左</th><th class=\"num\">盘右</th>"
        "<th class=\"num\">2C</th><th class=\"num\">平均读数</th><th class=\"num\">归零方向值</th>"
@@ -85,7 +78,7 @@ void StationTable(std::string& h, const fieldbook::ReducedStation& s, const Mark
       h += k == 0 ? "<td>" + std::to_string(round.round) + "</td>" : "<td></td>";
       h += "<td class=\"name\">" + Html(row.target) + "</td>";
       h += Cell(Angle(row.left), closing_over_left) + Cell(Angle(row.right), closing_over_right);
-      h += Cell(Sec1(row.two_c, true) + "″", !row.closing && Has(m.two_c, round.round));
+      h += Cell(SignedSecondsText(row.two_c, 1), !row.closing && Has(m.two_c, round.round));
       h += Cell(Angle(row.mean));
       h += row.closing ? "<td></td>" : Cell(Angle(row.reduced));
       if (r == 0 && !row.closing) {
@@ -107,16 +100,16 @@ void StationTable(std::string& h, const fieldbook::ReducedStation& s, const Mark
   for (double x : s.spreads) spread = std::max(spread, x);
   auto check = [&](const char* name, const std::string& value, std::optional<double> limit, bool over) {
     std::string text = std::string(name) + " " + value;
-    text += limit ? "（限差 " + Sec1(*limit).substr(0, Sec1(*limit).size() - 2) + "″）" : "（不作要求）";
+    text += limit ? "（限差 " + SecondsText(*limit, 0) + "）" : "（不作要求）";
     return over ? "<span class=\"fail\">" + text + " 超限</span>" : text;
   };
   bool closed = false;
   for (const auto& round : s.rounds) closed = closed || round.closed;
   std::string line;
-  line += closed ? check("半测回归零差", Sec1(closure, true) + "″", limits.closure, !m.closure.empty())
+  line += closed ? check("半测回归零差", SignedSecondsText(closure, 1), limits.closure, !m.closure.empty())
                  : std::string("半测回归零差 不归零");
-  line += "；" + check("2C 互差", Sec1(two_c) + "″", limits.two_c, !m.two_c.empty());
-  line += "；" + check("各测回较差", Sec1(spread) + "″", limits.spread, !m.spread.empty());
+  line += "；" + check("2C 互差", SecondsText(two_c, 1), limits.two_c, !m.two_c.empty());
+  line += "；" + check("各测回较差", SecondsText(spread, 1), limits.spread, !m.spread.empty());
   line += "；测回数 " + std::to_string(s.rounds.size());
   if (limits.rounds) {
     const std::string asked = "（应测 " + std::to_string(*limits.rounds) + "）";
@@ -128,8 +121,7 @@ void StationTable(std::string& h, const fieldbook::ReducedStation& s, const Mark
 }  // namespace
 
 std::vector<StationCheckFailure> StationFailures(const fieldbook::Reduction& book, std::optional<Grade> chosen) {
-  const std::optional<int> chosen_index = chosen ? fieldbook::GradeIndex(NameOf(*chosen)) : std::nullopt;
-  const fieldbook::BookChecks checks = fieldbook::CheckBook(book, chosen_index);
+  const fieldbook::BookChecks checks = fieldbook::CheckBook(book, chosen);
   std::vector<StationCheckFailure> out;
   for (const fieldbook::CheckFailure& f : checks.Told().failures) {
     std::string check;
@@ -146,15 +138,14 @@ std::vector<StationCheckFailure> StationFailures(const fieldbook::Reduction& boo
 }
 
 void StationReduction(std::string& h, const fieldbook::Reduction& book, std::optional<Grade> chosen) {
-  const std::optional<int> chosen_index = chosen ? fieldbook::GradeIndex(NameOf(*chosen)) : std::nullopt;
-  const fieldbook::BookChecks checks = fieldbook::CheckBook(book, chosen_index);
+  const fieldbook::BookChecks checks = fieldbook::CheckBook(book, chosen);
   const fieldbook::GradeResult& told = checks.Told();
   const int instrument = book.book.instrument;
   h += "<section id=\"stations\"><h2>测站平差</h2>";
   std::string verdict;
   bool good = false;
   if (checks.grade) {
-    const std::string grade(fieldbook::kGradeNames[static_cast<std::size_t>(*checks.grade)]);
+    const std::string grade(NameOf(*checks.grade));
     good = told.passed();
     verdict = good ? "观测手簿符合" + grade + "（" + std::to_string(instrument) + "″级仪器）的测站限差。"
                    : "观测手簿不符合" + grade + "（" + std::to_string(instrument) + "″级仪器）的测站限差：" +
@@ -162,7 +153,7 @@ void StationReduction(std::string& h, const fieldbook::Reduction& book, std::opt
   } else {
     good = checks.highest.has_value();
     verdict = good ? "观测手簿符合的最高等级：" +
-                         std::string(fieldbook::kGradeNames[static_cast<std::size_t>(*checks.highest)]) + "（" +
+                         std::string(NameOf(*checks.highest)) + "（" +
                          std::to_string(instrument) + "″级仪器）。"
                    : "观测手簿不符合任何等级的测站限差。";
   }
@@ -170,7 +161,7 @@ void StationReduction(std::string& h, const fieldbook::Reduction& book, std::opt
   if (!checks.grade) {
     h += "<table class=\"station-grades\"><thead><tr><th>等级</th>";
     for (const auto& g : checks.grades)
-      h += "<th>" + std::string(fieldbook::kGradeNames[static_cast<std::size_t>(g.grade)]) + "</th>";
+      h += "<th>" + std::string(NameOf(g.grade)) + "</th>";
     h += "</tr></thead><tbody><tr><th>测站检验</th>";
     for (const auto& g : checks.grades)
       h += g.passed() ? std::string("<td>合格</td>")
@@ -183,12 +174,14 @@ void StationReduction(std::string& h, const fieldbook::Reduction& book, std::opt
       h += "<li class=\"fail\">" + Html(fieldbook::FailureText(f, told.grade, instrument)) + "</li>";
     h += "</ul>\n";
   }
-  h += "<p class=\"note\">2C = 盘左 − (盘右 ± 180°)；平均读数 = (盘左 + 盘右 ± 180°) / 2；限差依 GB 50026-2007《工程测量规范》"
-       "表 3.3.8，测回数依表 3.4.1；秒值取至 0.1″。</p>\n";
+  const standard::Edition& edition = standard::InForce();
+  h += "<p class=\"note\">2C = 盘左 − (盘右 ± 180°)；平均读数 = (盘左 + 盘右 ± 180°) / 2；限差依 " +
+       standard::EditionName(edition) + standard::TableName(edition.station_table) + "，测回数依" +
+       standard::TableName(edition.network_table) + "；秒值取至 0.1″。</p>\n";
   // A big book: the central station and every station with an exceeded
   // check in full, the rest counted.
   constexpr std::size_t kAllStations = 40;
-  const fieldbook::StationLimits limits = fieldbook::LimitsFor(told.grade, instrument);
+  const standard::StationLimits limits = standard::StationLimitsFor(told.grade, instrument);
   std::size_t left_out = 0;
   for (std::size_t k = 0; k < book.stations.size(); ++k) {
     const fieldbook::ReducedStation& s = book.stations[k];

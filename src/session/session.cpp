@@ -120,10 +120,7 @@ Notice Session::OpenFieldBook(std::string_view bytes, std::string_view file_name
 
 Notice Session::OfferBook(fieldbook::ReductionOrError reduced, std::string_view shown_name) {
   if (!reduced.ok()) return Warning(std::string(session::kBookRefused) + reduced.error);
-  const std::optional<Grade> grade = ChosenGrade();
-  const std::optional<int> grade_index =
-      grade ? fieldbook::GradeIndex(NameOf(*grade)) : std::optional<int>();
-  const fieldbook::BookChecks checks = fieldbook::CheckBook(*reduced.reduction, grade_index);
+  const fieldbook::BookChecks checks = fieldbook::CheckBook(*reduced.reduction, ChosenGrade());
   std::string text = fieldbook::BookSummary(*reduced.reduction, checks, shown_name);
   text += "\n";
   text += session::kBookOpened;
@@ -168,9 +165,7 @@ ReportFiles ReportOf(const Results& results, std::optional<Grade> grade, std::st
                      const fieldbook::Reduction* book) {
   // The grade the book names is the survey's: without a grade chosen, the
   // network is checked against it too, so that one report judges by one grade.
-  if (!grade && book != nullptr && book->book.grade) {
-    grade = GradeFromName(fieldbook::kGradeNames[static_cast<std::size_t>(*book->book.grade)]);
-  }
+  if (!grade && book != nullptr && book->book.grade) grade = book->book.grade;
   ReportFiles files;
   try {
     files.html = ReportHtml(results, grade, version, book);

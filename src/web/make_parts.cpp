@@ -362,9 +362,9 @@ std::string TextsJson() {
             ",\"keys\":" + Json(item.keys) + ",\"separator\":" + (item.separator_before ? "true" : "false") + "}";
   }
   json += "],\"gradeMenu\":" + Json(session::kGradeMenu) + ",\"noGrade\":" + Json(session::kNoGrade) + ",\"grades\":[";
-  for (const GradeLimits& limits : kGradeLimits) {
+  for (const Grade grade : kGrades) {
     if (json.back() != '[') json += ',';
-    json += Json(limits.name);
+    json += Json(NameOf(grade));
   }
   json += "],\"repliesFiles\":" + Json(session::kRepliesFiles.pattern.substr(1)) +
           ",\"bookFiles\":" + Json(session::kFieldBookFiles.pattern.substr(1)) +

@@ -94,11 +94,19 @@ class PageUi final : public Ui {
   void ReportError(std::string_view message) override { PageMessage(kFault, std::string(message).c_str()); }
 };
 
-// -1: no grade chosen; else its place in kGradeLimits.
-int GradeIndex(std::optional<Grade> grade) { return grade ? static_cast<int>(*grade) : -1; }
-std::optional<Grade> GradeAt(int index) {
-  if (index < 0 || index >= kGradeCount) return std::nullopt;
-  return kGradeLimits[static_cast<std::size_t>(index)].grade;
+// The page's scripts name a grade by its place in the texts' list of grades
+// (kGrades, strictest first); -1: no grade chosen. Only here does a grade
+// become a number, to cross into the page and back.
+int PagePlaceOf(std::optional<Grade> grade) {
+  if (!grade) return -1;
+  for (std::size_t k = 0; k < kGrades.size(); ++k) {
+    if (kGrades[k] == *grade) return static_cast<int>(k);
+  }
+  return -1;
+}
+std::optional<Grade> GradeAtPagePlace(int place) {
+  if (place < 0 || place >= kGradeCount) return std::nullopt;
+  return kGrades[static_cast<std::size_t>(place)];
 }
 
 Session& TheSession() {
@@ -110,8 +118,8 @@ Session& TheSession() {
     // says at the next write when it could not); nothing to ask it per reply.
     setup.sync_journal = false;
     setup.tell = [](std::string_view message) { PageMessage(kWarning, std::string(message).c_str()); };
-    setup.grades.load = [] { return GradeAt(PageLoadGrade()); };
-    setup.grades.save = [](std::optional<Grade> grade) { PageSaveGrade(GradeIndex(grade)); };
+    setup.grades.load = [] { return GradeAtPagePlace(PageLoadGrade()); };
+    setup.grades.save = [](std::optional<Grade> grade) { PageSaveGrade(PagePlaceOf(grade)); };
     setup.version = QUORVEL_VERSION;
     return setup;
   }());
@@ -289,9 +297,11 @@ EMSCRIPTEN_KEEPALIVE int quorvel_report() {
   return -1;
 }
 
-EMSCRIPTEN_KEEPALIVE int quorvel_chosen_grade() { return quorvel::GradeIndex(quorvel::TheSession().ChosenGrade()); }
+EMSCRIPTEN_KEEPALIVE int quorvel_chosen_grade() { return quorvel::PagePlaceOf(quorvel::TheSession().ChosenGrade()); }
 
-EMSCRIPTEN_KEEPALIVE void quorvel_choose_grade(int index) { quorvel::TheSession().ChooseGrade(quorvel::GradeAt(index)); }
+EMSCRIPTEN_KEEPALIVE void quorvel_choose_grade(int place) {
+  quorvel::TheSession().ChooseGrade(quorvel::GradeAtPagePlace(place));
+}
 
 // The writes not taken yet, in out[0]: for each, 'T' (a field) or 'L' (a
 // label), its number, the text's length in four bytes (little end first) and

@@ -155,8 +155,8 @@ HMENU Form1::ContextMenu() {
   HMENU grades = CreatePopupMenu();
   AppendMenuW(grades, MF_STRING, kGradeNone, Wide(session::kNoGrade).c_str());
   id = kGradeNone;
-  for (const GradeLimits& limits : kGradeLimits) {
-    AppendMenuW(grades, MF_STRING, static_cast<UINT_PTR>(++id), Wide(limits.name).c_str());
+  for (const Grade grade : kGrades) {
+    AppendMenuW(grades, MF_STRING, static_cast<UINT_PTR>(++id), Wide(NameOf(grade)).c_str());
   }
   AppendMenuW(menu_, MF_POPUP, reinterpret_cast<UINT_PTR>(grades), Wide(session::kGradeMenu).c_str());
   return menu_;
@@ -166,9 +166,9 @@ void Form1::CheckGradeItems(HMENU grades) {
   const std::optional<Grade> chosen = session_.ChosenGrade();
   int checked = kGradeNone;
   int id = kGradeNone;
-  for (const GradeLimits& limits : kGradeLimits) {
+  for (const Grade grade : kGrades) {
     ++id;
-    if (chosen == limits.grade) checked = id;
+    if (chosen == grade) checked = id;
   }
   CheckMenuRadioItem(grades, kGradeNone, id, static_cast<UINT>(checked), MF_BYCOMMAND);
 }
@@ -208,7 +208,7 @@ void Form1::OnMenuCommand(int id) {
     return;
   }
   const int k = id - kGradeNone - 1;
-  if (k >= 0 && k < static_cast<int>(kGradeLimits.size())) SetReportGrade(kGradeLimits[static_cast<std::size_t>(k)].grade);
+  if (k >= 0 && k < static_cast<int>(kGrades.size())) SetReportGrade(kGrades[static_cast<std::size_t>(k)]);
 }
 
 void Form1::CreateCommands() {
@@ -224,7 +224,7 @@ void Form1::CreateCommands() {
 
 bool Form1::IsCommand(int id) {
   return (id >= kMenuIds && id < kMenuIds + static_cast<int>(session::kMenu.size())) ||
-         (id >= kGradeNone && id <= kGradeNone + static_cast<int>(kGradeLimits.size()));
+         (id >= kGradeNone && id <= kGradeNone + static_cast<int>(kGrades.size()));
 }
 
 void Form1::OnDrop(HDROP drop) {

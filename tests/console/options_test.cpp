@@ -553,9 +553,9 @@ TEST(GradeOption, TheChosenGradeLeadsTheReport) {
   EXPECT_TRUE(testing::TextOf(html, column(Grade::Order3)).starts_with("三等（所选）"));
   const std::size_t lead = html.find("id=\"" + column(Grade::Order3) + "\"");
   ASSERT_NE(lead, std::string::npos);
-  for (const GradeLimits& other : kGradeLimits) {
-    if (other.grade != Grade::Order3) {
-      EXPECT_LT(lead, html.find("id=\"" + column(other.grade) + "\"")) << other.name;
+  for (const Grade other : kGrades) {
+    if (other != Grade::Order3) {
+      EXPECT_LT(lead, html.find("id=\"" + column(other) + "\"")) << NameOf(other);
     }
   }
   EXPECT_TRUE(testing::TextOf(html, "verdict").starts_with("检核结论：按三等检核：")) << testing::TextOf(html, "verdict");

@@ -56,6 +56,30 @@ TEST(NumberTexts, RoundHalfToEvenAndNeverShowMinusZero) {
   EXPECT_THROW(NumberText(NAN), Fault);
 }
 
+// Seconds of arc as every report and message writes them: the pattern, the
+// sign where asked, never -0 or +0, and the unit.
+TEST(SecondsText, SignAndZeroAsShown) {
+  struct Case {
+    double value;
+    int decimals;
+    const char* plain;
+    const char* signed_text;
+  };
+  const Case cases[] = {
+      {-15, 1, "-15.0″", "-15.0″"},     {9.7, 1, "9.7″", "+9.7″"},    {8, 0, "8″", "+8″"},
+      {-0.04, 1, "0.0″", "0.0″"},       {0.04, 1, "0.0″", "0.0″"},    {-0.0, 1, "0.0″", "0.0″"},
+      {2.25, 1, "2.2″", "+2.2″"},       {0.05, 1, "0.1″", "+0.1″"},   {-0.005, 2, "-0.01″", "-0.01″"},
+      {12.5, 0, "12″", "+12″"},         {13.5, 0, "14″", "+14″"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(SecondsText(c.value, c.decimals), c.plain) << c.value;
+    EXPECT_EQ(SignedSecondsText(c.value, c.decimals), c.signed_text) << c.value;
+    // The signed pattern is the same text without the unit.
+    EXPECT_EQ(SignedPattern(c.value, c.decimals) + "″", c.signed_text) << c.value;
+  }
+  EXPECT_THROW(SecondsText(NAN, 1), Fault);
+}
+
 TEST(ReadNumber, ReadsDecimalsAndWhatAChineseInputMethodTypes) {
   struct Case {
     const char* text;

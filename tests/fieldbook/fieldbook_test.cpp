@@ -291,7 +291,7 @@ TEST(Reader, BlankCellsRepeatTheRowAboveAndTheHeaderIsRead) {
   ASSERT_TRUE(read.ok()) << read.error;
   const FieldBook& book = *read.book;
   EXPECT_EQ(book.instrument, 6);
-  EXPECT_EQ(book.grade, std::optional<int>(3));
+  EXPECT_EQ(book.grade, Grade::Class1);
   EXPECT_EQ(book.start, "B");
   EXPECT_EQ(book.starting.at("Xa"), "1000");
   EXPECT_EQ(book.starting.at("Yb"), "0");
@@ -330,7 +330,7 @@ std::string CheckBookText(int instrument, int rounds, double closure, double two
   return "仪器," + std::to_string(instrument) + "\n" + Triangle3(o, rounds);
 }
 
-std::vector<CheckFailure> FailuresOf(const std::string& text, int grade, Check kind) {
+std::vector<CheckFailure> FailuresOf(const std::string& text, Grade grade, Check kind) {
   const ReductionOrError r = ReduceFieldBook(text, "b.csv");
   EXPECT_TRUE(r.ok()) << r.error;
   if (!r.ok()) return {};
@@ -342,9 +342,9 @@ std::vector<CheckFailure> FailuresOf(const std::string& text, int grade, Check k
 }
 
 TEST(Checks, EveryLimitAtUnderAndOver) {
-  for (int grade = 0; grade < 5; ++grade) {
+  for (const Grade grade : kGrades) {
     for (int instrument : {1, 2, 6}) {
-      const StationLimits limits = LimitsFor(grade, instrument);
+      const standard::StationLimits limits = standard::StationLimitsFor(grade, instrument);
       if (!limits.rounds) continue;
       const int rounds = 2;
       struct Case {
@@ -360,7 +360,7 @@ TEST(Checks, EveryLimitAtUnderAndOver) {
                                                  c.check == Check::TwoCRange ? v : 0,
                                                  c.check == Check::RoundSpread ? v : 0);
           const auto found = FailuresOf(text, grade, c.check);
-          const std::string where = std::string(kGradeNames[grade]) + " " + std::to_string(instrument) +
+          const std::string where = std::string(NameOf(grade)) + " " + std::to_string(instrument) +
                                     "″ check " + std::to_string(static_cast<int>(c.check)) + " value " + std::to_string(v);
           if (delta <= 0) {
             EXPECT_TRUE(found.empty()) << where;
@@ -377,34 +377,12 @@ TEST(Checks, EveryLimitAtUnderAndOver) {
       EXPECT_TRUE(FailuresOf(CheckBookText(instrument, asked, 0, 0, 0), grade, Check::Rounds).empty());
       if (asked > 1) {
         const auto few = FailuresOf(CheckBookText(instrument, asked - 1, 0, 0, 0), grade, Check::Rounds);
-        ASSERT_EQ(few.size(), 1u) << kGradeNames[grade] << instrument;
+        ASSERT_EQ(few.size(), 1u) << NameOf(grade) << instrument;
         EXPECT_EQ(few.front().value, asked - 1);
         EXPECT_EQ(few.front().limit, asked);
       }
     }
   }
-}
-
-TEST(Checks, TheStandardsTable) {
-  // GB 50026-2007 表 3.3.8 and 表 3.4.1, as the checks hold them.
-  auto same = [](StationLimits l, std::optional<double> closure, std::optional<double> two_c, std::optional<double> spread,
-                 std::optional<int> rounds) {
-    EXPECT_EQ(l.closure, closure);
-    EXPECT_EQ(l.two_c, two_c);
-    EXPECT_EQ(l.spread, spread);
-    EXPECT_EQ(l.rounds, rounds);
-  };
-  same(LimitsFor(0, 1), 6, 9, 6, 12);
-  same(LimitsFor(1, 1), 6, 9, 6, 6);
-  same(LimitsFor(1, 2), 8, 13, 9, 9);
-  same(LimitsFor(2, 1), 6, 9, 6, 4);
-  same(LimitsFor(2, 2), 8, 13, 9, 6);
-  same(LimitsFor(3, 2), 12, 18, 12, 2);
-  same(LimitsFor(3, 6), 18, std::nullopt, 24, 4);
-  same(LimitsFor(4, 2), 12, 18, 12, 1);
-  same(LimitsFor(4, 6), 18, std::nullopt, 24, 2);
-  EXPECT_FALSE(LimitsFor(0, 2).rounds);  // 二等 asks a 1″ instrument
-  EXPECT_FALSE(LimitsFor(2, 6).rounds);
 }
 
 TEST(Checks, WithoutAGradeEveryGradeAndTheHighestMet) {
@@ -413,30 +391,52 @@ TEST(Checks, WithoutAGradeEveryGradeAndTheHighestMet) {
   ASSERT_TRUE(r.ok()) << r.error;
   const BookChecks all = CheckBook(*r.reduction, std::nullopt);
   ASSERT_EQ(all.grades.size(), 5u);
-  EXPECT_EQ(all.highest, std::optional<int>(3));
+  EXPECT_EQ(all.highest, Grade::Class1);
   EXPECT_TRUE(all.Told().failures.empty());  // the loosest grade, 二级, is met
   // The book's grade comes before the one chosen for the report.
-  const BookChecks four = CheckBook(*r.reduction, 2);
+  const BookChecks four = CheckBook(*r.reduction, Grade::Order4);
   ASSERT_EQ(four.grades.size(), 1u);
   ASSERT_FALSE(four.Told().failures.empty());
-  EXPECT_EQ(FailureText(four.Told().failures.front(), 2, 2),
+  EXPECT_EQ(FailureText(four.Told().failures.front(), Grade::Order4, 2),
             "测站 O 第 1 测回 2C 互差 15.0″ 超限（四等 2″级仪器 限差 13″），应重测该测回");
   std::string graded = CheckBookText(2, 2, 0, 15, 0);
   graded.insert(0, "等级,一级\n");
   const ReductionOrError g = ReduceFieldBook(graded, "b.csv");
   ASSERT_TRUE(g.ok()) << g.error;
-  EXPECT_EQ(CheckBook(*g.reduction, 2).grade, std::optional<int>(3));
+  EXPECT_EQ(CheckBook(*g.reduction, Grade::Order4).grade, Grade::Class1);
 }
 
 TEST(Checks, TheClosureExampleLine) {
   const ReductionOrError r = ReduceFieldBook(CheckBookText(2, 6, -15, 0, 0), "b.csv");
   ASSERT_TRUE(r.ok()) << r.error;
-  const BookChecks checks = CheckBook(*r.reduction, 2);
+  const BookChecks checks = CheckBook(*r.reduction, Grade::Order4);
   const auto& failures = checks.Told().failures;
   ASSERT_FALSE(failures.empty());
-  EXPECT_EQ(FailureText(failures.front(), 2, 2),
+  EXPECT_EQ(FailureText(failures.front(), Grade::Order4, 2),
             "测站 O 第 1 测回 半测回归零差 -15.0″ 超限（四等 2″级仪器 限差 8″），应重测该测回");
   EXPECT_EQ(failures.front().face, "盘左");
+}
+
+// The line of each kind of failure, as the terminal, the session's notice
+// and the report write it.
+TEST(Checks, TheLineOfEachFailure) {
+  struct Case {
+    CheckFailure failure;
+    Grade grade;
+    int instrument;
+    const char* line;
+  };
+  const Case cases[] = {
+      {{"QL04", 2, Check::TwoCRange, "", "", 19.04, 18}, Grade::Class2, 2,
+       "测站 QL04 第 2 测回 2C 互差 19.0″ 超限（二级 2″级仪器 限差 18″），应重测该测回"},
+      {{"中心点", 0, Check::RoundSpread, "QL03", "", 31, 9}, Grade::Order4, 2,
+       "测站 中心点 方向 QL03 各测回较差 31.0″ 超限（四等 2″级仪器 限差 9″），应重测该方向超限的测回"},
+      {{"QL01", 0, Check::Rounds, "", "", 2, 4}, Grade::Class1, 6,
+       "测站 QL01 只有 2 个测回，少于规定（一级 6″级仪器 应测 4 个测回），应补测"},
+      {{"", 0, Check::Instrument, "", "", 2, 0}, Grade::Order2, 2,
+       "二等 不能用 2″级仪器观测（GB 50026-2007 表 3.4.1）"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FailureText(c.failure, c.grade, c.instrument), c.line);
 }
 
 // ---------------------------------------------------------------------------

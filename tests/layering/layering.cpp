@@ -22,9 +22,11 @@ const std::map<std::string, std::set<std::string>>& Allowed() {
       {"compute", {"core", "entry", "adjust", "coords", "compute"}},
       {"files", {"files"}},
       {"record", {"core", "files", "record"}},
-      {"fieldbook", {"core", "entry", "coords", "compute", "files", "record", "fieldbook"}},
-      {"report", {"core", "compute", "analysis", "fieldbook", "report"}},
-      {"session", {"core", "entry", "compute", "analysis", "files", "record", "fieldbook", "report", "session"}},
+      {"standard", {"standard"}},
+      {"fieldbook", {"core", "entry", "coords", "compute", "files", "record", "standard", "fieldbook"}},
+      {"report", {"core", "compute", "analysis", "standard", "fieldbook", "report"}},
+      {"session",
+       {"core", "entry", "compute", "analysis", "files", "record", "standard", "fieldbook", "report", "session"}},
       {"layout", {"layout"}},
       {"analysis", {"core", "compute", "analysis"}},
   };
@@ -35,7 +37,7 @@ const std::map<std::string, std::set<std::string>>& Allowed() {
 // record/ or report/ is a breach even before those folders are there.
 const std::set<std::string>& KnownLayers() {
   static const std::set<std::string> layers{"core",   "entry",     "adjust", "coords",  "compute",
-                                            "analysis", "files", "record", "fieldbook", "report",
+                                            "analysis", "files", "record", "standard", "fieldbook", "report",
                                             "session", "layout", "console", "qt", "win32",  "web"};
   return layers;
 }

@@ -7,7 +7,9 @@
 //   analysis/                  includes core/, compute/ and itself
 //   files/                     includes nothing of the project outside files/
 //   record/                    includes core/, files/ and itself
-//   report/                    includes core/, compute/, analysis/ and itself
+//   standard/                  includes nothing of the project outside standard/
+//   fieldbook/                 includes the computation, files/, record/, standard/ and itself
+//   report/                    includes core/, compute/, analysis/, standard/, fieldbook/ and itself
 //   session/                   includes those below it (not coords/ or adjust/)
 //
 // and none of them includes a front end (console/, qt/), the layers above

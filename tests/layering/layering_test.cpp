@@ -1,8 +1,8 @@
 // The layers of src/ point down: core/ includes nothing of the project outside
 // itself; entry/, adjust/ and coords/ include core/ and themselves; compute/
 // includes those; analysis/ includes core/ and compute/; files/ stands on
-// nothing of the project; record/ stands on core/ and files/, report/ on
-// compute/ and analysis/, session/ on those; none of them
+// nothing of the project, nor does standard/; record/ stands on core/ and
+// files/, report/ on compute/, analysis/ and standard/, session/ on those; none of them
 // includes a front end or Qt, and layout/ stands alone. The check runs on the
 // real tree, and on copies with one bad include each to show that it would
 // catch it.
@@ -161,6 +161,13 @@ TEST_F(Copy, ComputeIncludingTheAnalysisIsCaught) {
   ExpectOneBreach("compute/compute.cpp", "analysis/");
 }
 
+// The standard's tables stand on nothing of the project, so that every layer
+// that judges by a grade may include them.
+TEST_F(Copy, StandardIncludingTheProjectIsCaught) {
+  Prepend("standard/standard.cpp", "#include \"core/numbers.h\"");
+  ExpectOneBreach("standard/standard.cpp", "core/");
+}
+
 TEST_F(Copy, ALowerCaseQtHeaderIsCaught) {
   Prepend("coords/coords.h", "#include <qglobal.h>");
   ExpectOneBreach("coords/coords.h", "Qt");
@@ -181,6 +188,8 @@ TEST_F(Copy, AllowedIncludesPass) {
   Prepend("coords/side_chain.cpp", "#include <cmath>");
   Prepend("compute/compute.cpp", "#include \"coords/coords.h\"\n#include \"entry/texts.h\"\n#include \"adjust/adjustment.h\"");
   Prepend("compute/results.h", "// #include \"console/console_ui.h\" would break the layering");
+  Prepend("fieldbook/checks.cpp", "#include \"standard/standard.h\"");
+  Prepend("report/html.cpp", "#include \"standard/standard.h\"");
   EXPECT_TRUE(Violations(src()).empty()) << Joined(Violations(src()));
 }
 

@@ -296,17 +296,18 @@ TEST(Report, IsOneSelfContainedUtf8FileThatFetchesAndRunsNothing) {
 
 TEST(Report, TheChosenGradeLeadsAndTheVerdictSpeaksOfIt) {
   const Computation run = Compute(Replies(MadeToOrder({.start = StartingCase::CentralSide, .n = 9}).entry));
-  for (const GradeLimits& limits : kGradeLimits) {
-    const std::string html = ReportHtml(run.results, limits.grade, "1");
+  for (const Grade grade : kGrades) {
+    const std::string name(NameOf(grade));
+    const std::string html = ReportHtml(run.results, grade, "1");
     const auto column = [&](Grade g) { return "grade-" + std::to_string(static_cast<int>(g)); };
-    EXPECT_EQ(TextOf(html, column(limits.grade)).rfind(std::string(limits.name) + "（所选）", 0), 0u);
-    const std::size_t chosen = html.find("id=\"" + column(limits.grade) + "\"");
-    for (const GradeLimits& other : kGradeLimits) {
-      if (other.grade != limits.grade) {
-        EXPECT_LT(chosen, html.find("id=\"" + column(other.grade) + "\"")) << other.name;
+    EXPECT_EQ(TextOf(html, column(grade)).rfind(name + "（所选）", 0), 0u);
+    const std::size_t chosen = html.find("id=\"" + column(grade) + "\"");
+    for (const Grade other : kGrades) {
+      if (other != grade) {
+        EXPECT_LT(chosen, html.find("id=\"" + column(other) + "\"")) << NameOf(other);
       }
     }
-    EXPECT_EQ(TextOf(html, "verdict").rfind("检核结论：按" + std::string(limits.name) + "检核：", 0), 0u)
+    EXPECT_EQ(TextOf(html, "verdict").rfind("检核结论：按" + name + "检核：", 0), 0u)
         << TextOf(html, "verdict");
   }
   const std::string html = ReportHtml(run.results, std::nullopt, "1");

@@ -41,9 +41,9 @@ TEST(Grades, NamesAndLimitsFollowTheTable) {
     ASSERT_TRUE(grade) << kTable[i].name;
     EXPECT_EQ(static_cast<int>(*grade), i);
     EXPECT_EQ(NameOf(*grade), kTable[i].name);
-    EXPECT_EQ(LimitsOf(*grade).m_beta, kTable[i].m_beta);
-    EXPECT_EQ(LimitsOf(*grade).triangle_misclosure, kTable[i].triangle);
-    EXPECT_EQ(LimitsOf(*grade).weakest_side_denominator, kTable[i].denominator);
+    EXPECT_EQ(standard::LimitsOf(*grade).m_beta, kTable[i].m_beta);
+    EXPECT_EQ(standard::LimitsOf(*grade).triangle_misclosure, kTable[i].triangle);
+    EXPECT_EQ(standard::LimitsOf(*grade).weakest_side_denominator, kTable[i].denominator);
   }
   for (const char* other : {"", "二", "二等 ", " 二等", "2等", "一等", "三级", "二等三等"}) {
     EXPECT_FALSE(GradeFromName(other)) << other;
