@@ -56,6 +56,14 @@ std::optional<int> GradeIndex(std::string_view name);
 inline constexpr std::array<std::string_view, 9> kStartingNames{"Xa", "Ya", "Xb", "Yb", "Xc", "Yc",
                                                                 "Ta", "Qa", "S1"};
 
+// A header line the book's reading does not use (a title, 观测者, 记录者, 日期,
+// 天气, 仪器编号 …): kept as written and shown with the station reduction.
+struct HeaderNote {
+  std::string label;
+  std::string value;  // "" where the line has none
+  int line = 0;
+};
+
 struct FieldBook {
   std::string file_name;                         // as the messages name it
   int instrument = 2;                            // 1, 2 or 6 seconds
@@ -63,6 +71,7 @@ struct FieldBook {
   std::string start;                             // the name of A; "" for the default
   std::map<std::string, std::string> starting;   // "Xa" -> "3412.508", as written
   std::vector<Observation> observations;         // in the order observed
+  std::vector<HeaderNote> notes;                 // the other header lines, in their order
 };
 
 struct BookOrError {
