@@ -475,6 +475,24 @@ TEST(Spreadsheet, EveryTwinReadsToTheCleanBooksRecordAndReduction) {
   }
 }
 
+TEST(Spreadsheet, TheExampleAsASpreadsheetSavesItIsTheExample) {
+  // The two example books: the plain one, and the same as a spreadsheet's
+  // "CSV UTF-8" save with the crew's header lines.
+  const std::filesystem::path examples = QUORVEL_EXAMPLES_DIR;
+  const ReductionOrError plain = ReduceFieldBookFile(examples / u8"中心多边形-手簿.csv");
+  const ReductionOrError sheet = ReduceFieldBookFile(examples / u8"中心多边形-手簿-电子表格.csv");
+  ASSERT_TRUE(plain.ok()) << plain.error;
+  ASSERT_TRUE(sheet.ok()) << sheet.error;
+  ExpectSameRecord(sheet.reduction->book, plain.reduction->book, "example");
+  EXPECT_EQ(sheet.reduction->network.outer, plain.reduction->network.outer);
+  EXPECT_EQ(sheet.reduction->network.angles, plain.reduction->network.angles);
+  EXPECT_TRUE(plain.reduction->book.notes.empty());
+  std::vector<std::string> labels;
+  for (const HeaderNote& note : sheet.reduction->book.notes) labels.push_back(note.label);
+  EXPECT_EQ(labels, (std::vector<std::string>{"水平方向观测手簿", "观测者", "记录者", "检查者", "日期", "天气", "成像",
+                                               "仪器型号", "仪器编号"}));
+}
+
 TEST(Spreadsheet, TheRowsAreOnTheLinesOfTheFileWhateverItsEncoding) {
   // A row's line is its line in the file: after the empty rows, in UTF-16.
   const std::string book = "仪器,2\n,,,,\n" + Columns() + ",,,,\n" + kO3;
