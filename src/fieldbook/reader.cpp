@@ -51,10 +51,9 @@ struct Split {
 std::size_t NextSeparator(std::string_view line, std::size_t from, Separator separator, std::size_t& width) {
   width = 1;
   if (separator == Separator::Tab) return line.find('\t', from);
-  for (std::size_t at = line.find_first_of(",\xEF", from); at != std::string_view::npos;
-       at = line.find_first_of(",\xEF", at + 1)) {
+  for (std::size_t at = from; at < line.size(); ++at) {
     if (line[at] == ',') return at;
-    if (line.substr(at).starts_with(kFullWidthComma)) {
+    if (line[at] == '\xEF' && line.substr(at).starts_with(kFullWidthComma)) {
       width = kFullWidthComma.size();
       return at;
     }
@@ -347,13 +346,13 @@ class Reader {
   std::string Forgotten(const Observation& o, bool station_blank, bool round_blank) {
     const bool new_station = rows_ == 0 || o.station != last_station_;
     const bool continues = !new_station && o.round == last_round_;
-    const std::string station = "“" + Shown(o.station, 40) + "”";
+    const auto quoted = [](std::string_view name) { return "“" + Shown(name, 40) + "”"; };
     // A station does not observe itself.
     if (station_blank && o.target == o.station)
-      return "测站为空，沿用上一行的" + station + "，而目标也是" + station + "：漏填了测站？";
+      return "测站为空，沿用上一行的" + quoted(o.station) + "，而目标也是" + quoted(o.station) + "：漏填了测站？";
     if (station_blank && !continues) {
       if (const int first = FirstLineOfRound(o.round); first > 0)
-        return "测站为空，沿用上一行的" + station + "，而" + station + "的第 " + std::to_string(o.round) +
+        return "测站为空，沿用上一行的" + quoted(o.station) + "，而" + quoted(o.station) + "的第 " + std::to_string(o.round) +
                " 测回已从第 " + std::to_string(first) + " 行开始：漏填了测站？";
     }
     // The run's first round taken over from the station before, and a row
@@ -362,8 +361,8 @@ class Reader {
     if (continues && !round_blank && !station_blank && !last_written_ && taken_line_ > 0 &&
         o.round == taken_round_ && zero_again_ == 0 && o.target == zero_) {
       at_ = taken_line_;
-      return "测站" + station + "第一行的测回为空，沿用了上一测站的第 " + std::to_string(o.round) + " 测回，而第 " +
-             std::to_string(o.line) + " 行又是" + station + "的第 " + std::to_string(o.round) + " 测回：漏填了测回？";
+      return "测站" + quoted(o.station) + "第一行的测回为空，沿用了上一测站的第 " + std::to_string(o.round) + " 测回，而第 " +
+             std::to_string(o.line) + " 行又是" + quoted(o.station) + "的第 " + std::to_string(o.round) + " 测回：漏填了测回？";
     }
     if (continues && round_blank && zero_again_ > 0) {
       // The round came back to its zero direction: this row belongs to no
@@ -372,10 +371,10 @@ class Reader {
       const std::string round = "第 " + std::to_string(o.round) + " 测回";
       if (zero_again_written_) {
         at_ = zero_again_;
-        return "测回为空，而“" + Shown(zero_, 40) + "”是测站" + station + round +
+        return "测回为空，而“" + Shown(zero_, 40) + "”是测站" + quoted(o.station) + round +
                "的零方向：这一行写了测站，应是下一测回的第一行（漏填了测回？）";
       }
-      return "测回为空，而测站" + station + round + "已在第 " + std::to_string(zero_again_) +
+      return "测回为空，而测站" + quoted(o.station) + round + "已在第 " + std::to_string(zero_again_) +
              " 行归零：这一行不属于任何测回（漏填了测回？）";
     }
     // The row is taken: where the rounds stand now.
