@@ -92,7 +92,9 @@ bool LooksLikeFieldBook(std::string_view bytes);
 // reader then says why). Files are read through the files seam.
 bool IsFieldBookFile(const std::filesystem::path& path);
 
-// Reads a field book's bytes; `file_name` names it in the message.
+// Reads a field book's bytes, as a spreadsheet may save them: UTF-8, UTF-16
+// or GBK; cells separated by commas (full-width ones too) or by tabs, padded
+// with empty cells or not. `file_name` names it in the message.
 BookOrError ParseFieldBook(std::string_view bytes, std::string_view file_name);
 
 // Opens and reads `path` (refused beyond kMaxRepliesBytes), then parses it.

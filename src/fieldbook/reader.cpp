@@ -1,11 +1,13 @@
-// The field book's own text format: header lines `key,value`, the columns'
-// line, then one row per target and round. An instrument's file format is
+// The field book's own text format: header lines `key,value` (those it does
+// not use kept as notes), the columns' line, then one row per target and
+// round; in whatever encoding and with whichever separator a spreadsheet
+// saved it (encoding.h). An instrument's file format is
 // one more file beside this one that fills the same FieldBook.
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <functional>
 #include <cctype>
+#include <functional>
 #include <iterator>
 #include <set>
 
