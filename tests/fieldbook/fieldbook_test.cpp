@@ -355,6 +355,12 @@ TEST(Reader, TellsABookFromARepliesFile) {
   EXPECT_TRUE(LooksLikeFieldBook("仪器,2\n 测站 , 测回 ,目标,盘左,盘右\r\n"));
   EXPECT_FALSE(LooksLikeFieldBook("quorvel-replies 1\n? 测站,测回,目标,盘左,盘右\n= 1\n"));
   EXPECT_FALSE(LooksLikeFieldBook("测站,测回\n"));
+  // By the first part of a file, in any encoding, cut inside a character.
+  const std::string book = "仪器,2\n测站,测回,目标,盘左,盘右\n中心点,1,甲,0.0000,180.0000\n,,乙";
+  for (const std::string& whole : {Utf16(book, false), Utf16(Replaced(book, ",", "\t"), true), Gbk(book),
+                                   "\xEF\xBB\xBF" + book})
+    EXPECT_TRUE(LooksLikeFieldBook(std::string_view(whole).substr(0, whole.size() - 1)));
+  EXPECT_FALSE(LooksLikeFieldBook(Utf16("quorvel-replies 1\n? 测站,测回,目标,盘左,盘右\n", false)));
 }
 
 TEST(Reader, BlankCellsRepeatTheRowAboveAndTheHeaderIsRead) {
