@@ -51,6 +51,14 @@ struct Observation {
 inline constexpr std::array<std::string_view, 9> kStartingNames{"Xa", "Ya", "Xb", "Yb", "Xc", "Yc",
                                                                 "Ta", "Qa", "S1"};
 
+// A header line the book's reading does not use (a title, 观测者, 记录者, 日期,
+// 天气, 仪器编号 …): kept as written and shown with the station reduction.
+struct HeaderNote {
+  std::string label;
+  std::string value;  // "" where the line has none
+  int line = 0;
+};
+
 struct FieldBook {
   std::string file_name;                         // as the messages name it
   int instrument = 2;                            // 1, 2 or 6 seconds
@@ -58,6 +66,7 @@ struct FieldBook {
   std::string start;                             // the name of A; "" for the default
   std::map<std::string, std::string> starting;   // "Xa" -> "3412.508", as written
   std::vector<Observation> observations;         // in the order observed
+  std::vector<HeaderNote> notes;                 // the other header lines, in their order
 };
 
 struct BookOrError {
@@ -78,7 +87,9 @@ bool LooksLikeFieldBook(std::string_view bytes);
 // reader then says why). Files are read through the files seam.
 bool IsFieldBookFile(const std::filesystem::path& path);
 
-// Reads a field book's bytes; `file_name` names it in the message.
+// Reads a field book's bytes, as a spreadsheet may save them: UTF-8, UTF-16
+// or GBK; cells separated by commas (full-width ones too) or by tabs, padded
+// with empty cells or not. `file_name` names it in the message.
 BookOrError ParseFieldBook(std::string_view bytes, std::string_view file_name);
 
 // Opens and reads `path` (refused beyond kMaxRepliesBytes), then parses it.

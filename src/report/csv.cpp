@@ -1,6 +1,6 @@
 #include "analysis/analysis.h"
+#include "core/gbk.h"
 #include "report/format.h"
-#include "report/gbk.h"
 #include "report/report.h"
 
 namespace quorvel {
@@ -81,7 +81,7 @@ CassPoints PointsDat(const Results& results) {
   const report::NetworkShape shape = report::ShapeOf(results);
   std::string dat;
   for (const report::ShapePoint& p : shape.listed) {
-    const std::optional<std::string> name = report_detail::ToGbk(p.name);
+    const std::optional<std::string> name = ToGbk(p.name);
     // A comma or a line break in a name would shift the columns CASS reads.
     if (!name || p.name.find_first_of(",\r\n") != std::string::npos) return {{}, p.name};
     dat += *name;

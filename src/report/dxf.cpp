@@ -20,10 +20,10 @@
 
 #include "analysis/analysis.h"
 #include "core/decimal.h"
+#include "core/gbk.h"
 #include "core/numbers.h"
 #include "core/utf8.h"
 #include "report/format.h"
-#include "report/gbk.h"
 #include "report/report.h"
 
 namespace quorvel {
@@ -101,7 +101,7 @@ std::string Escaped(std::string_view utf8) {
     if (cp < 0x20) cp += 0x2400;
     if (cp == 0x7F) cp = 0x2421;
     if (cp > 0xFFFF) cp = 0xFFFD;
-    if (const std::uint16_t gbk = cp >= 0x80 ? report_detail::GbkCode(cp) : 0; gbk >= 0x100) {
+    if (const std::uint16_t gbk = cp >= 0x80 ? GbkCode(cp) : 0; gbk >= 0x100) {
       out += static_cast<char>(gbk >> 8);
       out += static_cast<char>(gbk & 0xFF);
       continue;

@@ -142,6 +142,16 @@ void StationReduction(std::string& h, const fieldbook::Reduction& book, std::opt
   const fieldbook::GradeResult& told = checks.Told();
   const int instrument = book.book.instrument;
   h += "<section id=\"stations\"><h2>测站平差</h2>";
+  // The book's own header lines (观测者, 日期, 天气 …), as it writes them.
+  if (!book.book.notes.empty()) {
+    std::string notes;
+    for (const fieldbook::HeaderNote& note : book.book.notes) {
+      if (!notes.empty()) notes += "；";
+      notes += Html(note.label);
+      if (!note.value.empty()) notes += "：" + Html(note.value);
+    }
+    h += "<p class=\"note book-notes\">" + notes + "</p>";
+  }
   std::string verdict;
   bool good = false;
   if (checks.grade) {

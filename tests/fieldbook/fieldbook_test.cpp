@@ -4,14 +4,19 @@
 // against the same computation typed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "compute/compute.h"
+#include "core/gbk.h"
+#include "core/utf8.h"
 #include "fieldbook/fieldbook.h"
 #include "support/books.h"
 #include "support/expect.h"
@@ -141,6 +146,39 @@ TEST(Reduction, AnglesAsReplies) {
   EXPECT_EQ(DmsText(Sec(1, 2, 3.125)), "1.0203125");
 }
 
+// UTF-8 text as UTF-16 code units, little or big endian, with or without the
+// byte order mark.
+std::string Utf16(std::string_view utf8, bool big_endian, bool mark = true) {
+  std::string out;
+  auto unit = [&](char32_t u) {
+    const char high = static_cast<char>(u >> 8), low = static_cast<char>(u & 0xFF);
+    out += big_endian ? high : low;
+    out += big_endian ? low : high;
+  };
+  if (mark) unit(0xFEFF);
+  for (std::size_t i = 0; i < utf8.size();) {
+    const Utf8Char c = Utf8At(utf8, i);
+    if (c.length == 0) return {};  // the test's own text is UTF-8
+    i += c.length;
+    if (c.code_point >= 0x10000) {
+      unit(0xD800 + ((c.code_point - 0x10000) >> 10));
+      unit(0xDC00 + ((c.code_point - 0x10000) & 0x3FF));
+    } else {
+      unit(c.code_point);
+    }
+  }
+  return out;
+}
+
+// UTF-8 text in GBK, as a plain CSV save on a Chinese Windows writes it.
+std::string Gbk(std::string_view utf8) { return ToGbk(utf8).value_or(""); }
+
+std::string Replaced(std::string text, std::string_view from, std::string_view to) {
+  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+  return text;
+}
+
 // ---------------------------------------------------------------------------
 // Bad books: status 2 in the front ends, one line naming the file and line.
 
@@ -193,8 +231,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadBook{"six fields", Triangle3("O,1,A,0.0000,180.0000,1\n"), "book.csv:2: 观测行应有 5 项"},
         BadBook{"faces apart", Triangle3("O,1,A,0.0000,181.0001\n,,B,120.0000,300.0000\n,,C,240.0000,60.0000\n"),
                 "book.csv:2: 盘右读数与盘左读数 ± 180° 相差超过 1°"},
-        BadBook{"unknown key", "仪器,2\n坐标系,北京54\n" + Triangle3(kO3), "book.csv:2: 不认识的表头“坐标系”"},
+        BadBook{"columns misspelt", "仪器,2\n测站,测回,目标,盘左,盘右角\n" + Triangle3(kO3), "book.csv:2: 表头应为“名称,值”两项"},
+        BadBook{"a row before the columns", "仪器,2\nO,1,A,0.0000,180.0000,,\n" + Triangle3(kO3),
+                "book.csv:2: 表头应为“名称,值”两项"},
+        BadBook{"header without a name", ",2\n" + Triangle3(kO3), "book.csv:1: 表头的名称为空"},
         BadBook{"instrument", "仪器,3\n" + Triangle3(kO3), "book.csv:1: 仪器应为 1、2 或 6"},
+        BadBook{"six fields, padded", Triangle3("O,1,A,0.0000,180.0000,1,,\n"), "book.csv:2: 观测行应有 5 项"},
+        BadBook{"a reading missing, padded", Triangle3("O,1,A,0.0000,,,\n"), "book.csv:2: 盘右缺少读数"},
         BadBook{"grade", "等级,五等\n" + Triangle3(kO3), "book.csv:1: 等级应为"},
         BadBook{"starting value", "Xa,12a\n" + Triangle3(kO3), "book.csv:1: Xa 的值“12a”不是数"},
         BadBook{"round not closed",
@@ -221,7 +264,37 @@ INSTANTIATE_TEST_SUITE_P(
         BadBook{"empty", "", "book.csv: 没有"},
         BadBook{"blank station first", Columns() + ",1,A,0.0000,180.0000\n", "book.csv:2: 第一行观测的测站为空"},
         BadBook{"round zero", Columns() + "O,0,A,0.0000,180.0000\n", "book.csv:2: 测回“0”应为正整数"},
-        BadBook{"not utf-8", Columns() + "O,1,\xFF,0.0000,180.0000\n", "book.csv: 文件不是 UTF-8"},
+        BadBook{"neither utf-8 nor gbk", "仪器,2\n" + Columns() + "O,1,\xFF,0.0000,180.0000\n",
+                "book.csv:3: 这一行既不是 UTF-8 也不是 GBK 文本（手簿应存为 UTF-8、GBK 或 UTF-16 文本）"},
+        BadBook{"gbk cut inside a character", Gbk(Triangle3(kO3)) + "\xB5",
+                "book.csv:14: 这一行既不是 UTF-8 也不是 GBK 文本"},
+        BadBook{"utf-8 and gbk mixed", Triangle3(kO3) + Gbk("测站,测回,目标,盘左,盘右\n"),
+                "book.csv:14: 文件混用了 UTF-8 与 GBK"},
+        BadBook{"marked utf-8, not utf-8", "\xEF\xBB\xBF" + Columns() + Gbk("中心,1,A,0.0000,180.0000\n"),
+                "book.csv:2: 文件标明是 UTF-8 文本，这一行却不是"},
+        BadBook{"utf-16 cut inside a code unit", Utf16(Triangle3(kO3), false).substr(0, Utf16(Triangle3(kO3), false).size() - 1),
+                "book.csv:13: UTF-16 文件在这一行的一个字符中间截断（字节数为奇数）"},
+        BadBook{"utf-16 cut inside a pair", Utf16(Triangle3(kO3) + "\xF0\x9F\x98\x80", true).substr(0, Utf16(Triangle3(kO3), true).size() + 2),
+                "book.csv:14: UTF-16 文件在这一行的一个字符中间截断"},
+        BadBook{"utf-16 lone surrogate", Utf16(Columns(), false) + std::string("\x00\xD8" "A\x00", 4),
+                "book.csv:2: 这一行不是完好的 UTF-16 文本（有落单的高代理项）"},
+        BadBook{"forgotten round after a closing",
+                Triangle3("O,1,A,0.0000,180.0000\n,,B,120.0000,300.0000\n,,C,240.0000,60.0000\n,,A,0.0002,180.0002\n"
+                          "O,,A,90.0000,270.0000\n,,B,210.0000,30.0000\n,,C,330.0000,150.0000\n,,A,90.0002,270.0002\n"),
+                "book.csv:6: 测回为空，而测站“O”第 1 测回已在第 5 行归零：这一行不属于任何测回（漏填了测回？）"},
+        BadBook{"forgotten round, no closing",
+                Triangle3(kO3 + "O,,A,90.0000,270.0000\n,,B,210.0000,30.0000\n,,C,330.0000,150.0000\n"),
+                "book.csv:5: 测回为空，而“A”是测站“O”第 1 测回的零方向：这一行写了测站，应是下一测回的第一行（漏填了测回？）"},
+        BadBook{"forgotten round of a new station",
+                Replaced(Triangle3(kO3 + "O,2,A,90.0000,270.0000\n,,B,210.0000,30.0000\n,,C,330.0000,150.0000\n", 2),
+                         "A,1,O", "A,,O"),
+                "book.csv:8: 测站“A”第一行的测回为空，沿用了上一测站的第 2 测回，而第 11 行又是“A”的第 2 测回：漏填了测回？"},
+        BadBook{"forgotten station, the target is the station", Replaced(Triangle3(kO3), "A,1,O", ",1,O"),
+                "book.csv:5: 测站为空，沿用上一行的“O”，而目标也是“O”：漏填了测站？"},
+        BadBook{"forgotten station, a round again",
+                Columns() + kO3 + "O,2,A,90.0000,270.0000\n,,B,210.0000,30.0000\n,,C,330.0000,150.0000\n" +
+                    ",1,B,0.0000,180.0000\n,,C,30.0000,210.0000\n",
+                "book.csv:8: 测站为空，沿用上一行的“O”，而“O”的第 1 测回已从第 2 行开始：漏填了测站？"},
         BadBook{"start not outer", "起算点,Z\n" + Triangle3(kO3), "起算点“Z”不是中心点“O”照准的外围点"},
         BadBook{"neighbour not seen",
                 Columns() + kO3 + "A,1,O,0.0000,180.0000\n,,B,30.0000,210.0000\n"
@@ -282,6 +355,12 @@ TEST(Reader, TellsABookFromARepliesFile) {
   EXPECT_TRUE(LooksLikeFieldBook("仪器,2\n 测站 , 测回 ,目标,盘左,盘右\r\n"));
   EXPECT_FALSE(LooksLikeFieldBook("quorvel-replies 1\n? 测站,测回,目标,盘左,盘右\n= 1\n"));
   EXPECT_FALSE(LooksLikeFieldBook("测站,测回\n"));
+  // By the first part of a file, in any encoding, cut inside a character.
+  const std::string book = "仪器,2\n测站,测回,目标,盘左,盘右\n中心点,1,甲,0.0000,180.0000\n,,乙";
+  for (const std::string& whole : {Utf16(book, false), Utf16(Replaced(book, ",", "\t"), true), Gbk(book),
+                                   "\xEF\xBB\xBF" + book})
+    EXPECT_TRUE(LooksLikeFieldBook(std::string_view(whole).substr(0, whole.size() - 1)));
+  EXPECT_FALSE(LooksLikeFieldBook(Utf16("quorvel-replies 1\n? 测站,测回,目标,盘左,盘右\n", false)));
 }
 
 TEST(Reader, BlankCellsRepeatTheRowAboveAndTheHeaderIsRead) {
@@ -301,6 +380,199 @@ TEST(Reader, BlankCellsRepeatTheRowAboveAndTheHeaderIsRead) {
   EXPECT_EQ(book.observations[5].line, 12);
   EXPECT_DOUBLE_EQ(book.observations[3].left, Sec(90, 0, 0));
   EXPECT_DOUBLE_EQ(book.observations[4].left, Sec(210, 0, 0));
+}
+
+// ---------------------------------------------------------------------------
+// What spreadsheets save: the same book in every encoding and layout a
+// spreadsheet writes it in reads to the same record, and so to the same
+// reduction.
+
+// As a spreadsheet saves a sheet: every row padded with empty cells to the
+// widest, an empty row of cells between the stations, CRLF.
+std::string SpreadsheetRows(std::string_view text, int width = 7) {
+  std::string out;
+  std::size_t from = 0;
+  while (from < text.size()) {
+    std::size_t end = text.find('\n', from);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string_view line = text.substr(from, end - from);
+    from = end + 1;
+    if (line.starts_with('#')) continue;
+    // A station's first row: an empty row before it.
+    if (!line.empty() && line[0] != ',' && line.find(",1,") != std::string_view::npos)
+      out += std::string(static_cast<std::size_t>(width - 1), ',') + "\r\n";
+    out += line;
+    const auto cells = static_cast<int>(std::count(line.begin(), line.end(), ',')) + 1;
+    out += std::string(static_cast<std::size_t>(std::max(0, width - cells)), ',') + "\r\n";
+  }
+  return out;
+}
+
+// The record a book reads to, without the lines the rows are on.
+void ExpectSameRecord(const FieldBook& got, const FieldBook& want, const std::string& what) {
+  EXPECT_EQ(got.instrument, want.instrument) << what;
+  EXPECT_EQ(got.grade, want.grade) << what;
+  EXPECT_EQ(got.start, want.start) << what;
+  EXPECT_EQ(got.starting, want.starting) << what;
+  ASSERT_EQ(got.observations.size(), want.observations.size()) << what;
+  for (std::size_t k = 0; k < got.observations.size(); ++k) {
+    const Observation& g = got.observations[k];
+    const Observation& w = want.observations[k];
+    EXPECT_EQ(g.station, w.station) << what << " row " << k;
+    EXPECT_EQ(g.round, w.round) << what << " row " << k;
+    EXPECT_EQ(g.target, w.target) << what << " row " << k;
+    EXPECT_EQ(g.left, w.left) << what << " row " << k;
+    EXPECT_EQ(g.right, w.right) << what << " row " << k;
+  }
+}
+
+const std::string kSheetHeader = "仪器,2\n等级,一级\n起算点,Q1\nXa,6000\nYa,5000\nXb,5611.735\nYb,5972.783\nXc,0\nYc,0\n";
+
+std::string CleanBook() {
+  testing::BookOptions options;
+  options.header = "# 手簿\n" + kSheetHeader;
+  return testing::GeneratedBook(testing::PolygonGeometry(5), options);
+}
+
+struct Twin {
+  const char* name;
+  std::string bytes;
+};
+
+TEST(Spreadsheet, EveryTwinReadsToTheCleanBooksRecordAndReduction) {
+  const std::string clean = CleanBook();
+  const BookOrError want = ParseFieldBook(clean, "b.csv");
+  ASSERT_TRUE(want.ok()) << want.error;
+  const Reduction reduced = Reduced(clean);
+  ASSERT_EQ(reduced.network.n(), 5);
+  const std::string tabs = Replaced(clean, ",", "\t");
+  const std::vector<Twin> twins{
+      {"UTF-8 with its mark", "\xEF\xBB\xBF" + clean},
+      {"GBK, a spreadsheet's rows", Gbk(SpreadsheetRows(clean))},
+      {"UTF-8, a spreadsheet's rows", "\xEF\xBB\xBF" + SpreadsheetRows(clean)},
+      {"UTF-16 LE, tabs", Utf16(Replaced(tabs, "\n", "\r\n"), false)},
+      {"UTF-16 LE, tabs padded", Utf16(Replaced(SpreadsheetRows(clean), ",", "\t"), false)},
+      {"UTF-16 BE", Utf16(clean, true)},
+      {"UTF-16 LE without its mark", Utf16(tabs, false, false)},
+      {"UTF-16 BE without its mark", Utf16(clean, true, false)},
+      {"tabs, UTF-8", tabs},
+      {"full-width commas", Replaced(clean, ",", "，")},
+      {"full-width commas, GBK", Gbk(Replaced(SpreadsheetRows(clean), ",", "，"))},
+      {"quoted cells", Replaced(Replaced(clean, "仪器,2", "\"仪器\",\"2\""), "中心点,", "\"中心点\",")},
+      {"header lines",
+       "水平方向观测手簿,,,,\n观测者,张三,,,\n记录者,李四\n检查者,王五\n日期,2026-11-03\n天气,晴，微风\n成像,清晰\n"
+       "仪器型号,DJ2\n仪器编号,07215\n坐标系,北京54\n" + clean},
+      {"header lines, GBK tabs",
+       Gbk("观测者\t张三\t\t\n日期\t2026-11-03\n" + Replaced(SpreadsheetRows(clean), ",", "\t"))},
+  };
+  for (const Twin& twin : twins) {
+    const BookOrError got = ParseFieldBook(twin.bytes, "b.csv");
+    ASSERT_TRUE(got.ok()) << twin.name << ": " << got.error;
+    ExpectSameRecord(*got.book, *want.book, twin.name);
+    EXPECT_TRUE(LooksLikeFieldBook(twin.bytes)) << twin.name;
+    // The reduction from the bytes, row by row, is the same.
+    const ReductionOrError r = ReduceFieldBook(twin.bytes, "b.csv");
+    ASSERT_TRUE(r.ok()) << twin.name << ": " << r.error;
+    ASSERT_EQ(r.reduction->network.outer, reduced.network.outer) << twin.name;
+    for (std::size_t i = 0; i < reduced.network.angles.size(); ++i)
+      for (std::size_t k = 0; k < 3; ++k)
+        EXPECT_EQ(r.reduction->network.angles[i][k], reduced.network.angles[i][k]) << twin.name << " " << i;
+    EXPECT_EQ(BookReplies(*r.reduction).size(), BookReplies(reduced).size()) << twin.name;
+  }
+}
+
+TEST(Spreadsheet, TheExampleAsASpreadsheetSavesItIsTheExample) {
+  // The two example books: the plain one, and the same as a spreadsheet's
+  // "CSV UTF-8" save with the crew's header lines.
+  const std::filesystem::path examples = QUORVEL_EXAMPLES_DIR;
+  const ReductionOrError plain = ReduceFieldBookFile(examples / u8"中心多边形-手簿.csv");
+  const ReductionOrError sheet = ReduceFieldBookFile(examples / u8"中心多边形-手簿-电子表格.csv");
+  ASSERT_TRUE(plain.ok()) << plain.error;
+  ASSERT_TRUE(sheet.ok()) << sheet.error;
+  ExpectSameRecord(sheet.reduction->book, plain.reduction->book, "example");
+  EXPECT_EQ(sheet.reduction->network.outer, plain.reduction->network.outer);
+  EXPECT_EQ(sheet.reduction->network.angles, plain.reduction->network.angles);
+  EXPECT_TRUE(plain.reduction->book.notes.empty());
+  std::vector<std::string> labels;
+  for (const HeaderNote& note : sheet.reduction->book.notes) labels.push_back(note.label);
+  EXPECT_EQ(labels, (std::vector<std::string>{"水平方向观测手簿", "观测者", "记录者", "检查者", "日期", "天气", "成像",
+                                               "仪器型号", "仪器编号"}));
+}
+
+TEST(Spreadsheet, TheRowsAreOnTheLinesOfTheFileWhateverItsEncoding) {
+  // A row's line is its line in the file: after the empty rows, in UTF-16.
+  const std::string book = "仪器,2\n,,,,\n" + Columns() + ",,,,\n" + kO3;
+  for (const std::string& bytes : {book, Utf16(book, false), Utf16(Replaced(book, ",", "\t"), true), Gbk(book)}) {
+    const BookOrError read = ParseFieldBook(bytes, "b.csv");
+    ASSERT_TRUE(read.ok()) << read.error;
+    ASSERT_EQ(read.book->observations.size(), 3u);
+    EXPECT_EQ(read.book->observations[0].line, 5);
+    EXPECT_EQ(read.book->observations[2].line, 7);
+  }
+}
+
+TEST(Spreadsheet, HeaderLinesTheBookDoesNotUseAreKeptInTheirOrder) {
+  const std::string book =
+      "水平方向观测手簿\n观测者,张三,,,\n记录者,\"李\"\"四\"\"\"\n天气,晴，微风\n仪器,DJ2\n日期\t2026-11-03\n观测者,赵六\n" +
+      Triangle3(kO3);
+  const BookOrError read = ParseFieldBook(book, "b.csv");
+  ASSERT_TRUE(read.ok()) << read.error;
+  std::vector<std::string> notes;
+  for (const HeaderNote& note : read.book->notes)
+    notes.push_back(note.label + "=" + note.value + "@" + std::to_string(note.line));
+  // A tab in a comma book is a blank, not a separator: that line is one label.
+  EXPECT_EQ(notes, (std::vector<std::string>{"水平方向观测手簿=@1", "观测者=张三@2", "记录者=李\"四\"@3",
+                                              "天气=晴，微风@4", "日期\t2026-11-03=@6", "观测者=赵六@7"}));
+  EXPECT_EQ(read.book->instrument, 2);
+}
+
+TEST(Spreadsheet, TheInstrumentAsCrewsWriteIt) {
+  struct Case {
+    const char* written;
+    int seconds;  // 0: refused
+  };
+  for (const Case& c : {Case{"1", 1}, Case{"2", 2}, Case{"6", 6}, Case{"2″", 2}, Case{"2\"\"", 2}, Case{"2秒", 2},
+                        Case{"J2", 2}, Case{"DJ2", 2}, Case{"dj6", 6}, Case{"DJ1", 1}, Case{"J6″", 6},
+                        Case{"2″级", 2}, Case{"6秒级", 6}, Case{"2''", 2}, Case{"3", 0}, Case{"DJ3", 0},
+                        Case{"2.0", 0}, Case{"J", 0}, Case{"22", 0}, Case{"2″″", 0}, Case{"", 0}}) {
+    // The quote in 2" is doubled inside quotes, as a spreadsheet saves it.
+    const std::string cell = std::string(c.written).find('"') != std::string::npos
+                                 ? "\"" + std::string(c.written) + "\""
+                                 : std::string(c.written);
+    const BookOrError read = ParseFieldBook("仪器," + cell + "\n" + Triangle3(kO3), "b.csv");
+    if (c.seconds == 0) {
+      ASSERT_FALSE(read.ok()) << c.written;
+      EXPECT_NE(read.error.find("b.csv:1: 仪器应为 1、2 或 6"), std::string::npos) << read.error;
+    } else {
+      ASSERT_TRUE(read.ok()) << c.written << ": " << read.error;
+      EXPECT_EQ(read.book->instrument, c.seconds) << c.written;
+    }
+  }
+}
+
+TEST(Spreadsheet, BooksWrittenInFullOrTerselyStillRead) {
+  // The station and round on every row; a closing row with its station
+  // written; a one-round book with its round on the first row only: as read
+  // before, the same record as the plain book.
+  const std::string plain = Triangle3(kO3 + "O,2,A,90.0000,270.0000\n,,B,210.0000,30.0000\n,,C,330.0000,150.0000\n");
+  const BookOrError want = ParseFieldBook(plain, "b.csv");
+  ASSERT_TRUE(want.ok()) << want.error;
+  const std::string full =
+      Triangle3("O,1,A,0.0000,180.0000\nO,1,B,120.0000,300.0000\nO,1,C,240.0000,60.0000\n"
+                "O,2,A,90.0000,270.0000\nO,2,B,210.0000,30.0000\nO,2,C,330.0000,150.0000\n");
+  const BookOrError got = ParseFieldBook(full, "b.csv");
+  ASSERT_TRUE(got.ok()) << got.error;
+  ExpectSameRecord(*got.book, *want.book, "in full");
+
+  const std::string closing = Columns() + "O,1,A,0.0000,180.0000\n,,B,90.0000,270.0000\n,,C,180.0000,0.0000\n"
+                                          ",,D,270.0000,90.0000\nO,,A,0.0002,180.0002\n";
+  EXPECT_TRUE(ParseFieldBook(closing, "b.csv").ok()) << ParseFieldBook(closing, "b.csv").error;
+
+  std::string terse = Triangle3(kO3);
+  terse = Replaced(Replaced(Replaced(terse, "A,1,O", "A,,O"), "B,1,O", "B,,O"), "C,1,O", "C,,O");
+  const BookOrError one = ParseFieldBook(terse, "b.csv");
+  ASSERT_TRUE(one.ok()) << one.error;
+  ExpectSameRecord(*one.book, *ParseFieldBook(Triangle3(kO3), "b.csv").book, "terse");
 }
 
 // ---------------------------------------------------------------------------

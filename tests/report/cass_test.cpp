@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "compute/compute.h"
-#include "report/gbk.h"
 #include "report/report.h"
 #include "support/networks.h"
 #include "support/replies.h"
@@ -79,12 +78,6 @@ TEST(CassFile, ANameGbkCannotHoldOrThatWouldShiftTheColumnsRefusesTheFile) {
   EXPECT_NE(line.find("“한강”"), std::string::npos) << line;
   EXPECT_NE(line.find("点.dat"), std::string::npos) << line;
   EXPECT_EQ(line.find('\n'), std::string::npos);
-}
-
-TEST(Gbk, ToGbkKeepsAsciiAndRefusesWhatGbkLacks) {
-  EXPECT_EQ(report_detail::ToGbk("A1-2 中\xE2\x82\xAC"), std::optional<std::string>("A1-2 \xD6\xD0\x80"));
-  EXPECT_EQ(report_detail::ToGbk("\xE4\xB8"), std::nullopt);  // cut short
-  EXPECT_EQ(report_detail::ToGbk("가"), std::nullopt);
 }
 
 }  // namespace

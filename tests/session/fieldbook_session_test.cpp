@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/gbk.h"
 #include "entry/texts.h"
 #include "fieldbook/fieldbook.h"
 #include "record/replies_file.h"
@@ -185,6 +186,30 @@ TEST(SessionBook, TheReportShowsTheStationReductionBeforeTheAngles) {
   session.Recompute(accepting);
   ASSERT_TRUE(session.LastResults().complete);
   EXPECT_EQ(session.Report().html.find("测站平差"), std::string::npos);
+}
+
+TEST(SessionBook, ABookSavedByASpreadsheetIsOpenedAndItsHeaderLinesHeadTheStationReduction) {
+  TempFolder folder;
+  Session session = Fresh(folder);
+  // A plain CSV save on a Chinese Windows: GBK, every row padded, the crew's
+  // header lines, one with a name that is markup.
+  std::string book = "水平方向观测手簿,,,,\r\n观测者,<b>张三</b> & 李四,,,\r\n日期,2026-11-03,,,\r\n" + Book(kOuterSide);
+  const std::optional<std::string> gbk = ToGbk(book);
+  ASSERT_TRUE(gbk.has_value());
+  const Notice said = session.OpenReplies(*gbk, "book.csv");
+  ASSERT_EQ(said.kind, Notice::Kind::Information) << said.text;
+  ScriptedUi nobody(std::vector<std::string>{});
+  session.Compute(nobody);
+  ASSERT_TRUE(session.LastResults().complete);
+  const std::string h = session.Report().html;
+  const std::size_t stations = h.find("<h2>测站平差</h2>");
+  ASSERT_NE(stations, std::string::npos);
+  const std::size_t notes =
+      h.find("<p class=\"note book-notes\">水平方向观测手簿；观测者：&lt;b&gt;张三&lt;/b&gt; &amp; 李四；日期：2026-11-03</p>");
+  ASSERT_NE(notes, std::string::npos) << h.substr(stations, 400);
+  EXPECT_LT(stations, notes);
+  EXPECT_LT(notes, h.find("stations-verdict"));
+  EXPECT_EQ(h.find("<b>张三"), std::string::npos);
 }
 
 TEST(SessionBook, ABigBookShowsTheCentralStationAndCountsTheRest) {
