@@ -56,6 +56,14 @@ std::optional<int> GradeIndex(std::string_view name);
 inline constexpr std::array<std::string_view, 9> kStartingNames{"Xa", "Ya", "Xb", "Yb", "Xc", "Yc",
                                                                 "Ta", "Qa", "S1"};
 
+// A distance an instrument measured with one pointing, as its file gives it;
+// kept for a network that will use sides, used by nothing yet.
+struct MeasuredDistance {
+  std::string station, target;
+  std::optional<double> slope, horizontal;  // metres; none where not measured or in feet
+  int line = 0;
+};
+
 struct FieldBook {
   std::string file_name;                         // as the messages name it
   int instrument = 2;                            // 1, 2 or 6 seconds
@@ -63,6 +71,7 @@ struct FieldBook {
   std::string start;                             // the name of A; "" for the default
   std::map<std::string, std::string> starting;   // "Xa" -> "3412.508", as written
   std::vector<Observation> observations;         // in the order observed
+  std::vector<MeasuredDistance> distances;       // an instrument's file's, in the order measured
 };
 
 struct BookOrError {
@@ -147,8 +156,15 @@ struct ReductionOrError {
 // Reduces every station and finds the network; refuses a book that cannot be.
 ReductionOrError Reduce(FieldBook book);
 
+// Reduces every station alone, without looking for a network: a book of
+// set-ups that are no central polygon (a traverse's) reduces too. The
+// reduction's network is empty (n() == 0).
+ReductionOrError ReduceStations(FieldBook book);
+
 // Read, reduce: the whole way from bytes.
 ReductionOrError ReduceFieldBook(std::string_view bytes, std::string_view file_name);
+// Read, reduce the stations alone.
+ReductionOrError ReduceFieldBookStations(std::string_view bytes, std::string_view file_name);
 ReductionOrError ReduceFieldBookFile(const std::filesystem::path& path);
 
 // An angle in seconds as a reply in ddd.mmss, to 0.001″ with trailing zeros
