@@ -1,6 +1,7 @@
 // The field book's own text format: header lines `key,value`, the columns'
 // line, then one row per target and round. An instrument's file format is
-// one more file beside this one that fills the same FieldBook.
+// one more file beside this one that fills the same FieldBook (gsi_reader.cpp),
+// recognised here by its content.
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -11,6 +12,7 @@
 #include "core/numbers.h"
 #include "core/utf8.h"
 #include "fieldbook/fieldbook.h"
+#include "fieldbook/gsi.h"
 #include "fieldbook/reducer.h"
 #include "fieldbook/text.h"
 
@@ -207,6 +209,7 @@ std::optional<int> GradeIndex(std::string_view name) {
 }
 
 bool LooksLikeFieldBook(std::string_view bytes) {
+  if (LooksLikeGsi(bytes)) return true;
   if (bytes.starts_with(kByteOrderMark)) bytes.remove_prefix(kByteOrderMark.size());
   if (bytes.starts_with(kRepliesHeader)) return false;
   // The columns' line, possibly with blanks around its fields.
@@ -226,11 +229,13 @@ bool LooksLikeFieldBook(std::string_view bytes) {
 }
 
 BookOrError ParseFieldBook(std::string_view bytes, std::string_view file_name) {
+  if (LooksLikeGsi(bytes)) return ParseGsi(bytes, file_name);
   return Reader(file_name).Read(bytes);
 }
 
 BookOrError ParseFieldBookRows(std::string_view bytes, std::string_view file_name,
                                const std::function<void(Observation&)>& row) {
+  if (LooksLikeGsi(bytes)) return ParseGsi(bytes, file_name, &row);
   return Reader(file_name, &row).Read(bytes);
 }
 
