@@ -13,7 +13,8 @@
 // The reader makes a FieldBook: the header's values and the observations,
 // one row per target and round in the order observed. Everything after it
 // works on that record alone, so another source of observations (an
-// instrument's own file format) is one more reader that fills the same record.
+// instrument's own file format) is one more reader that fills the same record:
+// the total station's GSI file is one, told from a book by its content.
 // Standard library only.
 #include <array>
 #include <cstddef>

@@ -42,14 +42,16 @@ struct Word {
   std::string_view data;
 };
 
-// Whether `w` has a GSI word's head: two digits, four information
-// characters, a sign.
+// Whether `w` begins as a GSI word does: two digits, four information
+// characters, a sign (as far as `w` goes: a word cut short in its head is
+// still a word).
 bool HasWordHead(std::string_view w) {
-  if (w.size() < 8) return false;
-  if (w[0] < '0' || w[0] > '9' || w[1] < '0' || w[1] > '9') return false;
-  for (std::size_t k = 2; k < 6; ++k)
-    if (!((w[k] >= '0' && w[k] <= '9') || w[k] == '.')) return false;
-  return w[6] == '+' || w[6] == '-';
+  for (std::size_t k = 0; k < w.size() && k < 7; ++k) {
+    const char c = w[k];
+    const bool digit = c >= '0' && c <= '9';
+    if (k < 2 ? !digit : k < 6 ? !(digit || c == '.') : !(c == '+' || c == '-')) return false;
+  }
+  return !w.empty();
 }
 
 bool AllDigits(std::string_view s) {
@@ -323,7 +325,8 @@ bool LooksLikeGsi(std::string_view bytes) {
     if (first == std::string_view::npos) continue;
     line.remove_prefix(first);
     if (line.starts_with('*')) line.remove_prefix(1);
-    return HasWordHead(line.substr(0, line.find(' ')));
+    const std::string_view word = line.substr(0, line.find(' '));
+    return word.size() > 7 && HasWordHead(word);
   }
   return false;
 }
