@@ -410,8 +410,12 @@ void RegisterAll() {
   }
   // A GSI file of 100,004 pointings (6,250 triangles, two rounds), and the
   // text book of the same observations.
-  for (const auto& family : {std::pair{"BM_FieldBookGsi", BM_FieldBookGsi}, std::pair{"BM_FieldBook", BM_FieldBook}})
-    benchmark::RegisterBenchmark(family.first, family.second)->Arg(6250)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+  const struct {
+    const char* name;
+    void (*function)(benchmark::State&);
+  } same_observations[] = {{"BM_FieldBookGsi", BM_FieldBookGsi}, {"BM_FieldBook", BM_FieldBook}};
+  for (const auto& family : same_observations)
+    benchmark::RegisterBenchmark(family.name, family.function)->Arg(6250)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 }
 
 }  // namespace

@@ -54,16 +54,16 @@ bool HasWordHead(std::string_view w) {
   return !w.empty();
 }
 
-bool AllDigits(std::string_view s) {
-  for (char c : s)
-    if (c < '0' || c > '9') return false;
-  return !s.empty();
-}
-
-std::uint64_t Number(std::string_view digits) {
-  std::uint64_t n = 0;
-  for (char c : digits) n = n * 10 + static_cast<std::uint64_t>(c - '0');
-  return n;
+// The number the data's digits write (at most 16 of them); false where one
+// is not a digit.
+bool Number(std::string_view digits, std::uint64_t& n) {
+  n = 0;
+  for (char c : digits) {
+    const auto d = static_cast<unsigned>(c - '0');
+    if (d > 9) return false;
+    n = n * 10 + d;
+  }
+  return !digits.empty();
 }
 
 // A point number without its zero padding: 0000000000000008 is 8.
@@ -81,8 +81,8 @@ std::string ReadAngle(const Word& w, std::string_view what, double& seconds) {
   if (w.unit != '2' && w.unit != '3' && w.unit != '4')
     return std::string(what) + "的单位代码“" + Shown(std::string_view(&w.unit, 1)) +
            "”不是能读的角度单位（2 gon、3 十进制度、4 度分秒）";
-  if (w.sign != '+' || !AllDigits(w.data)) return shown() + "不是角度";
-  const std::uint64_t n = Number(w.data);
+  std::uint64_t n = 0;
+  if (w.sign != '+' || !Number(w.data, n)) return shown() + "不是角度";
   if (w.unit == '2') {
     if (n >= 40000000) return shown() + "超出 400 gon";
     seconds = static_cast<double>(n) * 3240.0 / 100000.0;  // 1 gon = 0.9° = 3240″
@@ -105,8 +105,9 @@ std::string ReadAngle(const Word& w, std::string_view what, double& seconds) {
 
 // A distance word in metres; none where its unit is not metres or it is no number.
 std::optional<double> ReadDistance(const Word& w) {
-  if (w.sign != '+' || !AllDigits(w.data)) return std::nullopt;
-  const auto n = static_cast<double>(Number(w.data));
+  std::uint64_t digits = 0;
+  if (w.sign != '+' || !Number(w.data, digits)) return std::nullopt;
+  const auto n = static_cast<double>(digits);
   switch (w.unit) {
     case '0': return n / 1000.0;
     case '6': return n / 10000.0;
@@ -130,7 +131,8 @@ class GsiReader {
 
   BookOrError Read(std::string_view bytes) {
     if (bytes.size() > kMaxRepliesBytes) return Refuse(0, "文件大于 256 MiB，不是观测手簿");
-    if (!IsUtf8(bytes)) return Refuse(0, "文件不是 UTF-8 文本");
+    // The point numbers are the only text taken from the file: each is
+    // checked to be UTF-8 as it is read.
     int number = 0;
     std::size_t from = 0;
     while (from < bytes.size()) {
@@ -159,72 +161,90 @@ class GsiReader {
     const bool wide = line.starts_with('*');
     if (wide) line.remove_prefix(1);
     const std::size_t size = wide ? 23 : 15;
-    const Word* point = nullptr;
-    const Word *hz = nullptr, *v = nullptr, *slope = nullptr, *horizontal = nullptr, *code = nullptr,
-               *code_station = nullptr;
+    // The words read, by index; a word not there has no index.
+    Word point, hz, v, slope, horizontal, code, code_station;
     bool coordinates = false;
-    words_.clear();
-    std::size_t from = 0;
+    std::size_t from = 0, count = 0;
     while (true) {
-      from = line.find_first_not_of(' ', from);
-      if (from == std::string_view::npos) break;
-      std::size_t end = line.find(' ', from);
-      if (end == std::string_view::npos) end = line.size();
+      while (from < line.size() && line[from] == ' ') ++from;
+      if (from >= line.size()) break;
+      // A word of the right width ends at a blank or the line's end: most are.
+      std::size_t end = from + size;
+      if (end > line.size() || (end < line.size() && line[end] != ' ')) {
+        end = line.find(' ', from);
+        if (end == std::string_view::npos) end = line.size();
+      }
       const std::string_view w = line.substr(from, end - from);
       from = end;
-      const auto ordinal = [this] { return "第 " + std::to_string(words_.size() + 1) + " 个词"; };
-      if (!HasWordHead(w)) return ordinal() + Quoted(w) + "不是 GSI 的词（两位词号、四个信息字符、正负号、数据）";
-      if (w.size() < size)
-        return ordinal() + Quoted(w) + "不完整：" + (wide ? "GSI-16" : "GSI-8") + " 的词应有 " + std::to_string(size) +
-               " 个字符，这个只有 " + std::to_string(w.size()) + " 个";
-      if (w.size() > size)
-        return ordinal() + Quoted(w) + "过长：" + (wide ? "GSI-16" : "GSI-8") + " 的词应有 " + std::to_string(size) +
-               " 个字符";
-      words_.push_back({w.substr(0, 2), w[5], w[6], w.substr(7)});
-    }
-    for (const Word& w : words_) {
-      const char a = w.index[0], b = w.index[1];
-      if (a == '1' && b == '1') point = &w;
-      else if (a == '2' && b == '1') hz = &w;
-      else if (a == '2' && b == '2') v = &w;
-      else if (a == '3' && b == '1') slope = &w;
-      else if (a == '3' && b == '2') horizontal = &w;
-      else if (a == '4' && b == '1') code = &w;
-      else if (a == '4' && b == '2') code_station = &w;
+      ++count;
+      if (w.size() != size || !HasWordHead(w)) return WordFault(w, count, wide);
+      const char a = w[0], b = w[1];
+      Word* slot = nullptr;
+      if (a == '1' && b == '1') slot = &point;
+      else if (a == '2' && b == '1') slot = &hz;
+      else if (a == '2' && b == '2') slot = &v;
+      else if (a == '3' && b == '1') slot = &slope;
+      else if (a == '3' && b == '2') slot = &horizontal;
+      else if (a == '4' && b == '1') slot = &code;
+      else if (a == '4' && b == '2') slot = &code_station;
       else if (a == '8' && b >= '4' && b <= '6') coordinates = true;
+      if (slot) *slot = {w.substr(0, 2), w[5], w[6], w.substr(7)};
     }
-    if (code) {
-      const std::string_view c = PointId(code->data);
+    std::string_view id;
+    if (!code.index.empty()) {
+      const std::string_view c = PointId(code.data);
       if (c != "2" && c != "21") return {};  // a code block of another kind
-      if (!code_station) return "设站的代码块（41）没有测站点号（42）";
-      return SetUp(PointId(code_station->data));
+      if (code_station.index.empty()) return "设站的代码块（41）没有测站点号（42）";
+      if (std::string error = IdOf(code_station, id); !error.empty()) return error;
+      return SetUp(id);
     }
-    if (!hz) {
+    if (hz.index.empty()) {
       if (!coordinates) return {};
-      if (!point) return "设站的一行（测站坐标 84–86）没有测站点号（11）";
-      return SetUp(PointId(point->data));
+      if (point.index.empty()) return "设站的一行（测站坐标 84–86）没有测站点号（11）";
+      if (std::string error = IdOf(point, id); !error.empty()) return error;
+      return SetUp(id);
     }
-    if (!point) return "照准没有点号（11）";
-    if (station_.empty()) return "照准" + Quoted(PointId(point->data)) + "之前没有设站（测站坐标 84–86 或代码块 41、42 的一行）";
-    if (!v) return "照准" + Quoted(PointId(point->data)) + "没有天顶距（22），分不出盘左盘右";
-    Pointing p{PointId(point->data), 0, line_};
+    if (point.index.empty()) return "照准没有点号（11）";
+    if (std::string error = IdOf(point, id); !error.empty()) return error;
+    if (station_.empty()) return "照准" + Quoted(id) + "之前没有设站（测站坐标 84–86 或代码块 41、42 的一行）";
+    if (v.index.empty()) return "照准" + Quoted(id) + "没有天顶距（22），分不出盘左盘右";
+    Pointing p{id, 0, line_};
     double zenith = 0;
-    if (std::string error = ReadAngle(*hz, "水平角", p.hz); !error.empty()) return error;
-    if (std::string error = ReadAngle(*v, "天顶距", zenith); !error.empty()) return error;
-    if (slope || horizontal) {
+    if (std::string error = ReadAngle(hz, "水平角", p.hz); !error.empty()) return error;
+    if (std::string error = ReadAngle(v, "天顶距", zenith); !error.empty()) return error;
+    if (!slope.index.empty() || !horizontal.index.empty()) {
       MeasuredDistance& d = book_.distances.emplace_back();
       d.station = station_;
       d.target = std::string(p.target);
-      if (slope) d.slope = ReadDistance(*slope);
-      if (horizontal) d.horizontal = ReadDistance(*horizontal);
+      if (!slope.index.empty()) d.slope = ReadDistance(slope);
+      if (!horizontal.index.empty()) d.horizontal = ReadDistance(horizontal);
       d.line = line_;
     }
     return Point(p, zenith > kHalfCircle);
   }
 
+  // What is wrong with the `count`th word of a line.
+  static std::string WordFault(std::string_view w, std::size_t count, bool wide) {
+    const std::size_t size = wide ? 23 : 15;
+    const std::string ordinal = "第 " + std::to_string(count) + " 个词";
+    const std::string width = std::string(wide ? "GSI-16" : "GSI-8") + " 的词应有 " + std::to_string(size) + " 个字符";
+    if (!HasWordHead(w)) return ordinal + Quoted(w) + "不是 GSI 的词（两位词号、四个信息字符、正负号、数据）";
+    if (w.size() < size) return ordinal + Quoted(w) + "不完整：" + width + "，这个只有 " + std::to_string(w.size()) + " 个";
+    return ordinal + Quoted(w) + "过长：" + width;
+  }
+
+  // A point number word's id, which becomes a name everywhere: UTF-8 text.
+  static std::string IdOf(const Word& w, std::string_view& id) {
+    id = PointId(w.data);
+    for (char c : id)
+      if (static_cast<unsigned char>(c) >= 0x80) return IsUtf8(id) ? std::string() : "点号" + Quoted(id) + "不是 UTF-8 文本";
+    return {};
+  }
+
   std::string SetUp(std::string_view station) {
     if (std::string error = CloseRound(); !error.empty()) return error;
     station_ = std::string(station);
+    rounds_ = &rounds_of_[station_];  // a map's values stay where they are
     return {};
   }
 
@@ -236,7 +256,7 @@ class GsiReader {
     if (!face_two) {
       if (!face_two_.empty())
         if (std::string error = CloseRound(); !error.empty()) return error;
-      if (face_one_.empty()) round_ = ++rounds_of_[station_];
+      if (face_one_.empty()) round_ = ++*rounds_;
       face_one_.push_back(p);
       return {};
     }
@@ -300,12 +320,12 @@ class GsiReader {
   std::string shown_;
   const std::function<void(Observation&)>* sink_;  // where the rows go; none: the book keeps them
   FieldBook book_;
-  std::vector<Word> words_;  // the line's
   int line_ = 0;             // the line being read
   int failed_at_ = 0;        // where a refused round is at fault; 0: the line being read
   std::size_t rows_ = 0;
   std::string station_;      // the set-up's; "" before the first
   std::unordered_map<std::string, int> rounds_of_;  // rounds so far, by station
+  int* rounds_ = nullptr;                           // the set-up station's
   int round_ = 0;                                  // the round being read
   std::vector<Pointing> face_one_, face_two_;       // its pointings so far
   NameTable<std::string_view> in_round_;           // face I's targets of a large round

@@ -62,10 +62,9 @@ std::string Reducer::Refused(int line, std::string_view what) const { return Ref
 
 namespace {
 
-// Its place in the round and its two readings: 2C = L - (R ± 180°), the
+// A row's place in the round and its two readings: 2C = L - (R ± 180°), the
 // mean reading (L + (R ± 180°)) / 2. The target is the caller's to set.
-ReducedRow RowOf(const Observation& o, bool closing) {
-  ReducedRow row;
+void SetReadings(ReducedRow& row, const Observation& o, bool closing) {
   row.left = o.left;
   row.right = o.right;
   row.line = o.line;
@@ -73,7 +72,6 @@ ReducedRow RowOf(const Observation& o, bool closing) {
   const double r = Wrap(o.right - kHalf);
   row.two_c = Signed(o.left - r);
   row.mean = MeanOf(o.left, r);
-  return row;
 }
 
 // The zero direction (the opening row's mean, or with the closing row the
@@ -163,8 +161,8 @@ std::string Reducer::TakeRows(ReducedRound& round, Observation* rows, std::size_
   round.rows.reserve(count);  // reserved: the names in `targets_` stay where they are
   for (std::size_t k = 0; k < count; ++k) {
     Observation& o = rows[k];
-    // Reserved: never moved; a refused round is dropped whole.
-    ReducedRow& row = round.rows.emplace_back(RowOf(o, round.closed && k == count - 1));
+    ReducedRow& row = round.rows.emplace_back();  // reserved: never moved; a refused round is dropped whole
+    SetReadings(row, o, round.closed && k == count - 1);
     if (std::fabs(row.two_c) > 3600) return Refused(o.line, "盘右读数与盘左读数 ± 180° 相差超过 1°");
     if (!row.closing) {
       // A few targets are compared; many are hashed.

@@ -252,6 +252,8 @@ INSTANTIATE_TEST_SUITE_P(
                "g.gsi:2: 水平角的单位是密位（mil，单位代码 5），不读密位的角度"},
         BadGsi{"unit not read", kSetUp + "110002+0000000A 21.324+00000000 22.327+09000000\n",
                "g.gsi:2: 天顶距的单位代码“7”不是能读的角度单位（2 gon、3 十进制度、4 度分秒）"},
+        BadGsi{"point number not UTF-8", kSetUp + "110002+000000\xFF\xFE 21.324+00000000 22.324+09000000\n",
+               "g.gsi:2: 点号“\xEF\xBF\xBD\xEF\xBF\xBD”不是 UTF-8 文本"},
         BadGsi{"no point number", kSetUp + "21.324+00000000 22.324+09000000\n", "g.gsi:2: 照准没有点号（11）"},
         BadGsi{"face II of a target face I did not point",
                kSetUp + kFaceOne + "110005+0000000D 21.324+06000000 22.324+27000000\n",
