@@ -21,7 +21,6 @@
 // sequence that ends on its first target again closes the round (归零).
 #include <cstdint>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "core/utf8.h"
@@ -244,7 +243,9 @@ class GsiReader {
   std::string SetUp(std::string_view station) {
     if (std::string error = CloseRound(); !error.empty()) return error;
     station_ = std::string(station);
-    rounds_ = &rounds_of_[station_];  // a map's values stay where they are
+    const auto [at, fresh] = station_at_.FindOrAdd(station_, rounds_of_.size());
+    if (fresh) rounds_of_.push_back(0);
+    set_up_ = at;
     return {};
   }
 
@@ -256,7 +257,7 @@ class GsiReader {
     if (!face_two) {
       if (!face_two_.empty())
         if (std::string error = CloseRound(); !error.empty()) return error;
-      if (face_one_.empty()) round_ = ++*rounds_;
+      if (face_one_.empty()) round_ = ++rounds_of_[set_up_];
       face_one_.push_back(p);
       return {};
     }
@@ -324,8 +325,9 @@ class GsiReader {
   int failed_at_ = 0;        // where a refused round is at fault; 0: the line being read
   std::size_t rows_ = 0;
   std::string station_;      // the set-up's; "" before the first
-  std::unordered_map<std::string, int> rounds_of_;  // rounds so far, by station
-  int* rounds_ = nullptr;                           // the set-up station's
+  NameTable<std::string> station_at_;  // the stations set up, by name
+  std::vector<int> rounds_of_;         // rounds so far, by station
+  std::size_t set_up_ = 0;             // the station set up last
   int round_ = 0;                                  // the round being read
   std::vector<Pointing> face_one_, face_two_;       // its pointings so far
   NameTable<std::string_view> in_round_;           // face I's targets of a large round
