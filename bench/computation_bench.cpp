@@ -299,6 +299,41 @@ void BM_FieldBook(benchmark::State& state) {
                                                          benchmark::Counter::kInvert);
 }
 
+// The same observations as the total station's GSI-16 file (each row two
+// pointings, every line with its zenith angle, distances and heights), read
+// and reduced: per_reading is per pointing, per_row per two (a book's row).
+const Book& GsiOf(int n) {
+  static std::vector<std::pair<int, Book>> made;
+  for (const auto& [size, book] : made)
+    if (size == n) return book;
+  testing::BookGeometry g = testing::PolygonGeometry(n);
+  g.centre.name = "ZX";  // an instrument's point numbers are ASCII
+  Book book{testing::GeneratedGsi(g), 0};
+  for (char c : book.text) book.rows += c == '\n' ? 1 : 0;
+  book.rows -= static_cast<std::size_t>(n) + 1;  // the set-up lines
+  made.emplace_back(n, std::move(book));
+  return made.back().second;
+}
+
+void BM_FieldBookGsi(benchmark::State& state) {
+  const Book& gsi = GsiOf(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    const fieldbook::ReductionOrError reduced = fieldbook::ReduceFieldBook(gsi.text, "bench.gsi");
+    if (!reduced.ok()) {
+      state.SkipWithError(reduced.error.c_str());
+      return;
+    }
+    benchmark::DoNotOptimize(reduced.reduction->network.angles.data());
+  }
+  state.counters["pointings"] = static_cast<double>(gsi.rows);
+  state.counters["per_reading"] = benchmark::Counter(static_cast<double>(gsi.rows),
+                                                     benchmark::Counter::kIsIterationInvariantRate |
+                                                         benchmark::Counter::kInvert);
+  state.counters["per_row"] = benchmark::Counter(static_cast<double>(gsi.rows) / 2,
+                                                 benchmark::Counter::kIsIterationInvariantRate |
+                                                     benchmark::Counter::kInvert);
+}
+
 // The whole computation from the book (read, reduced, checked, every dialog
 // answered from it) and the same computation from its replies file (read,
 // every dialog answered from it): the first should cost at most 2.5 times the second.
@@ -373,6 +408,14 @@ void RegisterAll() {
           ->MinTime(n >= 100000 ? 2.0 : 0.5);
     }
   }
+  // A GSI file of 100,004 pointings (6,250 triangles, two rounds), and the
+  // text book of the same observations.
+  const struct {
+    const char* name;
+    void (*function)(benchmark::State&);
+  } same_observations[] = {{"BM_FieldBookGsi", BM_FieldBookGsi}, {"BM_FieldBook", BM_FieldBook}};
+  for (const auto& family : same_observations)
+    benchmark::RegisterBenchmark(family.name, family.function)->Arg(6250)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 }
 
 }  // namespace

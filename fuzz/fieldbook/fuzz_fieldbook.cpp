@@ -1,6 +1,7 @@
-// Arbitrary bytes through the field book's reader and reduction. A book is
-// either reduced or refused with one message: one line, valid UTF-8, naming
-// the file. A book reduced has every direction and angle within the circle,
+// Arbitrary bytes through the field book's reader and reduction (a book's
+// text or an instrument's GSI file), the stations alone and with their
+// network. A book is either reduced or refused with one message: one line,
+// valid UTF-8, naming the file. A book reduced has every direction and angle within the circle,
 // checks against every grade, replies whose angles read back as ddd.mmss,
 // and (for a small network) a computation that runs from its replies.
 #include <cmath>
@@ -26,21 +27,37 @@ constexpr std::string_view kName = "模糊.csv";
 
 bool InCircle(double s) { return std::isfinite(s) && s >= 0 && s < fieldbook::kCircle; }
 
-bool CheckFieldBook(std::string_view bytes) {
-  const fieldbook::ReductionOrError reduced = fieldbook::ReduceFieldBook(bytes, kName);
-  if (!reduced.ok()) {
-    const std::string& m = reduced.error;
-    if (!m.starts_with(std::string(kName) + ":") || m.size() <= kName.size() + 2) Fail("refusal without the file's name", m);
-    if (!Keepable(m)) Fail("refusal not one line of UTF-8 text", m);
-    return false;
-  }
-  const fieldbook::Reduction& r = *reduced.reduction;
+void CheckRefusal(const std::string& m) {
+  if (!m.starts_with(std::string(kName) + ":") || m.size() <= kName.size() + 2) Fail("refusal without the file's name", m);
+  if (!Keepable(m)) Fail("refusal not one line of UTF-8 text", m);
+}
+
+void CheckDirections(const fieldbook::Reduction& r) {
   for (const fieldbook::ReducedStation& s : r.stations) {
     for (double d : s.directions)
       if (!InCircle(d)) Fail("direction out of the circle", s.name);
     for (double x : s.spreads)
       if (!std::isfinite(x) || x < 0) Fail("spread", s.name);
   }
+}
+
+bool CheckFieldBook(std::string_view bytes) {
+  const fieldbook::ReductionOrError reduced = fieldbook::ReduceFieldBook(bytes, kName);
+  // The stations alone: reduced wherever the whole book is, without a network.
+  const fieldbook::ReductionOrError stations = fieldbook::ReduceFieldBookStations(bytes, kName);
+  if (!stations.ok()) {
+    CheckRefusal(stations.error);
+    if (reduced.ok()) Fail("the stations alone refused where the book is reduced", stations.error);
+  } else {
+    CheckDirections(*stations.reduction);
+    if (stations.reduction->network.n() != 0) Fail("a network from the stations alone", "");
+  }
+  if (!reduced.ok()) {
+    CheckRefusal(reduced.error);
+    return false;
+  }
+  const fieldbook::Reduction& r = *reduced.reduction;
+  CheckDirections(r);
   if (r.network.n() < 3) Fail("fewer than three outer points", "");
   for (const auto& angles : r.network.angles)
     for (double a : angles)

@@ -13,7 +13,8 @@
 // The reader makes a FieldBook: the header's values and the observations,
 // one row per target and round in the order observed. Everything after it
 // works on that record alone, so another source of observations (an
-// instrument's own file format) is one more reader that fills the same record.
+// instrument's own file format) is one more reader that fills the same record:
+// the total station's GSI file is one, told from a book by its content.
 // Standard library only.
 #include <array>
 #include <cstddef>
@@ -59,6 +60,14 @@ struct HeaderNote {
   int line = 0;
 };
 
+// A distance an instrument measured with one pointing, as its file gives it;
+// kept for a network that will use sides, used by nothing yet.
+struct MeasuredDistance {
+  std::string station, target;
+  std::optional<double> slope, horizontal;  // metres; none where not measured or in feet
+  int line = 0;
+};
+
 struct FieldBook {
   std::string file_name;                         // as the messages name it
   int instrument = 2;                            // 1, 2 or 6 seconds
@@ -67,6 +76,7 @@ struct FieldBook {
   std::map<std::string, std::string> starting;   // "Xa" -> "3412.508", as written
   std::vector<Observation> observations;         // in the order observed
   std::vector<HeaderNote> notes;                 // the other header lines, in their order
+  std::vector<MeasuredDistance> distances;       // an instrument's file's, in the order measured
 };
 
 struct BookOrError {
@@ -153,8 +163,15 @@ struct ReductionOrError {
 // Reduces every station and finds the network; refuses a book that cannot be.
 ReductionOrError Reduce(FieldBook book);
 
+// Reduces every station alone, without looking for a network: a book of
+// set-ups that are no central polygon (a traverse's) reduces too. The
+// reduction's network is empty (n() == 0).
+ReductionOrError ReduceStations(FieldBook book);
+
 // Read, reduce: the whole way from bytes.
 ReductionOrError ReduceFieldBook(std::string_view bytes, std::string_view file_name);
+// Read, reduce the stations alone.
+ReductionOrError ReduceFieldBookStations(std::string_view bytes, std::string_view file_name);
 ReductionOrError ReduceFieldBookFile(const std::filesystem::path& path);
 
 // An angle in seconds as a reply in ddd.mmss, to 0.001″ with trailing zeros

@@ -1,8 +1,9 @@
 // The field book's own text format: header lines `key,value` (those it does
 // not use kept as notes), the columns' line, then one row per target and
 // round; in whatever encoding and with whichever separator a spreadsheet
-// saved it (encoding.h). An instrument's file format is
-// one more file beside this one that fills the same FieldBook.
+// saved it (encoding.h). An instrument's file format is one more file beside
+// this one that fills the same FieldBook (gsi_reader.cpp), recognised here by
+// its content.
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -15,6 +16,7 @@
 #include "core/utf8.h"
 #include "fieldbook/encoding.h"
 #include "fieldbook/fieldbook.h"
+#include "fieldbook/gsi.h"
 #include "fieldbook/reducer.h"
 #include "fieldbook/text.h"
 
@@ -437,6 +439,7 @@ class Reader {
 }  // namespace
 
 bool LooksLikeFieldBook(std::string_view bytes) {
+  if (LooksLikeGsi(bytes)) return true;
   // Whatever the encoding; the bytes may be the first part of the file.
   const BookText decoded(bytes, true);
   if (!decoded.ok()) return false;
@@ -447,11 +450,13 @@ bool LooksLikeFieldBook(std::string_view bytes) {
 }
 
 BookOrError ParseFieldBook(std::string_view bytes, std::string_view file_name) {
+  if (LooksLikeGsi(bytes)) return ParseGsi(bytes, file_name);
   return Reader(file_name).Read(bytes);
 }
 
 BookOrError ParseFieldBookRows(std::string_view bytes, std::string_view file_name,
                                const std::function<void(Observation&)>& row) {
+  if (LooksLikeGsi(bytes)) return ParseGsi(bytes, file_name, &row);
   return Reader(file_name, &row).Read(bytes);
 }
 

@@ -81,16 +81,32 @@ class NameTable {
 
 class Reducer {
  public:
+  // How far Finish goes: the stations alone, or the central polygon too.
+  enum class Reach { Stations, Network };
   // `stations`: how many to make room for at once (a guess is enough).
   explicit Reducer(std::string_view file_name, std::size_t stations = 0);
   // One round: the rows of one station and round, as observed; their targets
   // are taken. "" or why it cannot be reduced, one line naming the file and line.
   std::string Round(Observation* rows, std::size_t count);
-  // The directions and the central polygon, once every round is in; `book`
-  // gives the header.
-  ReductionOrError Finish(FieldBook book);
+  // The directions of every station once every round is in, and with
+  // Reach::Network the central polygon they describe; `book` gives the header.
+  ReductionOrError Finish(FieldBook book, Reach reach = Reach::Network);
 
  private:
+  std::string Refused(int line, std::string_view what) const;
+  // The station of a round's first row, entered when it is new.
+  ReducedStation& StationOf(const Observation& first);
+  // Why a round of these rows cannot be reduced at its station, or "".
+  std::string RoundShape(const ReducedStation& station, const Observation* rows, std::size_t count,
+                         bool closed) const;
+  // The round's rows, 2C and mean of each, its targets in targets_; or why not.
+  std::string TakeRows(ReducedRound& round, Observation* rows, std::size_t count);
+  // The station that sees every other one.
+  std::optional<std::size_t> Central() const;
+  // The central polygon into out_.network, A named `start` (or O's first
+  // target), or why the stations are none.
+  std::string Network(std::string_view start);
+
   std::string shown_;
   Reduction out_;
   NameTable<std::string> station_at_;

@@ -58,154 +58,184 @@ Reducer::Reducer(std::string_view file_name, std::size_t stations)
   out_.stations.reserve(stations);
 }
 
-std::string Reducer::Round(Observation* rows, std::size_t count) {
-  const auto refuse = [this](int line, std::string_view what) { return Refusal{shown_}(line, what).error; };
-  Reduction& out = out_;
-  auto& station_at = station_at_;
-  auto& targets = targets_;
-  auto& in_round = in_round_;
-  std::size_t& last = last_;
-    const Observation& first = rows[0];
-    // A station's rounds usually follow one another: its place is known then.
-    if (out.stations.empty() || out.stations[last].name != first.station) {
-      const std::size_t rounds_before = out.stations.empty() ? 0 : out.stations[last].rounds.size();
-      const auto [at, fresh] = station_at.FindOrAdd(first.station, out.stations.size());
-      if (fresh) {
-        out.stations.push_back({first.station, {}, {}, {}, {}});
-        // Stations are usually observed in as many rounds as the one before.
-        out.stations.back().rounds.reserve(rounds_before);
-      }
-      last = at;
-    }
-    ReducedStation& station = out.stations[last];
-    for (const ReducedRound& earlier : station.rounds)
-      if (earlier.round == first.round)
-        return refuse(first.line, "测站" + Quoted(first.station) + "第 " + std::to_string(first.round) + " 测回重复出现");
+std::string Reducer::Refused(int line, std::string_view what) const { return Refusal{shown_}(line, what).error; }
 
-    ReducedRound round;
-    round.round = first.round;
-    round.closed = count > 1 && rows[count - 1].target == first.target;
-    const std::size_t directions = (count) - (round.closed ? 1 : 0);
-    if (directions < 2) return refuse(first.line, "测站" + Quoted(first.station) + "第 " + std::to_string(first.round) + " 测回只有一个方向");
-    if (directions > 3 && !round.closed)
-      return refuse(rows[count - 1].line, "测站" + Quoted(first.station) + "有 " + std::to_string(directions) +
-                                          " 个方向，第 " + std::to_string(first.round) + " 测回没有归零（最后应再照准" +
-                                          Quoted(first.target) + "）");
-    targets.clear();
-    const bool large = count > 16;
-    if (large) in_round.Reset(count);
-    targets.reserve(count);
-    round.rows.reserve(count);  // reserved: the names in `targets` stay where they are
-    for (std::size_t k = 0; k < count; ++k) {
-      Observation& o = rows[k];
-      ReducedRow& row = round.rows.emplace_back();  // reserved: never moved; a refused round is dropped whole
-      row.left = o.left;
-      row.right = o.right;
-      row.line = o.line;
-      row.closing = round.closed && k == count - 1;
-      // 2C = L - (R ± 180°); the mean reading (L + (R ± 180°)) / 2.
-      const double r = Wrap(o.right - kHalf);
-      row.two_c = Signed(o.left - r);
-      if (std::fabs(row.two_c) > 3600)
-        return refuse(o.line, "盘右读数与盘左读数 ± 180° 相差超过 1°");
-      row.mean = MeanOf(o.left, r);
-      if (!row.closing) {
-        // A few targets are compared; many are hashed.
-        const std::string_view target = o.target;
-        const bool twice = large ? in_round.Find(target).has_value()
-                                 : std::find(targets.begin(), targets.end(), target) != targets.end();
-        if (twice) return refuse(o.line, "目标" + Quoted(o.target) + "在同一测回中重复");
-      }
-      row.target = std::move(o.target);  // the rows keep the names from here on
-      if (!row.closing) {
-        targets.push_back(row.target);
-        if (large) in_round.FindOrAdd(targets.back(), 0);
-      }
+namespace {
+
+// A row's place in the round and its two readings: 2C = L - (R ± 180°), the
+// mean reading (L + (R ± 180°)) / 2. The target is the caller's to set.
+void SetReadings(ReducedRow& row, const Observation& o, bool closing) {
+  row.left = o.left;
+  row.right = o.right;
+  row.line = o.line;
+  row.closing = closing;
+  const double r = Wrap(o.right - kHalf);
+  row.two_c = Signed(o.left - r);
+  row.mean = MeanOf(o.left, r);
+}
+
+// The zero direction (the opening row's mean, or with the closing row the
+// mean of both), the half-round closures, every row reduced to the zero, and
+// the range of the 2C of the round's directions.
+void ReduceToZero(ReducedRound& round) {
+  const ReducedRow& opening = round.rows.front();
+  round.zero = opening.mean;
+  if (round.closed) {
+    const ReducedRow& closing = round.rows.back();
+    round.zero = MeanOf(opening.mean, closing.mean);
+    round.closure_left = Signed(closing.left - opening.left);
+    round.closure_right = Signed(closing.right - opening.right);
+  }
+  double low = 0, high = 0;
+  bool any = false;
+  for (ReducedRow& row : round.rows) {
+    row.reduced = row.closing ? 0 : Wrap(row.mean - round.zero);
+    if (&row == &round.rows.front()) row.reduced = 0;
+    if (row.closing) continue;
+    low = any ? std::min(low, row.two_c) : row.two_c;
+    high = any ? std::max(high, row.two_c) : row.two_c;
+    any = true;
+  }
+  round.two_c_range = high - low;
+}
+
+// The mean of the rounds and the spread of each direction over them, taken
+// about the first round's value so that a direction near 0° is not torn.
+void MeanOfRounds(ReducedStation& station) {
+  station.directions.assign(station.targets.size(), 0);
+  station.spreads.assign(station.targets.size(), 0);
+  for (std::size_t t = 0; t < station.targets.size(); ++t) {
+    const double base = station.rounds.front().rows[t].reduced;
+    double sum = 0, low = 0, high = 0;
+    for (const ReducedRound& round : station.rounds) {
+      const double d = Signed(round.rows[t].reduced - base);
+      sum += d;
+      low = std::min(low, d);
+      high = std::max(high, d);
     }
-    if (station.targets.empty()) {
-      station.targets.assign(targets.begin(), targets.end());
-    } else if (!std::equal(targets.begin(), targets.end(), station.targets.begin(), station.targets.end())) {
-      return refuse(first.line, "测站" + Quoted(first.station) + "第 " + std::to_string(first.round) +
-                                    " 测回的目标或其顺序与第一个测回不同");
+    station.directions[t] = Wrap(base + sum / static_cast<double>(station.rounds.size()));
+    station.spreads[t] = high - low;
+  }
+}
+
+std::string RoundNamed(const Observation& first) {
+  return "测站" + Quoted(first.station) + "第 " + std::to_string(first.round) + " 测回";
+}
+
+}  // namespace
+
+ReducedStation& Reducer::StationOf(const Observation& first) {
+  // A station's rounds usually follow one another: its place is known then.
+  if (out_.stations.empty() || out_.stations[last_].name != first.station) {
+    const std::size_t rounds_before = out_.stations.empty() ? 0 : out_.stations[last_].rounds.size();
+    const auto [at, fresh] = station_at_.FindOrAdd(first.station, out_.stations.size());
+    if (fresh) {
+      out_.stations.push_back({first.station, {}, {}, {}, {}});
+      // Stations are usually observed in as many rounds as the one before.
+      out_.stations.back().rounds.reserve(rounds_before);
     }
-    const ReducedRow& opening = round.rows.front();
-    round.zero = opening.mean;
-    if (round.closed) {
-      const ReducedRow& closing = round.rows.back();
-      round.zero = MeanOf(opening.mean, closing.mean);
-      round.closure_left = Signed(closing.left - opening.left);
-      round.closure_right = Signed(closing.right - opening.right);
-    }
-    double low = 0, high = 0;
-    bool any = false;
-    for (ReducedRow& row : round.rows) {
-      row.reduced = row.closing ? 0 : Wrap(row.mean - round.zero);
-      if (&row == &round.rows.front()) row.reduced = 0;
-      if (row.closing) continue;
-      low = any ? std::min(low, row.two_c) : row.two_c;
-      high = any ? std::max(high, row.two_c) : row.two_c;
-      any = true;
-    }
-    round.two_c_range = high - low;
-    station.rounds.push_back(std::move(round));
+    last_ = at;
+  }
+  return out_.stations[last_];
+}
+
+std::string Reducer::RoundShape(const ReducedStation& station, const Observation* rows, std::size_t count,
+                                bool closed) const {
+  const Observation& first = rows[0];
+  for (const ReducedRound& earlier : station.rounds)
+    if (earlier.round == first.round) return Refused(first.line, RoundNamed(first) + "重复出现");
+  const std::size_t directions = count - (closed ? 1 : 0);
+  if (directions < 2) return Refused(first.line, RoundNamed(first) + "只有一个方向");
+  if (directions > 3 && !closed)
+    return Refused(rows[count - 1].line, "测站" + Quoted(first.station) + "有 " + std::to_string(directions) +
+                                             " 个方向，第 " + std::to_string(first.round) +
+                                             " 测回没有归零（最后应再照准" + Quoted(first.target) + "）");
   return {};
 }
 
-ReductionOrError Reducer::Finish(FieldBook book) {
-  const Refusal refuse{shown_};
-  if (out_.stations.empty()) return refuse(0, "没有观测");
-  Reduction& out = out_;
-  const auto& station_at = station_at_;
-
-  // The mean of the rounds and the spread of each direction over them, taken
-  // about the first round's value so that a direction near 0° is not torn.
-  for (ReducedStation& station : out.stations) {
-    station.directions.assign(station.targets.size(), 0);
-    station.spreads.assign(station.targets.size(), 0);
-    for (std::size_t t = 0; t < station.targets.size(); ++t) {
-      const double base = station.rounds.front().rows[t].reduced;
-      double sum = 0, low = 0, high = 0;
-      for (const ReducedRound& round : station.rounds) {
-        const double d = Signed(round.rows[t].reduced - base);
-        sum += d;
-        low = std::min(low, d);
-        high = std::max(high, d);
-      }
-      station.directions[t] = Wrap(base + sum / static_cast<double>(station.rounds.size()));
-      station.spreads[t] = high - low;
+std::string Reducer::TakeRows(ReducedRound& round, Observation* rows, std::size_t count) {
+  targets_.clear();
+  const bool large = count > 16;
+  if (large) in_round_.Reset(count);
+  targets_.reserve(count);
+  round.rows.reserve(count);  // reserved: the names in `targets_` stay where they are
+  for (std::size_t k = 0; k < count; ++k) {
+    Observation& o = rows[k];
+    ReducedRow& row = round.rows.emplace_back();  // reserved: never moved; a refused round is dropped whole
+    SetReadings(row, o, round.closed && k == count - 1);
+    if (std::fabs(row.two_c) > 3600) return Refused(o.line, "盘右读数与盘左读数 ± 180° 相差超过 1°");
+    if (!row.closing) {
+      // A few targets are compared; many are hashed.
+      const std::string_view target = o.target;
+      const bool twice = large ? in_round_.Find(target).has_value()
+                               : std::find(targets_.begin(), targets_.end(), target) != targets_.end();
+      if (twice) return Refused(o.line, "目标" + Quoted(o.target) + "在同一测回中重复");
+    }
+    row.target = std::move(o.target);  // the rows keep the names from here on
+    if (!row.closing) {
+      targets_.push_back(row.target);
+      if (large) in_round_.FindOrAdd(targets_.back(), 0);
     }
   }
+  return {};
+}
 
+std::string Reducer::Round(Observation* rows, std::size_t count) {
+  const Observation& first = rows[0];
+  ReducedStation& station = StationOf(first);
+  ReducedRound round;
+  round.round = first.round;
+  round.closed = count > 1 && rows[count - 1].target == first.target;
+  if (std::string error = RoundShape(station, rows, count, round.closed); !error.empty()) return error;
+  if (std::string error = TakeRows(round, rows, count); !error.empty()) return error;
+  if (station.targets.empty()) {
+    station.targets.assign(targets_.begin(), targets_.end());
+  } else if (!std::equal(targets_.begin(), targets_.end(), station.targets.begin(), station.targets.end())) {
+    return Refused(round.rows.front().line, RoundNamed(first) + "的目标或其顺序与第一个测回不同");
+  }
+  ReduceToZero(round);
+  station.rounds.push_back(std::move(round));
+  return {};
+}
+
+std::optional<std::size_t> Reducer::Central() const {
   // The central station sees every other station.
-  std::optional<std::size_t> central;
-  for (std::size_t s = 0; s < out.stations.size() && !central; ++s) {
-    const auto& seen_from = out.stations[s].targets;
-    if (seen_from.size() + 1 < out.stations.size()) continue;
+  const auto& stations = out_.stations;
+  for (std::size_t s = 0; s < stations.size(); ++s) {
+    const auto& seen_from = stations[s].targets;
+    if (seen_from.size() + 1 < stations.size()) continue;
     // A round's targets are distinct: every other station is seen when as
     // many of them are stations other than this one.
     std::size_t seen = 0;
     for (const std::string& target : seen_from) {
-      const auto at = station_at.Find(target);
+      const auto at = station_at_.Find(target);
       seen += at && *at != s ? 1 : 0;
     }
-    if (seen + 1 == out.stations.size()) central = s;
+    if (seen + 1 == stations.size()) return s;
   }
-  if (!central) return refuse(0, "没有一个测站照准了其余所有测站，找不到中心点");
-  const ReducedStation& o = out.stations[*central];
+  return std::nullopt;
+}
+
+std::string Reducer::Network(std::string_view start_name) {
+  const std::optional<std::size_t> central = Central();
+  if (!central) return Refused(0, "没有一个测站照准了其余所有测站，找不到中心点");
+  const ReducedStation& o = out_.stations[*central];
   // The station of each of O's targets.
   std::vector<std::size_t> target_station(o.targets.size());
   for (std::size_t k = 0; k < o.targets.size(); ++k) {
-    const auto at = station_at.Find(o.targets[k]);
-    if (!at) return refuse(0, "外围点" + Quoted(o.targets[k]) + "没有设站观测");
+    const auto at = station_at_.Find(o.targets[k]);
+    if (!at) return Refused(0, "外围点" + Quoted(o.targets[k]) + "没有设站观测");
     target_station[k] = *at;
   }
-  if (o.targets.size() < 3) return refuse(0, "中心点" + Quoted(o.name) + "只照准了 " + std::to_string(o.targets.size()) + " 个外围点，至少要 3 个");
-  std::string start = book.start.empty() ? o.targets.front() : book.start;
+  if (o.targets.size() < 3)
+    return Refused(0, "中心点" + Quoted(o.name) + "只照准了 " + std::to_string(o.targets.size()) + " 个外围点，至少要 3 个");
+  const std::string start = start_name.empty() ? o.targets.front() : std::string(start_name);
   const auto start_at = std::find(o.targets.begin(), o.targets.end(), start);
   if (start_at == o.targets.end())
-    return refuse(0, "起算点" + Quoted(start) + "不是中心点" + Quoted(o.name) + "照准的外围点");
+    return Refused(0, "起算点" + Quoted(start) + "不是中心点" + Quoted(o.name) + "照准的外围点");
 
-  BookNetwork& net = out.network;
+  // The outer points clockwise from A, as O sees them.
+  BookNetwork& net = out_.network;
   net.central = *central;
   net.outer = o.targets;
   const double from_a = o.directions[static_cast<std::size_t>(start_at - o.targets.begin())];
@@ -224,11 +254,12 @@ ReductionOrError Reducer::Finish(FieldBook book) {
   }
   // Each outer station sees the central point and its two neighbours.
   for (std::size_t i = 0; i < n; ++i) {
-    const ReducedStation& q = out.stations[outer_at[i]];
-    for (const std::string* needed : std::array<const std::string*, 3>{&o.name, &net.outer[(i + n - 1) % n], &net.outer[(i + 1) % n]}) {
+    const ReducedStation& q = out_.stations[outer_at[i]];
+    for (const std::string* needed :
+         std::array<const std::string*, 3>{&o.name, &net.outer[(i + n - 1) % n], &net.outer[(i + 1) % n]}) {
       if (std::find(q.targets.begin(), q.targets.end(), *needed) == q.targets.end())
-        return refuse(q.rounds.front().rows.front().line,
-                      "外围点" + Quoted(q.name) + "没有照准" + Quoted(*needed) + "（应照准中心点和两侧相邻的外围点）");
+        return Refused(q.rounds.front().rows.front().line,
+                       "外围点" + Quoted(q.name) + "没有照准" + Quoted(*needed) + "（应照准中心点和两侧相邻的外围点）");
     }
   }
   // Triangle i (Q(i-1), Q(i), O): A at Q(i-1), B at Q(i), C at O.
@@ -236,19 +267,30 @@ ReductionOrError Reducer::Finish(FieldBook book) {
   for (std::size_t i = 1; i <= n; ++i) {
     const std::string& prev = net.outer[i - 1];
     const std::string& next = net.outer[i % n];
-    const ReducedStation& qp = out.stations[outer_at[i - 1]];
-    const ReducedStation& qn = out.stations[outer_at[i % n]];
+    const ReducedStation& qp = out_.stations[outer_at[i - 1]];
+    const ReducedStation& qn = out_.stations[outer_at[i % n]];
     net.angles[i - 1] = {Wrap(qp.Direction(o.name) - qp.Direction(next)),
                          Wrap(qn.Direction(prev) - qn.Direction(o.name)),
                          Wrap(from_o[i % n] - from_o[i - 1])};
   }
-  book.observations.clear();  // the stations' rows hold them now
-  book.observations.shrink_to_fit();
-  out.book = std::move(book);
-  return {std::move(out), {}};
+  return {};
 }
 
-ReductionOrError Reduce(FieldBook book) {
+ReductionOrError Reducer::Finish(FieldBook book, Reach reach) {
+  if (out_.stations.empty()) return Refusal{shown_}(0, "没有观测");
+  for (ReducedStation& station : out_.stations) MeanOfRounds(station);
+  if (reach == Reach::Network) {
+    if (std::string error = Network(book.start); !error.empty()) return {std::nullopt, std::move(error)};
+  }
+  book.observations.clear();  // the stations' rows hold them now
+  book.observations.shrink_to_fit();
+  out_.book = std::move(book);
+  return {std::move(out_), {}};
+}
+
+namespace {
+
+ReductionOrError ReduceRows(FieldBook book, Reducer::Reach reach) {
   if (book.observations.empty()) return Refusal{Shown(book.file_name)}(0, "没有观测");
   auto& obs = book.observations;
   // At most one station for every change of station from row to row.
@@ -263,10 +305,10 @@ ReductionOrError Reduce(FieldBook book) {
       return {std::nullopt, std::move(error)};
     from = to;
   }
-  return reducer.Finish(std::move(book));
+  return reducer.Finish(std::move(book), reach);
 }
 
-ReductionOrError ReduceFieldBook(std::string_view bytes, std::string_view file_name) {
+ReductionOrError ReduceBytes(std::string_view bytes, std::string_view file_name, Reducer::Reach reach) {
   // Each round is reduced as soon as its rows are read, so that the book's
   // rows are never all held at once. A book the reader refuses is refused as
   // the reader says, even where an earlier round could not be reduced: the
@@ -285,7 +327,21 @@ ReductionOrError ReduceFieldBook(std::string_view bytes, std::string_view file_n
   if (!read.ok()) return {std::nullopt, std::move(read.error)};
   reduce();
   if (!refused.empty()) return {std::nullopt, std::move(refused)};
-  return reducer.Finish(std::move(*read.book));
+  return reducer.Finish(std::move(*read.book), reach);
+}
+
+}  // namespace
+
+ReductionOrError Reduce(FieldBook book) { return ReduceRows(std::move(book), Reducer::Reach::Network); }
+
+ReductionOrError ReduceStations(FieldBook book) { return ReduceRows(std::move(book), Reducer::Reach::Stations); }
+
+ReductionOrError ReduceFieldBook(std::string_view bytes, std::string_view file_name) {
+  return ReduceBytes(bytes, file_name, Reducer::Reach::Network);
+}
+
+ReductionOrError ReduceFieldBookStations(std::string_view bytes, std::string_view file_name) {
+  return ReduceBytes(bytes, file_name, Reducer::Reach::Stations);
 }
 
 std::string DmsText(double seconds) {

@@ -142,5 +142,35 @@ TEST(ConsoleFieldBook, TheBooksGradeIsTheReportsWhereNoneIsChosen) {
   }
 }
 
+// An instrument's GSI file takes a book's place as it is: the example's
+// polygon written as GSI-16 in DDDMMSSs gives the transcript of the same
+// observations written as a text book, the starting data neither holds read
+// from standard input; as GSI-8 in gon it computes too; a bad one ends with
+// status 2, its line named.
+TEST(ConsoleFieldBook, AnInstrumentsGsiFileIsABook) {
+  TempFolder folder;
+  std::string csv = testing::ReadBytes(std::filesystem::path(QUORVEL_EXAMPLES) / "中心多边形-手簿.csv");
+  csv.erase(0, csv.find("测站,测回"));  // the observations alone, as the instrument's file holds them
+  for (std::size_t at; (at = csv.find("中心点")) != std::string::npos;) csv.replace(at, std::string("中心点").size(), "ZX");
+  testing::WriteBytes(folder / "p.csv", csv);
+  const std::string typed = "5012.345\n\n6021.118\n\n4410.870\n\n6968.412\n\n0\n\n0\n\n";
+  const ConsoleRun from_csv = RunConsole(typed, {"--fieldbook", (folder / "p.csv").string()});
+  ASSERT_EQ(from_csv.status, 0) << from_csv.err;
+  ASSERT_NE(from_csv.out.find("Text15 = 1/"), std::string::npos) << from_csv.out;
+  const std::filesystem::path here = QUORVEL_FIELDBOOK_TESTS;
+  const ConsoleRun dms = RunConsole(typed, {"--fieldbook", (here / "polygon-gsi16-dms.gsi").string()});
+  EXPECT_EQ(dms.status, 0) << dms.err;
+  EXPECT_EQ(testing::FirstDifference(dms.out, from_csv.out), "");
+  const ConsoleRun gon = RunConsole(typed, {"--fieldbook", (here / "polygon-gsi8-gon.gsi").string()});
+  EXPECT_EQ(gon.status, 0) << gon.err;
+  EXPECT_NE(gon.out.find("Text15 = 1/"), std::string::npos) << gon.out;
+
+  testing::WriteBytes(folder / "bad.gsi", "410001+00000002 42....+0000000O\n110002+0000000A 21.325+00000000 22.324+09000000\n");
+  const ConsoleRun bad = RunConsole("", {"--fieldbook", (folder / "bad.gsi").string()});
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_EQ(bad.out, "");
+  EXPECT_EQ(bad.err, (folder / "bad.gsi").string() + ":2: 水平角的单位是密位（mil，单位代码 5），不读密位的角度\n");
+}
+
 }  // namespace
 }  // namespace quorvel

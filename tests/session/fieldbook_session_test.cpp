@@ -120,6 +120,35 @@ TEST(SessionBook, WhatTheTableLeftEmptyIsAskedAtCtrlEnter) {
   EXPECT_EQ(typed.Prompts().size(), 4u);
 }
 
+// An instrument's GSI file is opened as a book is, by its content: from the
+// disk (Ctrl+O, a drop) and as the page's bytes. Its table is that of the
+// same observations as a text book; the starting data a GSI file cannot hold
+// are asked.
+TEST(SessionBook, AnInstrumentsGsiFileIsOpenedAsABook) {
+  TempFolder folder;
+  testing::BookGeometry g = testing::PolygonGeometry(5);
+  g.centre.name = "ZX";  // an instrument's point numbers are ASCII
+  const std::string gsi = testing::GeneratedGsi(g);
+  const std::filesystem::path path = folder.path() / u8"仪器.gsi";
+  testing::WriteBytes(path, gsi);
+  Session text = Fresh(folder);
+  ASSERT_EQ(text.OpenReplies(testing::GeneratedBook(g), "b.csv").kind, Notice::Kind::Information);
+  for (const bool from_disk : {true, false}) {
+    SCOPED_TRACE(from_disk ? "from the disk" : "as bytes");
+    Session session = Fresh(folder);
+    const Notice said = from_disk ? session.OpenReplies(path) : session.OpenReplies(gsi, "仪器.gsi");
+    ASSERT_EQ(said.kind, Notice::Kind::Information) << said.text;
+    EXPECT_NE(said.text.find("已打开观测手簿“仪器.gsi”"), std::string::npos) << said.text;
+    EXPECT_NE(said.text.find("5 个三角形"), std::string::npos) << said.text;
+    EXPECT_TRUE(session.BookPending());
+    EXPECT_EQ(session.Table(), text.Table());
+    ScriptedUi typing(std::vector<std::string>{"6000", "", "5000", "", "5611.735", "", "5972.783", "", "0", "", "0", ""});
+    session.Compute(typing);
+    EXPECT_TRUE(session.LastResults().complete) << session.LastResults().fault;
+    EXPECT_EQ(typing.Prompts().size(), 12u);  // Xa … Yc and their confirmations, nothing else
+  }
+}
+
 TEST(SessionBook, ABadBookIsRefusedNamingFileAndLineAndChangesNothing) {
   TempFolder folder;
   Session session = Fresh(folder);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 namespace quorvel::testing {
 
@@ -43,8 +44,22 @@ double AzimuthSeconds(const BookPoint& p, const BookPoint& q) {
   return Wrap(std::atan2(q.y - p.y, q.x - p.x) * 180 / kPi * 3600);
 }
 
-std::string GeneratedBook(const BookGeometry& g, const BookOptions& options) {
-  std::string book = options.header + "测站,测回,目标,盘左,盘右\n";
+namespace {
+
+// One target of one round, both faces, seconds.
+struct Row {
+  const BookPoint* station;
+  int round;
+  const BookPoint* target;
+  double left, right;
+  bool first;  // the round's first row
+};
+
+// The book's rows: the central station (closing its rounds when it has more
+// than three targets), then each outer station observing the centre and its
+// two neighbours (no 归零).
+std::vector<Row> Rows(const BookGeometry& g, const BookOptions& options) {
+  std::vector<Row> rows;
   const int n = static_cast<int>(g.outer.size());
   auto station = [&](const BookPoint& at, const std::vector<const BookPoint*>& targets, bool close) {
     const double orientation = AzimuthSeconds(at, *targets.front()) - 12.3;
@@ -55,8 +70,7 @@ std::string GeneratedBook(const BookGeometry& g, const BookOptions& options) {
         // The collimation error 2C moves the faces apart, not their mean.
         const double reading = AzimuthSeconds(at, *target) - orientation + start;
         const double two_c = (k % 3 - 1) * 4.0;  // -4″, 0, 4″
-        book += first_row ? at.name + "," + std::to_string(r) : std::string(",");
-        book += "," + target->name + "," + Dms(reading + two_c / 2) + "," + Dms(reading + kCircle / 2 - two_c / 2) + "\n";
+        rows.push_back({&at, r, target, reading + two_c / 2, reading + kCircle / 2 - two_c / 2, first_row});
         first_row = false;
       };
       for (std::size_t k = 0; k < targets.size(); ++k) row(targets[k], static_cast<int>(k));
@@ -71,7 +85,77 @@ std::string GeneratedBook(const BookGeometry& g, const BookOptions& options) {
     station(q, {&g.centre, &g.outer[static_cast<std::size_t>((k + 1) % n)], &g.outer[static_cast<std::size_t>((k + n - 1) % n)]},
             false);
   }
+  return rows;
+}
+
+// Seconds as DDDMMSSs, tenths of a second.
+std::string GsiDms(double seconds) {
+  long long tenths = std::llround(Wrap(seconds) * 10);
+  if (tenths >= static_cast<long long>(kCircle) * 10) tenths = 0;
+  char text[40];
+  std::snprintf(text, sizeof text, "%03lld%02lld%02lld%lld", tenths / 36000, tenths / 600 % 60, tenths / 10 % 60,
+                tenths % 10);
+  return text;
+}
+
+std::string Padded(const std::string& data) { return std::string(data.size() < 16 ? 16 - data.size() : 0, '0') + data; }
+
+}  // namespace
+
+std::string GeneratedBook(const BookGeometry& g, const BookOptions& options) {
+  std::string book = options.header + "测站,测回,目标,盘左,盘右\n";
+  for (const Row& row : Rows(g, options)) {
+    book += row.first ? row.station->name + "," + std::to_string(row.round) : std::string(",");
+    book += "," + row.target->name + "," + Dms(row.left) + "," + Dms(row.right) + "\n";
+  }
   return book;
+}
+
+std::string GeneratedGsi(const BookGeometry& g, const BookOptions& options) {
+  std::string gsi;
+  long block = 0;
+  const auto word = [&](const char* head, const std::string& data) {
+    gsi += head;
+    gsi += Padded(data);
+    gsi += ' ';
+  };
+  const auto point = [&](const BookPoint& p) {
+    char head[16];
+    std::snprintf(head, sizeof head, "*11%04ld+", ++block % 10000);
+    word(head, p.name);
+  };
+  const auto pointing = [&](const Row& row, bool face_two) {
+    const double distance = std::hypot(row.target->x - row.station->x, row.target->y - row.station->y);
+    const long long tenth_mm = std::llround(distance * 10000);
+    point(*row.target);
+    word("21.324+", GsiDms(face_two ? row.right : row.left));
+    word("22.324+", GsiDms(face_two ? 270 * 3600.0 - 12.3 : 90 * 3600.0 + 12.3));
+    word("31..06+", std::to_string(tenth_mm + 25));
+    word("32..16+", std::to_string(tenth_mm));
+    word("87..16+", "15000");
+    word("88..16+", "16450");
+    gsi.back() = '\n';
+  };
+  const std::vector<Row> rows = Rows(g, options);
+  const BookPoint* set_up = nullptr;
+  for (std::size_t from = 0; from < rows.size();) {
+    std::size_t to = from + 1;
+    while (to < rows.size() && !rows[to].first) ++to;
+    if (rows[from].station != set_up) {
+      set_up = rows[from].station;
+      point(*set_up);
+      word("84..16+", std::to_string(std::llround(set_up->y * 1000)));
+      word("85..16+", std::to_string(std::llround(set_up->x * 1000)));
+      word("86..16+", "100000");
+      word("87..16+", "0");
+      word("88..16+", "16450");
+      gsi.back() = '\n';
+    }
+    for (std::size_t k = from; k < to; ++k) pointing(rows[k], false);
+    for (std::size_t k = to; k-- > from;) pointing(rows[k], true);
+    from = to;
+  }
+  return gsi;
 }
 
 }  // namespace quorvel::testing

@@ -38,4 +38,11 @@ struct BookOptions {
 // station observing the centre and its two neighbours (no 归零).
 std::string GeneratedBook(const BookGeometry& g, const BookOptions& options = {});
 
+// The same observations as the total station's GSI-16 file holds them: a
+// set-up line (station coordinates) before each station's rounds, each
+// round's face I pointings then its face II pointings in the reverse order,
+// angles in DDDMMSSs with the zenith angle, distances and heights. A point
+// name is written as it is (an instrument's are ASCII, at most 16 characters).
+std::string GeneratedGsi(const BookGeometry& g, const BookOptions& options = {});
+
 }  // namespace quorvel::testing

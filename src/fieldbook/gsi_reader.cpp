@@ -1,0 +1,361 @@
+// The total station's GSI file. A line is one block of words separated by
+// blanks; a line beginning with '*' has 16 data characters a word, any other
+// 8. A word is its index (two digits), four information characters, a sign
+// and the data. The words read here:
+//
+//   11  point number (on a pointing: the target)
+//   21  horizontal circle reading; 22  zenith angle (face II above 180°)
+//   31  slope distance; 32  horizontal distance (kept, not used)
+//   84–86  station coordinates: with 11 and no 21, a set-up (the coordinates
+//          themselves are not taken: crews set up on arbitrary ones)
+//   41  a code block; code 2 or 21 with 42 (the station) is a set-up
+//
+// Every other word is skipped. An angle's unit is its sixth character: 2 gon,
+// 3 decimal degrees (five decimals each), 4 DDDMMSSs (tenths of a second);
+// 5 (mil) and any other are refused. A distance's: 0 mm, 6 0.1 mm, 8 0.01 mm
+// (feet, 1 and 7, are not kept).
+//
+// After a set-up its pointings belong to the station: a round is its face I
+// pointings, then the face II pointings of the same targets in the reverse or
+// the same order; the next face I pointing begins the next round. A face I
+// sequence that ends on its first target again closes the round (归零).
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/utf8.h"
+#include "fieldbook/gsi.h"
+#include "fieldbook/reducer.h"
+#include "fieldbook/text.h"
+
+namespace quorvel::fieldbook {
+
+namespace {
+
+constexpr double kHalfCircle = kCircle / 2;
+
+struct Word {
+  std::string_view index;  // two digits
+  char unit = 0;           // the sixth character
+  char sign = '+';
+  std::string_view data;
+};
+
+// Whether `w` begins as a GSI word does: two digits, four information
+// characters, a sign (as far as `w` goes: a word cut short in its head is
+// still a word).
+bool HasWordHead(std::string_view w) {
+  for (std::size_t k = 0; k < w.size() && k < 7; ++k) {
+    const char c = w[k];
+    const bool digit = c >= '0' && c <= '9';
+    if (k < 2 ? !digit : k < 6 ? !(digit || c == '.') : !(c == '+' || c == '-')) return false;
+  }
+  return !w.empty();
+}
+
+// The number the data's digits write (at most 16 of them); false where one
+// is not a digit.
+bool Number(std::string_view digits, std::uint64_t& n) {
+  n = 0;
+  for (char c : digits) {
+    const auto d = static_cast<unsigned>(c - '0');
+    if (d > 9) return false;
+    n = n * 10 + d;
+  }
+  return !digits.empty();
+}
+
+// A point number without its zero padding: 0000000000000008 is 8.
+std::string_view PointId(std::string_view data) {
+  const std::size_t first = data.find_first_not_of('0');
+  return first == std::string_view::npos ? data.substr(data.size() - 1) : data.substr(first);
+}
+
+std::string Quoted(std::string_view name) { return "“" + Shown(name, 40) + "”"; }
+
+// An angle word in seconds of arc in [0, kCircle), or what is wrong with it.
+std::string ReadAngle(const Word& w, std::string_view what, double& seconds) {
+  const auto shown = [&] { return std::string(what) + "“" + Shown(w.data, 20) + "”"; };
+  if (w.unit == '5') return std::string(what) + "的单位是密位（mil，单位代码 5），不读密位的角度";
+  if (w.unit != '2' && w.unit != '3' && w.unit != '4')
+    return std::string(what) + "的单位代码“" + Shown(std::string_view(&w.unit, 1)) +
+           "”不是能读的角度单位（2 gon、3 十进制度、4 度分秒）";
+  std::uint64_t n = 0;
+  if (w.sign != '+' || !Number(w.data, n)) return shown() + "不是角度";
+  if (w.unit == '2') {
+    if (n >= 40000000) return shown() + "超出 400 gon";
+    seconds = static_cast<double>(n) * 3240.0 / 100000.0;  // 1 gon = 0.9° = 3240″
+  } else if (w.unit == '3') {
+    if (n >= 36000000) return shown() + "超出 360°";
+    seconds = static_cast<double>(n) * 3600.0 / 100000.0;
+  } else {
+    // DDDMMSSs: the last digit tenths of a second.
+    const auto tenths = static_cast<int>(n % 10);
+    const auto secs = static_cast<int>(n / 10 % 100);
+    const auto minutes = static_cast<int>(n / 1000 % 100);
+    const std::uint64_t degrees = n / 100000;
+    if (degrees >= 360) return shown() + "的度数应小于 360";
+    if (minutes >= 60) return shown() + "的分数应小于 60";
+    if (secs >= 60) return shown() + "的秒数应小于 60";
+    seconds = static_cast<double>(degrees) * 3600.0 + minutes * 60.0 + secs + tenths * 0.1;
+  }
+  return {};
+}
+
+// A distance word in metres; none where its unit is not metres or it is no number.
+std::optional<double> ReadDistance(const Word& w) {
+  std::uint64_t digits = 0;
+  if (w.sign != '+' || !Number(w.data, digits)) return std::nullopt;
+  const auto n = static_cast<double>(digits);
+  switch (w.unit) {
+    case '0': return n / 1000.0;
+    case '6': return n / 10000.0;
+    case '8': return n / 100000.0;
+    default: return std::nullopt;
+  }
+}
+
+struct Pointing {
+  std::string_view target;  // as the bytes hold it
+  double hz = 0;            // seconds
+  int line = 0;
+};
+
+class GsiReader {
+ public:
+  GsiReader(std::string_view file_name, const std::function<void(Observation&)>* sink)
+      : shown_(Shown(file_name)), sink_(sink) {
+    book_.file_name = std::string(file_name);
+  }
+
+  BookOrError Read(std::string_view bytes) {
+    if (bytes.size() > kMaxRepliesBytes) return Refuse(0, "文件大于 256 MiB，不是观测手簿");
+    // The point numbers are the only text taken from the file: each is
+    // checked to be UTF-8 as it is read.
+    int number = 0;
+    std::size_t from = 0;
+    while (from < bytes.size()) {
+      std::size_t end = bytes.find('\n', from);
+      if (end == std::string_view::npos) end = bytes.size();
+      std::string_view line = bytes.substr(from, end - from);
+      from = end + 1;
+      ++number;
+      while (line.ends_with('\r')) line.remove_suffix(1);
+      line_ = number;
+      if (std::string error = Line(line); !error.empty()) return Refuse(failed_at_ ? failed_at_ : number, error);
+    }
+    if (std::string error = CloseRound(); !error.empty()) return Refuse(failed_at_, error);
+    if (rows_ == 0) return Refuse(0, "没有观测");
+    return {std::move(book_), {}};
+  }
+
+ private:
+  BookOrError Refuse(int line, std::string_view what) const {
+    return {std::nullopt, shown_ + (line > 0 ? ":" + std::to_string(line) : std::string()) + ": " +
+                              std::string(what)};
+  }
+
+  // One line: a set-up, a pointing, or nothing this reader needs.
+  std::string Line(std::string_view line) {
+    const bool wide = line.starts_with('*');
+    if (wide) line.remove_prefix(1);
+    const std::size_t size = wide ? 23 : 15;
+    // The words read, by index; a word not there has no index.
+    Word point, hz, v, slope, horizontal, code, code_station;
+    bool coordinates = false;
+    std::size_t from = 0, count = 0;
+    while (true) {
+      while (from < line.size() && line[from] == ' ') ++from;
+      if (from >= line.size()) break;
+      // A word of the right width ends at a blank or the line's end: most are.
+      std::size_t end = from + size;
+      if (end > line.size() || (end < line.size() && line[end] != ' ')) {
+        end = line.find(' ', from);
+        if (end == std::string_view::npos) end = line.size();
+      }
+      const std::string_view w = line.substr(from, end - from);
+      from = end;
+      ++count;
+      if (w.size() != size || !HasWordHead(w)) return WordFault(w, count, wide);
+      const char a = w[0], b = w[1];
+      Word* slot = nullptr;
+      if (a == '1' && b == '1') slot = &point;
+      else if (a == '2' && b == '1') slot = &hz;
+      else if (a == '2' && b == '2') slot = &v;
+      else if (a == '3' && b == '1') slot = &slope;
+      else if (a == '3' && b == '2') slot = &horizontal;
+      else if (a == '4' && b == '1') slot = &code;
+      else if (a == '4' && b == '2') slot = &code_station;
+      else if (a == '8' && b >= '4' && b <= '6') coordinates = true;
+      if (slot) *slot = {w.substr(0, 2), w[5], w[6], w.substr(7)};
+    }
+    std::string_view id;
+    if (!code.index.empty()) {
+      const std::string_view c = PointId(code.data);
+      if (c != "2" && c != "21") return {};  // a code block of another kind
+      if (code_station.index.empty()) return "设站的代码块（41）没有测站点号（42）";
+      if (std::string error = IdOf(code_station, id); !error.empty()) return error;
+      return SetUp(id);
+    }
+    if (hz.index.empty()) {
+      if (!coordinates) return {};
+      if (point.index.empty()) return "设站的一行（测站坐标 84–86）没有测站点号（11）";
+      if (std::string error = IdOf(point, id); !error.empty()) return error;
+      return SetUp(id);
+    }
+    if (point.index.empty()) return "照准没有点号（11）";
+    if (std::string error = IdOf(point, id); !error.empty()) return error;
+    if (station_.empty()) return "照准" + Quoted(id) + "之前没有设站（测站坐标 84–86 或代码块 41、42 的一行）";
+    if (v.index.empty()) return "照准" + Quoted(id) + "没有天顶距（22），分不出盘左盘右";
+    Pointing p{id, 0, line_};
+    double zenith = 0;
+    if (std::string error = ReadAngle(hz, "水平角", p.hz); !error.empty()) return error;
+    if (std::string error = ReadAngle(v, "天顶距", zenith); !error.empty()) return error;
+    if (!slope.index.empty() || !horizontal.index.empty()) {
+      MeasuredDistance& d = book_.distances.emplace_back();
+      d.station = station_;
+      d.target = std::string(p.target);
+      if (!slope.index.empty()) d.slope = ReadDistance(slope);
+      if (!horizontal.index.empty()) d.horizontal = ReadDistance(horizontal);
+      d.line = line_;
+    }
+    return Point(p, zenith > kHalfCircle);
+  }
+
+  // What is wrong with the `count`th word of a line.
+  static std::string WordFault(std::string_view w, std::size_t count, bool wide) {
+    const std::size_t size = wide ? 23 : 15;
+    const std::string ordinal = "第 " + std::to_string(count) + " 个词";
+    const std::string width = std::string(wide ? "GSI-16" : "GSI-8") + " 的词应有 " + std::to_string(size) + " 个字符";
+    if (!HasWordHead(w)) return ordinal + Quoted(w) + "不是 GSI 的词（两位词号、四个信息字符、正负号、数据）";
+    if (w.size() < size) return ordinal + Quoted(w) + "不完整：" + width + "，这个只有 " + std::to_string(w.size()) + " 个";
+    return ordinal + Quoted(w) + "过长：" + width;
+  }
+
+  // A point number word's id, which becomes a name everywhere: UTF-8 text.
+  static std::string IdOf(const Word& w, std::string_view& id) {
+    id = PointId(w.data);
+    for (char c : id)
+      if (static_cast<unsigned char>(c) >= 0x80) return IsUtf8(id) ? std::string() : "点号" + Quoted(id) + "不是 UTF-8 文本";
+    return {};
+  }
+
+  std::string SetUp(std::string_view station) {
+    if (std::string error = CloseRound(); !error.empty()) return error;
+    station_ = std::string(station);
+    const auto [at, fresh] = station_at_.FindOrAdd(station_, rounds_of_.size());
+    if (fresh) rounds_of_.push_back(0);
+    set_up_ = at;
+    return {};
+  }
+
+  std::string RoundNamed() const { return "测站" + Quoted(station_) + "第 " + std::to_string(round_) + " 测回"; }
+
+  // A pointing of the station: face I begins a round after face II; face II
+  // points what the round's face I pointed.
+  std::string Point(const Pointing& p, bool face_two) {
+    if (!face_two) {
+      if (!face_two_.empty())
+        if (std::string error = CloseRound(); !error.empty()) return error;
+      if (face_one_.empty()) round_ = ++rounds_of_[set_up_];
+      face_one_.push_back(p);
+      return {};
+    }
+    // A few targets are compared; many are hashed.
+    const bool large = face_one_.size() > 16;
+    if (large && face_two_.empty()) {
+      in_round_.Reset(face_one_.size());
+      for (const Pointing& one : face_one_) in_round_.FindOrAdd(one.target, 0);
+    }
+    bool pointed = false;
+    if (large) {
+      pointed = in_round_.Find(p.target).has_value();
+    } else {
+      for (const Pointing& one : face_one_) pointed = pointed || one.target == p.target;
+    }
+    if (!pointed) {
+      if (face_one_.empty()) return "盘右照准了" + Quoted(p.target) + "，之前没有盘左照准";
+      return RoundNamed() + "的盘右照准了" + Quoted(p.target) + "，这一测回的盘左没有照准它";
+    }
+    face_two_.push_back(p);
+    return {};
+  }
+
+  // The round's rows, once its face II is in: face II pairs with face I in
+  // the reverse order, or else in the same one.
+  std::string CloseRound() {
+    if (face_one_.empty()) return {};
+    if (face_two_.empty()) {
+      failed_at_ = face_one_.front().line;
+      return RoundNamed() + "只有盘左观测，没有盘右（盘右应照准同样的目标）";
+    }
+    const std::size_t n = face_one_.size();
+    bool reverse = face_two_.size() == n, same = reverse;
+    for (std::size_t k = 0; k < n && (reverse || same); ++k) {
+      reverse = reverse && face_two_[k].target == face_one_[n - 1 - k].target;
+      same = same && face_two_[k].target == face_one_[k].target;
+    }
+    if (!reverse && !same) {
+      failed_at_ = face_two_.front().line;
+      return RoundNamed() + "盘右照准的目标与盘左的不对应（盘右应照准盘左的每个目标，逆序或同序）";
+    }
+    for (std::size_t k = 0; k < n; ++k) {
+      Observation o;
+      o.station = station_;
+      o.round = round_;
+      o.target = std::string(face_one_[k].target);
+      o.left = face_one_[k].hz;
+      o.right = face_two_[reverse ? n - 1 - k : k].hz;
+      o.line = face_one_[k].line;
+      ++rows_;
+      if (sink_)
+        (*sink_)(o);
+      else
+        book_.observations.push_back(std::move(o));
+    }
+    face_one_.clear();
+    face_two_.clear();
+    return {};
+  }
+
+  std::string shown_;
+  const std::function<void(Observation&)>* sink_;  // where the rows go; none: the book keeps them
+  FieldBook book_;
+  int line_ = 0;             // the line being read
+  int failed_at_ = 0;        // where a refused round is at fault; 0: the line being read
+  std::size_t rows_ = 0;
+  std::string station_;      // the set-up's; "" before the first
+  NameTable<std::string> station_at_;  // the stations set up, by name
+  std::vector<int> rounds_of_;         // rounds so far, by station
+  std::size_t set_up_ = 0;             // the station set up last
+  int round_ = 0;                                  // the round being read
+  std::vector<Pointing> face_one_, face_two_;       // its pointings so far
+  NameTable<std::string_view> in_round_;           // face I's targets of a large round
+};
+
+}  // namespace
+
+bool LooksLikeGsi(std::string_view bytes) {
+  std::size_t from = 0;
+  while (from < bytes.size()) {
+    std::size_t end = bytes.find('\n', from);
+    if (end == std::string_view::npos) end = bytes.size();
+    std::string_view line = bytes.substr(from, end - from);
+    from = end + 1;
+    while (line.ends_with('\r')) line.remove_suffix(1);
+    const std::size_t first = line.find_first_not_of(' ');
+    if (first == std::string_view::npos) continue;
+    line.remove_prefix(first);
+    if (line.starts_with('*')) line.remove_prefix(1);
+    const std::string_view word = line.substr(0, line.find(' '));
+    return word.size() > 7 && HasWordHead(word);
+  }
+  return false;
+}
+
+BookOrError ParseGsi(std::string_view bytes, std::string_view file_name,
+                     const std::function<void(Observation&)>* sink) {
+  return GsiReader(file_name, sink).Read(bytes);
+}
+
+}  // namespace quorvel::fieldbook
