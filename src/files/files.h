@@ -106,8 +106,14 @@ unsigned long ProcessId();
 
 std::tm LocalTime(std::time_t when);
 
-// Why writing a file failed, in the surveyor's words ("没有写入权限"); what
-// has no words of its own here is "系统错误 N（the system's own words）".
+// Why a file could not be opened, made or added to, in the surveyor's words
+// ("文件或它所在的文件夹不存在"): a replies file or a field book read, a
+// journal kept; what has no words of its own here is "系统错误 N".
+std::string Reason(std::error_code error);
+
+// Why writing a file whole failed, in the surveyor's words ("没有写入权限");
+// what has no words of its own here is "系统错误 N（the system's own words）".
+// Both wordings are one table in files.cpp.
 std::string WriteReason(std::error_code error);
 
 // The words of the system's own for an error that the portable conditions do

@@ -22,9 +22,9 @@ const std::map<std::string, std::set<std::string>>& Allowed() {
       {"compute", {"core", "entry", "adjust", "coords", "compute"}},
       {"files", {"files"}},
       {"record", {"core", "files", "record"}},
-      {"fieldbook", {"core", "entry", "coords", "compute", "files", "record", "fieldbook"}},
+      {"fieldbook", {"core", "entry", "standard", "fieldbook"}},
       {"report", {"core", "compute", "analysis", "fieldbook", "report"}},
-      {"session", {"core", "entry", "compute", "analysis", "files", "record", "fieldbook", "report", "session"}},
+      {"session", {"core", "entry", "coords", "compute", "analysis", "files", "record", "fieldbook", "report", "session"}},
       {"layout", {"layout"}},
       {"analysis", {"core", "compute", "analysis"}},
   };
