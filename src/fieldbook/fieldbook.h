@@ -62,6 +62,11 @@ struct FieldBook {
   std::vector<Observation> observations;         // in the order observed
 };
 
+// Errors, here and in files/: a call that can fail returns what it gives
+// with the message beside it (BookOrError, ReductionOrError: the value, or
+// one line naming the file and the line), or, with nothing to give, the
+// message alone as std::optional<std::string>. Success is the message's
+// absence, said by the type; an empty string never means success.
 struct BookOrError {
   std::optional<FieldBook> book;
   std::string error;  // one line: "book.csv:17: …", or "book.csv: …"

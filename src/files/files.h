@@ -6,6 +6,10 @@
 // each system's calls in one file of its own, files_posix.cpp,
 // files_windows.cpp or files_web.cpp (the page's IndexedDB store).
 //
+// A call that can fail says so as the field book's do: the message alone as
+// std::optional<std::string> (WriteFileReplacing), or, below the messages,
+// the system's std::error_code beside what was read (WholeFile) or alone.
+//
 // Errors are std::error_code values that compare equal to the portable
 // conditions (std::errc::file_exists, ...) on every system, so that the
 // messages read the same everywhere.

@@ -172,11 +172,7 @@ void Form1::RepliesTableDialog() {
 }
 
 bool Form1::OpenReplies(const QString& path) {
-  const Notice said = session_.OpenReplies(PathOf(path));
-  // Opened by a drop or the command line: a replies file opened is not worth
-  // a message (a refusal is, and a field book is told however it came).
-  if (said.kind == Notice::Kind::Information && !said.show_table) return true;
-  return Opened(said);
+  return Opened(Unasked(session_.OpenReplies(PathOf(path))));  // a drop, the command line
 }
 
 bool Form1::Opened(const Notice& said) {

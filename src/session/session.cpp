@@ -41,6 +41,11 @@ fieldbook::ReductionOrError ReduceBookFile(const std::filesystem::path& path, co
 
 }  // namespace
 
+Notice Unasked(Notice said) {
+  if (said.kind == Notice::Kind::Information && !said.show_table) return {};
+  return said;
+}
+
 Session::Session(SessionSetup setup) : setup_(std::move(setup)) {
   if (!setup_.clock) setup_.clock = [] { return std::chrono::system_clock::now(); };
 }

@@ -59,6 +59,11 @@ struct Notice {
   explicit operator bool() const { return kind != Kind::None; }
 };
 
+// What a file opened without being asked for says (a drop, the command
+// line): a replies file opened is not worth a message; a refusal is, and a
+// field book is told (with its table) however it came.
+Notice Unasked(Notice said);
+
 struct SessionSetup {
   // Every computation's replies go to a new file here as they are typed; the
   // folder is made when missing. Empty: no journal is kept.

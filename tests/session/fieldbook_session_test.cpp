@@ -119,6 +119,11 @@ TEST(SessionBook, ABookOnTheDiskIsReadThroughTheFilesSeam) {
   EXPECT_EQ(replies.kind, Notice::Kind::Information);
   EXPECT_FALSE(replies.show_table);
   EXPECT_FALSE(session.BookPending());
+  // Dropped on a window: only the replies file opened goes unsaid.
+  EXPECT_FALSE(Unasked(replies));
+  EXPECT_EQ(Unasked(opened).kind, Notice::Kind::Information);
+  EXPECT_TRUE(Unasked(opened).show_table);
+  EXPECT_EQ(Unasked(refused).kind, Notice::Kind::Warning);
 }
 
 TEST(SessionBook, WhatTheBookLacksIsAskedAndTheTableCanMendIt) {
