@@ -2,8 +2,11 @@
 // One running program around its computations, whatever draws it: the
 // journal of every computation, the replies offered to the next one, the
 // results and replies of the last one, F5, the replies by name and the table
-// that mends them, opening and saving a replies file, the report with the
-// points and the angles beside it, and the grade the report checks against.
+// that mends them, opening and saving a replies file, a field book opened and
+// the computation it answers (BookUi, beneath the replaying decorators), the
+// report with the points and the angles beside it, and the grade the report
+// checks against. The terminal goes through it too: one journal for its run,
+// a replies file answering computation after computation, its result files.
 //
 // The session never opens a window, a file picker or a settings store. The
 // front end gives it the journal's folder, the clock, a way to tell the user
