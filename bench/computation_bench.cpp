@@ -24,6 +24,7 @@
 #include "fieldbook/fieldbook.h"
 #include "network_script.h"
 #include "record/replies_file.h"
+#include "session/book_answers.h"
 #include "support/books.h"
 
 namespace quorvel::bench {
@@ -347,7 +348,7 @@ void BM_FieldBookComputation(benchmark::State& state) {
     const fieldbook::BookChecks checks = fieldbook::CheckBook(*reduced.reduction, std::nullopt);
     benchmark::DoNotOptimize(checks.highest);
     ui.Reset();
-    fieldbook::BookUi answered(ui, fieldbook::ValuesOf(*reduced.reduction));
+    BookUi answered(ui, fieldbook::ValuesOf(*reduced.reduction));
     if (!ComputeNetwork(answered, net).complete) {
       state.SkipWithError("the book's computation did not complete");
       return;
@@ -358,7 +359,7 @@ void BM_FieldBookComputation(benchmark::State& state) {
 
 void BM_FieldBookRepliesFile(benchmark::State& state) {
   const Book& book = BookOf(static_cast<int>(state.range(0)));
-  const std::string file = FormatReplies(fieldbook::BookReplies(*fieldbook::ReduceFieldBook(book.text, "b").reduction));
+  const std::string file = FormatReplies(BookReplies(*fieldbook::ReduceFieldBook(book.text, "b").reduction));
   std::vector<std::string> replies;
   LeanUi ui(replies);
   Network net;

@@ -12,6 +12,7 @@
 
 #include "../replay.h"
 #include "fieldbook/fieldbook.h"
+#include "session/book_answers.h"
 #include "record/replies_file.h"
 
 namespace quorvel::fuzz {
@@ -82,7 +83,7 @@ bool CheckFieldBook(std::string_view bytes) {
     for (const std::string& a : angles)
       if (!Keepable(a)) Fail("an angle the replies file cannot hold", a);
   if (r.network.n() <= 40) {
-    const auto replies = fieldbook::BookReplies(r);
+    const auto replies = BookReplies(r);
     if (replies.empty()) Fail("no replies", "");
   }
   return true;

@@ -7,12 +7,7 @@
 #include <optional>
 #include <utility>
 
-#include "compute/compute.h"
-#include "files/files.h"
 #include "console/stream_io.h"
-#include "record/journal.h"
-#include "record/replies_file.h"
-#include "report/report.h"
 #include "session/session.h"
 
 namespace quorvel {
@@ -83,14 +78,10 @@ std::optional<std::string> ConsoleUi::ReadLine() {
 
 std::string ConsoleUi::InputBox(std::string_view prompt, std::string_view /*suggested*/) {
   Line("? ", prompt);
-  if (answers_ != nullptr) {
-    if (auto answer = answers_->Offer(prompt)) return std::move(*answer);
-  }
-  if (book_ != nullptr) {
-    if (auto answer = book_->Offer(prompt)) return std::move(*answer);
-  }
   return ReadLine().value_or(std::string());  // end of input answers as Cancel does
 }
+
+void ConsoleUi::Answered(std::string_view prompt, std::string_view /*reply*/) { Line("? ", prompt); }
 
 void ConsoleUi::SetText(Field field, std::string_view text) { Line(NameOf(field), " = ", text); }
 
@@ -101,11 +92,10 @@ void ConsoleUi::ReportError(std::string_view message) {
   Flush();
 }
 
-bool ConsoleUi::WaitForCommand() {
+bool ConsoleUi::WaitForCommand(bool given) {
   for (;;) {
     Line("> 1 = 计 算, 2 = 结 束", "");
-    if (answers_ != nullptr && !answers_->Exhausted()) return true;
-    if (book_ != nullptr && !book_->Used()) return true;
+    if (given) return true;
     const auto command = ReadLine();
     if (!command || *command == "2") return false;
     if (*command == "1") return true;
@@ -113,18 +103,6 @@ bool ConsoleUi::WaitForCommand() {
 }
 
 namespace {
-
-// A file name from the command line, in UTF-8 (the Windows build has Windows
-// hand it the command line in UTF-8). std::filesystem reads a char8_t name
-// as UTF-8 everywhere; a char name it reads in the C library's narrow code
-// page, which on Windows is not UTF-8. On Linux both give the same bytes.
-std::filesystem::path FileNamed(const std::string& name) {
-  try {
-    return std::filesystem::path(std::u8string(name.begin(), name.end()));
-  } catch (const std::exception&) {
-    return std::filesystem::path(name);  // not UTF-8: as the system reads it
-  }
-}
 
 void WriteAll(int fd, std::string_view bytes) {
   std::size_t done = 0;
@@ -142,42 +120,6 @@ void ErrorLine(int fd, std::string_view message) { WriteAll(fd, std::string(mess
 #error "QUORVEL_VERSION names the program's version in the report"
 #endif
 
-// The report, the points, the angles, the drawing and the CASS file of a
-// completed computation, where the options ask for them (with the field
-// book's station reduction when the book answered it). False when the
-// drawing or the CASS file was not written.
-bool WriteResults(const Results& results, const ConsoleOptions& options, int err_fd,
-                  const fieldbook::Reduction* book) {
-  if (options.report.empty() && options.csv.empty() && options.angles.empty() && options.dxf.empty() &&
-      options.dat.empty()) {
-    return true;
-  }
-  const ReportFiles files = ReportOf(results, options.grade, QUORVEL_VERSION, book);
-  if (files.refusal) {
-    ErrorLine(err_fd, files.refusal.text);
-    return options.dxf.empty() && options.dat.empty();
-  }
-  const auto write = [&](const std::string& path, const std::string& bytes) {
-    if (path.empty()) return true;
-    if (auto error = WriteFileReplacing(FileNamed(path), bytes)) {
-      ErrorLine(err_fd, *error);
-      return false;
-    }
-    return true;
-  };
-  write(options.report, files.html);
-  write(options.csv, files.points_csv);
-  write(options.angles, files.angles_csv);
-  bool written = write(options.dxf, files.dxf);
-  if (!options.dat.empty() && files.dat_refused) {
-    ErrorLine(err_fd, DatRefusal(*files.dat_refused, options.dat));
-    written = false;
-  } else {
-    written = write(options.dat, files.dat) && written;
-  }
-  return written;
-}
-
 }  // namespace
 
 int RunConsole(int in_fd, int out_fd, const ConsoleOptions& options, int err_fd) {
@@ -189,72 +131,56 @@ int RunConsole(int in_fd, int out_fd, const ConsoleOptions& options, int err_fd)
     WriteAll(out_fd, std::string("Quorvel ") + QUORVEL_VERSION + "\n");
     return 0;
   }
-  std::optional<ReplyQueue> answers;
+  // The session does the work: the files of the options, the journal, the
+  // book's answers and checks, the computation and its files; the terminal
+  // draws it and says on standard error what went wrong.
+  SessionSetup setup;
+  setup.sync_journal = false;  // a killed process cannot lose a reply handed to the system
+  setup.tell = [err_fd](std::string_view message) { ErrorLine(err_fd, message); };
+  setup.version = QUORVEL_VERSION;
+  Session session(std::move(setup));
+  session.ChooseGrade(options.grade);
   if (!options.replies.empty()) {
-    RepliesOrError read = ReadRepliesFile(FileNamed(options.replies));
-    if (!read.ok()) {
-      ErrorLine(err_fd, read.error);
+    if (const Notice opened = session.OpenRepliesFile(FileNamed(options.replies));
+        opened.kind == Notice::Kind::Warning) {
+      ErrorLine(err_fd, opened.text);
       return 2;
     }
-    EditedReplies edited = EditReplies(std::move(read.replies), options.set);
-    if (!edited.unknown.empty()) {
-      ErrorLine(err_fd, "quorvel-console：选项 --set 的名称“" + edited.unknown + "”，回答文件“" + options.replies +
+    if (const std::optional<std::string> unknown = session.AnswerWithOffered(options.set)) {
+      ErrorLine(err_fd, "quorvel-console：选项 --set 的名称“" + *unknown + "”，回答文件“" + options.replies +
                             "”中没有这个回答。");
       return 2;
     }
     if (options.table) {
       std::string table;
-      for (const NamedReply& reply : NameReplies(edited.replies)) table += reply.name + " = " + reply.value + "\n";
+      for (const NamedReply& reply : session.Table()) table += reply.name + " = " + reply.value + "\n";
       WriteAll(out_fd, table);
       return 0;
     }
-    answers.emplace(std::move(edited.replies));
   }
-  std::optional<fieldbook::Reduction> book;
-  if (!options.fieldbook.empty()) {
-    fieldbook::ReductionOrError reduced = fieldbook::ReduceFieldBookFile(FileNamed(options.fieldbook));
-    if (!reduced.ok()) {
-      ErrorLine(err_fd, reduced.error);
-      return 2;
-    }
-    book = std::move(reduced.reduction);
+  if (!options.fieldbook.empty() && session.OpenFieldBook(FileNamed(options.fieldbook)).kind == Notice::Kind::Warning) {
+    ErrorLine(err_fd, session.BookRefusal());
+    return 2;
   }
-  std::optional<Journal> journal;
   if (!options.record.empty()) {
-    JournalOptions journal_options;
-    journal_options.on_failure = [err_fd](const std::string& message) { ErrorLine(err_fd, message); };
-    JournalOrError created = Journal::Create(FileNamed(options.record), std::move(journal_options));
-    if (!created.journal) {
-      ErrorLine(err_fd, created.error);
+    if (const Notice refused = session.RecordTo(FileNamed(options.record))) {
+      ErrorLine(err_fd, refused.text);
       return 2;
     }
-    journal = std::move(created.journal);
   }
+  // Each exceeded station check a line, before anything is computed.
+  for (const std::string& line : session.BookFailures()) ErrorLine(err_fd, line);
 
   ConsoleUi console(in_fd, out_fd);
-  if (answers) console.AnswerFrom(&*answers);
-  std::optional<fieldbook::BookAnswers> book_answers;
-  if (book) {
-    // Each exceeded station check a line, before anything is computed.
-    const fieldbook::BookChecks checks = fieldbook::CheckBook(*book, options.grade);
-    for (const fieldbook::CheckFailure& failure : checks.Told().failures)
-      ErrorLine(err_fd, fieldbook::FailureText(failure, checks.Told().grade, book->book.instrument));
-    book_answers.emplace(fieldbook::ValuesOf(*book));
-    console.AnswerFrom(&*book_answers);
-  }
-  std::optional<RecordingUi> recording;
-  if (journal) recording.emplace(console, &*journal);
-  Ui& ui = recording ? static_cast<Ui&>(*recording) : console;
-  Network net;
+  const ResultsPaths paths{options.report, options.csv, options.angles, options.dxf, options.dat};
   bool written = true;
-  while (console.WaitForCommand()) {
-    // The book answers its one computation; a later one is typed.
-    const bool from_book = book_answers && !book_answers->Used();
-    const Results results = ComputeNetwork(ui, net);
-    if (book_answers) console.AnswerFrom(static_cast<fieldbook::BookAnswers*>(nullptr));
-    if (results.complete) {
+  while (console.WaitForCommand(session.AnswersLeft())) {
+    session.Compute(console);
+    if (session.LastResults().complete) {
       console.Flush();  // the transcript first, then whatever the files say
-      written = WriteResults(results, options, err_fd, from_book ? &*book : nullptr) && written;
+      const ResultsWritten files = session.WriteResults(paths);
+      for (const std::string& error : files.errors) ErrorLine(err_fd, error);
+      written = files.exchange_written && written;
     }
   }
   console.Flush();

@@ -15,8 +15,6 @@
 
 #include "console/options.h"
 #include "core/ui.h"
-#include "fieldbook/fieldbook.h"
-#include "record/replay.h"
 
 namespace quorvel {
 
@@ -47,17 +45,14 @@ class ConsoleUi final : public Ui {
   void SetCaption(Label label, std::string_view text) override;
   void ReportError(std::string_view message) override;
 
-  // Answers the dialogs from `queue` while its prompts match: the dialog's
-  // line is written as usual, the reply is not read but taken from the queue.
-  void AnswerFrom(ReplyQueue* queue) { answers_ = queue; }
-  // Likewise from a field book: every dialog it can answer, while set.
-  void AnswerFrom(fieldbook::BookAnswers* book) { book_ = book; }
+  // A dialog answered from a replies file or a field book: its line is
+  // written as for any other, and no reply is read.
+  void Answered(std::string_view prompt, std::string_view reply) override;
 
   // Shows the waiting line and reads commands until one is given: true for
-  // the compute command, false for the end command or end of input. While
-  // answers are left to give (a book not used yet), the compute command is
-  // taken as given.
-  bool WaitForCommand();
+  // the compute command, false for the end command or end of input. With
+  // `given` (answers are left to give), the compute command is taken as given.
+  bool WaitForCommand(bool given);
   void Flush();
 
  private:
@@ -67,8 +62,6 @@ class ConsoleUi final : public Ui {
   LineReader in_;
   int out_fd_;
   std::string out_;
-  ReplyQueue* answers_ = nullptr;
-  fieldbook::BookAnswers* book_ = nullptr;
 };
 
 // The whole program: wait, compute, wait again, until the end command; or,

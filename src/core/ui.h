@@ -79,6 +79,10 @@ struct Ui {
   virtual void SetCaption(Label label, std::string_view text) = 0;
   // A fault stopped the computation; the message is Chinese and one line.
   virtual void ReportError(std::string_view message) = 0;
+  // A dialog that a decorator answered without opening it (from a replies
+  // file or a field book). A front end that writes every dialog as it comes
+  // (the terminal's transcript) writes this one too; a window shows nothing.
+  virtual void Answered(std::string_view /*prompt*/, std::string_view /*reply*/) {}
   virtual ~Ui() = default;
 };
 
@@ -95,6 +99,7 @@ class ForwardingUi : public Ui {
   void SetText(Field field, std::string_view text) override { inner_.SetText(field, text); }
   void SetCaption(Label label, std::string_view text) override { inner_.SetCaption(label, text); }
   void ReportError(std::string_view message) override { inner_.ReportError(message); }
+  void Answered(std::string_view prompt, std::string_view reply) override { inner_.Answered(prompt, reply); }
 
  protected:
   Ui& inner_;

@@ -2,23 +2,23 @@
 // The direction-method field book (观测手簿): reading it, reducing each
 // station (2C, the mean readings, 归零, the mean of the rounds), checking the
 // reduction against the standard, finding the central polygon it describes,
-// and turning it into the replies a computation asks.
+// and its values by the names of the replies a computation asks.
 //
 //   BookOrError read = ParseFieldBook(bytes, "book.csv");
 //   if (!read.ok()) … read.error …;              // "book.csv:17: …"
 //   ReductionOrError reduced = Reduce(*read.book);
 //   BookChecks checks = CheckBook(reduced.reduction, grade);
-//   BookUi ui(inner, reduced.reduction.values);  // answers what the book gives
+//   BookValues values = ValuesOf(*reduced.reduction);  // by reply name: N, Xa …, D3, B7
 //
 // The reader makes a FieldBook: the header's values and the observations,
 // one row per target and round in the order observed. Everything after it
 // works on that record alone, so another source of observations (an
 // instrument's own file format) is one more reader that fills the same record:
 // the total station's GSI file is one, told from a book by its content.
-// Standard library only.
+// It stops at its record: the bytes come from whoever read the file, and the
+// book's answers to a computation are the session's. Standard library only.
 #include <array>
 #include <cstddef>
-#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
@@ -26,8 +26,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/ui.h"
-#include "record/replies_file.h"
+#include "core/formats.h"
+#include "entry/prompts.h"
 #include "standard/standard.h"
 
 namespace quorvel::fieldbook {
@@ -47,10 +47,6 @@ struct Observation {
   double right = 0;  // face right reading
   int line = 0;      // its line in the file (0 where there is none)
 };
-
-// The reply names the header may give, in the order the computation asks them.
-inline constexpr std::array<std::string_view, 9> kStartingNames{"Xa", "Ya", "Xb", "Yb", "Xc", "Yc",
-                                                                "Ta", "Qa", "S1"};
 
 // A header line the book's reading does not use (a title, 观测者, 记录者, 日期,
 // 天气, 仪器编号 …): kept as written and shown with the station reduction.
@@ -79,11 +75,24 @@ struct FieldBook {
   std::vector<MeasuredDistance> distances;       // an instrument's file's, in the order measured
 };
 
+// Errors, here and in files/: a call that can fail returns what it gives
+// with the message beside it (BookOrError, ReductionOrError: the value, or
+// one line naming the file and the line), or, with nothing to give, the
+// message alone as std::optional<std::string>. Success is the message's
+// absence, said by the type; an empty string never means success.
 struct BookOrError {
   std::optional<FieldBook> book;
   std::string error;  // one line: "book.csv:17: …", or "book.csv: …"
   bool ok() const { return book.has_value(); }
 };
+
+// The reply names the header may give, in the order the computation asks
+// them: those of the prompt table's starting data.
+inline constexpr std::array<std::string_view, prompts::kStartingData.size()> kStartingNames = [] {
+  std::array<std::string_view, prompts::kStartingData.size()> names{};
+  for (std::size_t k = 0; k < names.size(); ++k) names[k] = prompts::kStartingData[k].name;
+  return names;
+}();
 
 // The line that begins the observations.
 inline constexpr std::string_view kColumns = "测站,测回,目标,盘左,盘右";
@@ -92,18 +101,11 @@ inline constexpr std::string_view kColumns = "测站,测回,目标,盘左,盘右
 // columns' line is there and the replies header is not the first line.
 bool LooksLikeFieldBook(std::string_view bytes);
 
-// Whether the file at `path` is a field book, by its first 64 KiB; false for
-// a file that cannot be read or is over kMaxRepliesBytes (the replies file's
-// reader then says why). Files are read through the files seam.
-bool IsFieldBookFile(const std::filesystem::path& path);
-
 // Reads a field book's bytes, as a spreadsheet may save them: UTF-8, UTF-16
 // or GBK; cells separated by commas (full-width ones too) or by tabs, padded
-// with empty cells or not. `file_name` names it in the message.
+// with empty cells or not; or a total station's GSI file. `file_name` names
+// it in the message.
 BookOrError ParseFieldBook(std::string_view bytes, std::string_view file_name);
-
-// Opens and reads `path` (refused beyond kMaxRepliesBytes), then parses it.
-BookOrError ReadFieldBook(const std::filesystem::path& path);
 
 // ---------------------------------------------------------------------------
 // The reduction of each station
@@ -172,7 +174,6 @@ ReductionOrError ReduceStations(FieldBook book);
 ReductionOrError ReduceFieldBook(std::string_view bytes, std::string_view file_name);
 // Read, reduce the stations alone.
 ReductionOrError ReduceFieldBookStations(std::string_view bytes, std::string_view file_name);
-ReductionOrError ReduceFieldBookFile(const std::filesystem::path& path);
 
 // An angle in seconds as a reply in ddd.mmss, to 0.001″ with trailing zeros
 // of the fraction dropped: 72°15′34.5″ is "72.15345".
@@ -235,46 +236,6 @@ struct BookValues {
 // The starting case decides the names' order; one the book cannot decide
 // (B or C missing) is taken as the case the given values point to.
 BookValues ValuesOf(const Reduction& reduction);
-
-// The book's answers, dialog by dialog: every dialog whose value the book
-// gives, with its confirmation (Enter), and the listing's acknowledgements.
-// The computation's own order decides which value a dialog asks for; the
-// book's values are found by the name of what is asked.
-class BookAnswers {
- public:
-  explicit BookAnswers(BookValues values) : values_(std::move(values)) {}
-  // The book's reply to this dialog, or nothing for a dialog it cannot answer.
-  std::optional<std::string> Offer(std::string_view prompt);
-  // Whether a computation has begun with these answers (its N was given).
-  bool Used() const { return used_; }
-
- private:
-  BookValues values_;
-  std::size_t points_ = 0, triangle_ = 0;
-  bool answered_last_ = false;  // the last value asked was answered from the book
-  bool used_ = false;
-};
-
-// Answers every dialog the book can, without showing it; every other dialog
-// is the inner one. Every other operation is forwarded unchanged.
-class BookUi final : public Ui {
- public:
-  BookUi(Ui& inner, BookValues values) : inner_(inner), answers_(std::move(values)) {}
-  std::string InputBox(std::string_view prompt, std::string_view suggested = {}) override;
-  void SetText(Field field, std::string_view text) override { inner_.SetText(field, text); }
-  void SetCaption(Label label, std::string_view text) override { inner_.SetCaption(label, text); }
-  void ReportError(std::string_view message) override { inner_.ReportError(message); }
-
- private:
-  Ui& inner_;
-  BookAnswers answers_;
-};
-
-// The replies a computation from the book is given, confirmations and the
-// listing's acknowledgements included, as a replies file would hold them:
-// the real computation is run with the book answering and every dialog the
-// book cannot answer given the empty reply.
-std::vector<RecordedReply> BookReplies(const Reduction& reduction);
 
 // The message that says what a book holds and every exceeded check.
 std::string BookSummary(const Reduction& reduction, const BookChecks& checks, std::string_view shown_name);

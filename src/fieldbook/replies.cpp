@@ -1,37 +1,16 @@
-// The book as the replies a computation asks: by name, answered in the real
-// computation's own order.
+// The book's values by the names of the replies a computation asks, and the
+// message that says what a book holds.
 #include <algorithm>
 #include <array>
 #include <charconv>
 
-#include "compute/compute.h"
 #include "core/numbers.h"
-#include "coords/coords.h"
-#include "entry/texts.h"
 #include "fieldbook/fieldbook.h"
 #include "fieldbook/text.h"
 
 namespace quorvel::fieldbook {
 
 namespace {
-
-struct Asked {
-  const EntryTexts& texts;
-  std::string_view name;
-};
-
-const std::array<Asked, 9>& StartingData() {
-  static const std::array<Asked, 9> data{{{texts::Xa, "Xa"},
-                                          {texts::Ya, "Ya"},
-                                          {texts::Xb, "Xb"},
-                                          {texts::Yb, "Yb"},
-                                          {texts::Xc, "Xc"},
-                                          {texts::Yc, "Yc"},
-                                          {texts::Ta, "Ta"},
-                                          {texts::Qa, "Qa"},
-                                          {texts::S1, "S1"}}};
-  return data;
-}
 
 // Whether the book's pair reads as a known point, a new one (both zero), or
 // cannot tell (missing or mixed).
@@ -45,36 +24,6 @@ Point PointOf(const FieldBook& book, const char* x, const char* y) {
   if (vx != 0 && vy != 0) return Point::Known;
   return Point::Unknown;
 }
-
-// Every dialog the book cannot answer gets the empty reply; every dialog is
-// kept as a replies file keeps it.
-struct KeepingUi final : Ui {
-  std::string InputBox(std::string_view prompt, std::string_view) override {
-    kept.push_back({std::string(prompt), {}});
-    return {};
-  }
-  void SetText(Field, std::string_view) override {}
-  void SetCaption(Label, std::string_view) override {}
-  void ReportError(std::string_view) override {}
-  std::vector<RecordedReply> kept;
-};
-
-// Keeps each reply the book gave in place of the empty one.
-struct BookKeepingUi final : Ui {
-  BookKeepingUi(KeepingUi& inner, BookValues values) : inner_(inner), answers_(std::move(values)) {}
-  std::string InputBox(std::string_view prompt, std::string_view suggested) override {
-    if (auto answer = answers_.Offer(prompt)) {
-      inner_.kept.push_back({std::string(prompt), *answer});
-      return std::move(*answer);
-    }
-    return inner_.InputBox(prompt, suggested);
-  }
-  void SetText(Field, std::string_view) override {}
-  void SetCaption(Label, std::string_view) override {}
-  void ReportError(std::string_view) override {}
-  KeepingUi& inner_;
-  BookAnswers answers_;
-};
 
 }  // namespace
 
@@ -136,65 +85,6 @@ void BookValues::Set(std::string_view name, std::string value) {
   if (starting == kStartingNames.end()) return;
   values[std::string(name)] = std::move(value);
   std::erase(missing, std::string(name));
-}
-
-std::optional<std::string> BookAnswers::Offer(std::string_view prompt) {
-  const std::string* value = nullptr;
-  bool named = false;
-  bool confirmation = false;
-  if (prompt == texts::NPrompt) {
-    points_ = triangle_ = 0;
-    used_ = true;
-    named = true;
-    value = values_.Find("N");
-  } else if (prompt == texts::NamePrompt) {
-    named = true;
-    ++points_;
-    value = points_ <= values_.names.size() ? &values_.names[points_ - 1] : nullptr;
-  } else if (prompt == PacingPrompt) {
-    answered_last_ = false;
-    return std::string();
-  } else {
-    static const std::array<std::pair<const EntryTexts*, std::size_t>, 3> angles{
-        {{&texts::AngleA, 0}, {&texts::AngleB, 1}, {&texts::AngleC, 2}}};
-    for (const auto& [texts, k] : angles) {
-      if (prompt == texts->prompt) {
-        if (k == 0) ++triangle_;
-        named = true;
-        value = triangle_ >= 1 && triangle_ <= values_.angles.size() ? &values_.angles[triangle_ - 1][k] : nullptr;
-      }
-      if (prompt == texts->confirm) confirmation = true;
-    }
-    for (const Asked& asked : StartingData()) {
-      if (named || confirmation) break;
-      if (prompt == asked.texts.prompt) {
-        named = true;
-        value = values_.Find(asked.name);
-      }
-      if (prompt == asked.texts.confirm) confirmation = true;
-    }
-  }
-  // A value the book gave is confirmed with Enter.
-  if (confirmation && answered_last_) {
-    answered_last_ = false;
-    return std::string();
-  }
-  answered_last_ = named && value != nullptr;
-  if (answered_last_) return *value;
-  return std::nullopt;
-}
-
-std::string BookUi::InputBox(std::string_view prompt, std::string_view suggested) {
-  if (auto answer = answers_.Offer(prompt)) return std::move(*answer);
-  return inner_.InputBox(prompt, suggested);
-}
-
-std::vector<RecordedReply> BookReplies(const Reduction& reduction) {
-  KeepingUi empty;
-  BookKeepingUi book(empty, ValuesOf(reduction));
-  Network net;
-  ComputeNetwork(book, net);
-  return std::move(empty.kept);
 }
 
 std::string BookSummary(const Reduction& reduction, const BookChecks& checks, std::string_view shown_name) {

@@ -107,23 +107,54 @@ std::tm LocalTime(std::time_t when) {
   return out;
 }
 
+namespace {
+
+// Why a file call failed, in the surveyor's words, one row per condition:
+// the words for a file opened, made or added to (a replies file read, a
+// journal kept) and those for a file written whole (WriteFileReplacing).
+// An empty cell: that use has no words of its own for the condition.
+struct Words {
+  std::errc condition;
+  std::string_view kept;
+  std::string_view written;
+};
+constexpr Words kWords[] = {
+    {std::errc::no_such_file_or_directory, "文件或它所在的文件夹不存在", "文件夹不存在"},
+    {std::errc::file_exists, "同名的文件已经存在，程序不会覆盖它", ""},
+    {std::errc::permission_denied, "没有权限", "没有写入权限"},
+    {std::errc::operation_not_permitted, "没有权限", "没有写入权限"},
+    {std::errc::read_only_file_system, "所在的磁盘是只读的", "文件系统是只读的"},
+    {std::errc::is_a_directory, "这是一个文件夹，不是文件", "这是一个文件夹"},
+    {std::errc::not_a_directory, "路径中有一段不是文件夹", "路径中有一段不是文件夹"},
+    {std::errc::no_space_on_device, "磁盘已满", "磁盘空间不足"},
+    {std::errc::file_too_large, "文件超出了系统允许的大小", "文件太大"},
+    {std::errc::filename_too_long, "文件名太长", "文件名或路径太长"},
+    {std::errc::too_many_symbolic_link_levels, "", "符号链接的层数太多"},
+    {std::errc::io_error, "磁盘读写出错", "读写设备出错"},
+    {std::errc::too_many_files_open, "打开的文件太多", "打开的文件太多"},
+    {std::errc::too_many_files_open_in_system, "打开的文件太多", "打开的文件太多"},
+};
+
+std::string_view WordsFor(std::error_code error, std::string_view Words::*use) {
+  for (const Words& row : kWords) {
+    if (error == row.condition) return row.*use;
+  }
+  return {};
+}
+
+}  // namespace
+
+std::string Reason(std::error_code error) {
+  if (const std::string_view words = WordsFor(error, &Words::kept); !words.empty()) return std::string(words);
+  return "系统错误 " + std::to_string(error.value());
+}
+
 std::string WriteReason(std::error_code error) {
   if (const std::string_view own = OwnWords(error); !own.empty()) return std::string(own);
-  if (error == std::errc::permission_denied || error == std::errc::operation_not_permitted) return "没有写入权限";
-  if (error == std::errc::no_such_file_or_directory) return "文件夹不存在";
-  if (error == std::errc::not_a_directory) return "路径中有一段不是文件夹";
-  if (error == std::errc::is_a_directory) return "这是一个文件夹";
-  if (error == std::errc::read_only_file_system) return "文件系统是只读的";
-  if (error == std::errc::no_space_on_device) return "磁盘空间不足";
+  if (const std::string_view words = WordsFor(error, &Words::written); !words.empty()) return std::string(words);
 #ifdef EDQUOT
   if (error == std::error_condition(EDQUOT, std::generic_category())) return "超出了磁盘配额";
 #endif
-  if (error == std::errc::file_too_large) return "文件太大";
-  if (error == std::errc::filename_too_long) return "文件名或路径太长";
-  if (error == std::errc::too_many_symbolic_link_levels) return "符号链接的层数太多";
-  if (error == std::errc::io_error) return "读写设备出错";
-  if (error == std::errc::too_many_files_open || error == std::errc::too_many_files_open_in_system)
-    return "打开的文件太多";
   std::string reason = "系统错误 " + std::to_string(error.value());
   const std::string said = error.message();
   if (!said.empty()) reason += "（" + said + "）";

@@ -6,6 +6,10 @@
 // each system's calls in one file of its own, files_posix.cpp,
 // files_windows.cpp or files_web.cpp (the page's IndexedDB store).
 //
+// A call that can fail says so as the field book's do: the message alone as
+// std::optional<std::string> (WriteFileReplacing), or, below the messages,
+// the system's std::error_code beside what was read (WholeFile) or alone.
+//
 // Errors are std::error_code values that compare equal to the portable
 // conditions (std::errc::file_exists, ...) on every system, so that the
 // messages read the same everywhere.
@@ -106,8 +110,14 @@ unsigned long ProcessId();
 
 std::tm LocalTime(std::time_t when);
 
-// Why writing a file failed, in the surveyor's words ("没有写入权限"); what
-// has no words of its own here is "系统错误 N（the system's own words）".
+// Why a file could not be opened, made or added to, in the surveyor's words
+// ("文件或它所在的文件夹不存在"): a replies file or a field book read, a
+// journal kept; what has no words of its own here is "系统错误 N".
+std::string Reason(std::error_code error);
+
+// Why writing a file whole failed, in the surveyor's words ("没有写入权限");
+// what has no words of its own here is "系统错误 N（the system's own words）".
+// Both wordings are one table in files.cpp.
 std::string WriteReason(std::error_code error);
 
 // The words of the system's own for an error that the portable conditions do

@@ -172,17 +172,13 @@ void Form1::RepliesTableDialog() {
 }
 
 bool Form1::OpenReplies(const QString& path) {
-  const Notice said = session_.OpenReplies(PathOf(path));
-  // A field book is told and its replies shown for review, however it came.
-  if (session_.BookPending()) return OpenedBook(said);
-  // Opened by a drop or the command line: only a refusal is worth a message.
-  return said.kind == Notice::Kind::Warning ? Show(said) : true;
+  return Opened(Unasked(session_.OpenReplies(PathOf(path))));  // a drop, the command line
 }
 
-bool Form1::OpenedBook(const Notice& said) {
-  Show(said);
-  RepliesTableDialog();
-  return true;
+bool Form1::Opened(const Notice& said) {
+  const bool shown = Show(said);
+  if (said.show_table) RepliesTableDialog();
+  return shown;
 }
 
 void Form1::OpenRepliesDialog() {
@@ -191,12 +187,7 @@ void Form1::OpenRepliesDialog() {
                                                     Filter({session::kRepliesFiles, session::kFieldBookFiles,
                                                             session::kAllFiles}));
   if (path.isEmpty()) return;
-  const Notice said = session_.OpenReplies(PathOf(path));
-  if (session_.BookPending()) {
-    OpenedBook(said);
-  } else {
-    Show(said);
-  }
+  Opened(session_.OpenReplies(PathOf(path)));
 }
 
 bool Form1::SaveReplies(const QString& path) { return Show(session_.SaveReplies(PathOf(path))); }

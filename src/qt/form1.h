@@ -87,8 +87,8 @@ class Form1 final : public QWidget, public Ui {
   // question answered no.
   bool Show(const Notice& notice);
   void Tell(const QString& message);  // a message that stops nothing
-  // A field book opened: its message, then the replies table with its values.
-  bool OpenedBook(const Notice& said);
+  // What opening a file said, and the replies table where it asks for it.
+  bool Opened(const Notice& said);
 
   Session session_{Setup()};
   std::vector<QAction*> actions_;  // the session's menu, in its order

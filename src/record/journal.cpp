@@ -7,7 +7,7 @@
 
 namespace quorvel {
 
-using record_detail::Describe;
+using files::Reason;
 using record_detail::Shown;
 
 namespace {
@@ -31,7 +31,7 @@ JournalOrError Journal::Open(const std::filesystem::path& file, JournalOptions o
   JournalOrError out;
   files::NewFile created = files::NewFile::Create(file, create_error);
   if (create_error) {
-    out.error = CreatePrefix(file) + Describe(create_error);
+    out.error = CreatePrefix(file) + Reason(create_error);
     return out;
   }
   const std::string header = std::string(kRepliesHeader) + "\n";
@@ -41,7 +41,7 @@ JournalOrError Journal::Open(const std::filesystem::path& file, JournalOptions o
     if (!error) files::SyncFolder(file.parent_path());
   }
   if (error) {
-    out.error = CreatePrefix(file) + Describe(error);
+    out.error = CreatePrefix(file) + Reason(error);
     return out;
   }
   Journal journal(file, std::move(created), std::move(options));
@@ -57,7 +57,7 @@ JournalOrError Journal::CreateInFolder(const std::filesystem::path& folder,
   std::error_code error;
   std::filesystem::create_directories(folder, error);
   if (error) {
-    out.error = "无法新建存放回答文件的文件夹“" + Shown(folder.string()) + "”：" + Describe(error);
+    out.error = "无法新建存放回答文件的文件夹“" + Shown(folder.string()) + "”：" + Reason(error);
     return out;
   }
   const std::string name = TimestampedFileName(start);
@@ -91,14 +91,14 @@ void Journal::Append(std::string_view prompt, std::string_view reply) {
     // ends with the last whole dialog; if even that fails, the reader says
     // the file is incomplete, which is the truth.
     file_.TruncateTo(bytes_);
-    Stop(Describe(error));
+    Stop(Reason(error));
     return;
   }
   bytes_ += pair.size();
   lines_ += 2;
   ++kept_;
   if (options_.sync) {
-    if (const std::error_code error = file_.SyncData()) Stop(Describe(error));
+    if (const std::error_code error = file_.SyncData()) Stop(Reason(error));
   }
 }
 
@@ -132,14 +132,14 @@ std::string SaveRepliesFile(const std::filesystem::path& file, const std::vector
            " 个对话框的提示或回答含有换行、空字符或不是 UTF-8 文本，回答文件存不下";
   std::error_code error;
   files::NewFile created = files::NewFile::Create(file, error);
-  if (error) return prefix + Describe(error);
+  if (error) return prefix + Reason(error);
   error = created.Write(FormatReplies(replies));
   if (!error) error = created.SyncData();
   if (error) {
     // Half a file would read as a truncated one; an empty one says plainly
     // that nothing was saved.
     created.TruncateTo(0);
-    return prefix + Describe(error) + "，文件里没有保存任何回答";
+    return prefix + Reason(error) + "，文件里没有保存任何回答";
   }
   files::SyncFolder(file.parent_path());
   return {};

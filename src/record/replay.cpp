@@ -15,7 +15,10 @@ std::optional<std::string> ReplyQueue::Offer(std::string_view prompt) {
 
 std::string ReplayingUi::InputBox(std::string_view prompt, std::string_view suggested) {
   std::optional<std::string> offered = queue_.Offer(prompt);
-  if (offered && way_ == Way::Answer) return std::move(*offered);
+  if (offered && way_ == Way::Answer) {
+    inner_.Answered(prompt, *offered);
+    return std::move(*offered);
+  }
   return inner_.InputBox(prompt, offered ? std::string_view(*offered) : suggested);
 }
 

@@ -47,8 +47,9 @@ class ReplayingUi : public ForwardingUi {
     // it typed and selected), or the caller's suggestion when nothing is
     // offered. The reply is whatever the inner dialog returns.
     Suggest,
-    // The offered reply is the answer, and the inner dialog is not opened.
-    // From the first difference on, every dialog is the inner one, as usual.
+    // The offered reply is the answer, and the inner dialog is not opened
+    // (the inner Ui is told it was Answered). From the first difference on,
+    // every dialog is the inner one, as usual.
     Answer,
   };
 
@@ -57,6 +58,9 @@ class ReplayingUi : public ForwardingUi {
   std::string InputBox(std::string_view prompt, std::string_view suggested = {}) override;
 
   const ReplyQueue& Queue() const { return queue_; }
+  // The queue as it stands, for the computation after this one (a file of
+  // several computations answers them all, one after the other).
+  ReplyQueue TakeQueue() { return std::move(queue_); }
 
  private:
   ReplyQueue queue_;

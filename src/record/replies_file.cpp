@@ -160,10 +160,13 @@ RepliesOrError ParseReplies(std::string_view bytes, std::string_view file_name) 
 }
 
 RepliesOrError ReadRepliesFile(const std::filesystem::path& path) {
+  return RepliesOf(path, files::ReadWhole(path, kMaxRepliesBytes));
+}
+
+RepliesOrError RepliesOf(const std::filesystem::path& path, const files::WholeFile& file) {
   const std::string name = path.string();
-  const files::WholeFile file = files::ReadWhole(path, kMaxRepliesBytes);
   if (file.too_big) return Refuse(name, "文件大于 256 MiB，不是一次计算的回答");
-  if (file.error) return Refuse(name, record_detail::Describe(file.error));
+  if (file.error) return Refuse(name, files::Reason(file.error));
   return ParseReplies(file.bytes, name);
 }
 

@@ -30,6 +30,9 @@
 #include <string_view>
 #include <vector>
 
+#include "core/formats.h"
+#include "files/files.h"
+
 namespace quorvel {
 
 struct RecordedReply {
@@ -38,12 +41,8 @@ struct RecordedReply {
   bool operator==(const RecordedReply&) const = default;
 };
 
-inline constexpr std::string_view kRepliesHeader = "quorvel-replies 1";
-
-// The reader refuses bigger files. A computation of the largest network
-// (100000 triangles) has about 600000 dialogs, 1.2 million lines.
-inline constexpr std::size_t kMaxRepliesLines = 4'000'000;
-inline constexpr std::size_t kMaxRepliesBytes = std::size_t{256} << 20;  // 256 MiB
+// The header line and the limits (kRepliesHeader, kMaxRepliesLines,
+// kMaxRepliesBytes) are core/formats.h's.
 
 // Whether `text` can be written as a prompt or a reply and read back byte for
 // byte: UTF-8, no NUL, no LF, not ending in CR.
@@ -75,5 +74,9 @@ RepliesOrError ParseReplies(std::string_view bytes, std::string_view file_name);
 // refused before it is read), then parses it. A path that cannot be opened
 // or read is reported like a bad file. Nothing is ever written.
 RepliesOrError ReadRepliesFile(const std::filesystem::path& path);
+// The same for a file already read (files::ReadWhole, at most
+// kMaxRepliesBytes): whoever reads it once to tell a field book from a
+// replies file.
+RepliesOrError RepliesOf(const std::filesystem::path& path, const files::WholeFile& file);
 
 }  // namespace quorvel

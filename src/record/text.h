@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
-#include <system_error>
 
 namespace quorvel::record_detail {
 
@@ -12,8 +11,5 @@ namespace quorvel::record_detail {
 // control characters become U+FFFD; past `max_chars` characters it is cut
 // and ends in "…".
 std::string Shown(std::string_view text, std::size_t max_chars = std::string_view::npos);
-
-// What went wrong with a file, in the surveyor's words.
-std::string Describe(std::error_code error);
 
 }  // namespace quorvel::record_detail

@@ -1,105 +1,29 @@
 #include "session/reply_names.h"
 
 #include <algorithm>
-#include <array>
 #include <map>
 #include <utility>
 
-#include "core/names.h"
+#include "entry/prompts.h"
 #include "entry/texts.h"
 
 namespace quorvel {
 
 namespace {
 
-// A value asked through the confirmed entry: its first prompt and its
-// re-entry prompt carry its name.
-struct Asked {
-  const EntryTexts& texts;
-  std::string_view name;
-  std::string_view description;
-};
-
-const std::array<Asked, 9>& StartingData() {
-  static const std::array<Asked, 9> data{{
-      {texts::Xa, "Xa", names::Xa},
-      {texts::Ya, "Ya", names::Ya},
-      {texts::Xb, "Xb", names::Xb},
-      {texts::Yb, "Yb", names::Yb},
-      {texts::Xc, "Xc", names::Xc},
-      {texts::Yc, "Yc", names::Yc},
-      {texts::Ta, "Ta", names::Ta},
-      {texts::Qa, "Qa", names::Qa},
-      {texts::S1, "S1", names::S1},
-  }};
-  return data;
-}
-
-struct Angle {
-  const EntryTexts& texts;
-  char letter;
-  std::string_view what;
-};
-
-const std::array<Angle, 3>& Angles() {
-  static const std::array<Angle, 3> angles{{
-      {texts::AngleA, 'A', "求距角 A"},
-      {texts::AngleB, 'B', "前进角 B"},
-      {texts::AngleC, 'C', "间隔角 C"},
-  }};
-  return angles;
-}
-
-bool Asks(const EntryTexts& texts, std::string_view prompt) {
-  return prompt == texts.prompt || prompt == texts.reenter;
-}
-
-// A reply's name and description, and a number that is the name's alone:
-// the place of a name asked again is found without comparing texts.
-struct Naming {
-  std::string name;
-  std::string description;
-  std::size_t key = 0;
-};
-
-// The name and description of the value `prompt` asks for, counting
-// triangles and points as they come; nothing for any other prompt.
+// The name of the value `prompt` asks (its first prompt or the prompt that
+// asks it again), counting triangles and points as they come; nothing for
+// any other prompt, confirmations included.
 class Namer {
  public:
-  std::optional<Naming> Name(std::string_view prompt) {
-    if (prompt == texts::NPrompt) {
-      triangle_ = 0;
-      points_ = 0;
-      return Naming{"N", "三角形的个数 N", 0};
-    }
-    for (std::size_t k = 0; k < StartingData().size(); ++k) {
-      const Asked& value = StartingData()[k];
-      if (Asks(value.texts, prompt)) return Naming{std::string(value.name), std::string(value.description), 1 + k};
-    }
-    // Keys from 12 on: four to a number, the point name D k and the angles of
-    // triangle k.
-    if (prompt == texts::NamePrompt) {
-      const std::string k = std::to_string(++points_);
-      std::string description = "第 ";
-      description.append(k).append(" 个点名");
-      return Naming{"D" + k, std::move(description), 12 + 4 * static_cast<std::size_t>(points_)};
-    }
-    for (std::size_t letter = 0; letter < Angles().size(); ++letter) {
-      const Angle& angle = Angles()[letter];
-      if (!Asks(angle.texts, prompt)) continue;
-      if (angle.letter == 'A' && prompt == angle.texts.prompt) ++triangle_;  // a triangle begins with its A
-      const std::string i = std::to_string(triangle_);
-      std::string description = "三角形 ";
-      description.append(i).append(" ").append(angle.what);
-      return Naming{angle.letter + i, std::move(description),
-                    12 + 4 * static_cast<std::size_t>(triangle_) + 1 + letter};
-    }
+  std::optional<prompts::Asked> Name(std::string_view prompt) {
+    std::optional<prompts::Asked> asked = counter_.Read(prompt);
+    if (asked && (asked->dialog == prompts::Dialog::Ask || asked->dialog == prompts::Dialog::Reenter)) return asked;
     return std::nullopt;
   }
 
  private:
-  int triangle_ = 0;
-  int points_ = 0;
+  prompts::Counter counter_;
 };
 
 }  // namespace
@@ -116,7 +40,7 @@ std::vector<NamedReply> NameReplies(const std::vector<RecordedReply>& replies) {
   std::vector<std::size_t> at;  // a name's key -> its place in `named`
   Namer namer;
   for (std::size_t k = from; k < replies.size(); ++k) {
-    std::optional<Naming> name = namer.Name(replies[k].prompt);
+    std::optional<prompts::Asked> name = namer.Name(replies[k].prompt);
     if (!name) continue;
     if (name->key >= at.size()) at.resize(std::max(name->key + 1, 2 * at.size()), kNone);
     NamedReply reply{std::move(name->name), std::move(name->description), replies[k].reply, k};

@@ -2,7 +2,8 @@
 // The short names of the replies, the same in every front end: N, Xa, Ya,
 // Xb, Yb, Xc, Yc, Ta, Qa, S1, the point names D1, D2 … in the order asked,
 // and the angles A1 B1 C1 … AN BN CN. They are derived from the prompts of a
-// replies file and their order, so any journal or replies file can be shown
+// replies file and their order by the entry's table of what each prompt asks
+// (entry/prompts.h), so any journal or replies file can be shown
 // by name; confirmations and the listing's acknowledgements have none, nor
 // has a prompt the program never asks.
 //

@@ -1,14 +1,14 @@
 #include "session/session.h"
 
+#include <exception>
 #include <stdexcept>
 #include <system_error>
 #include <utility>
 
 #include "compute/compute.h"
+#include "core/utf8.h"
 #include "files/files.h"
-#include "record/journal.h"
-#include "record/replay.h"
-#include "record/text.h"
+#include "session/book_answers.h"
 #include "session/texts.h"
 
 namespace quorvel {
@@ -18,13 +18,33 @@ namespace {
 Notice Said(Notice::Kind kind, std::string text) { return {kind, std::move(text)}; }
 Notice Warning(std::string_view text) { return Said(Notice::Kind::Warning, std::string(text)); }
 
-// A path as a message shows it: its UTF-8 text, anything else made visible.
-std::string Shown(const std::filesystem::path& path) {
+// A path's UTF-8 text (on POSIX, its bytes as they are).
+std::string Utf8Of(const std::filesystem::path& path) {
   const std::u8string text = path.u8string();
-  return record_detail::Shown(std::string(text.begin(), text.end()));
+  return std::string(text.begin(), text.end());
+}
+
+// A path as a message shows it: its UTF-8 text, anything else made visible.
+std::string Shown(const std::filesystem::path& path) { return ShownInLine(Utf8Of(path)); }
+
+// How much of a file tells a field book from a replies file.
+constexpr std::size_t kBookHead = std::size_t{1} << 16;
+
+// A book on the disk, read whole (refused beyond kMaxRepliesBytes) and
+// reduced; a file that cannot be had is said in the files' words.
+fieldbook::ReductionOrError ReduceBookFile(const std::filesystem::path& path, const files::WholeFile& file) {
+  const std::string name = Utf8Of(path);
+  if (file.too_big) return {std::nullopt, ShownInLine(name) + ": " + std::string(session::kBookTooBig)};
+  if (file.error) return {std::nullopt, ShownInLine(name) + ": " + files::Reason(file.error)};
+  return fieldbook::ReduceFieldBook(file.bytes, name);
 }
 
 }  // namespace
+
+Notice Unasked(Notice said) {
+  if (said.kind == Notice::Kind::Information && !said.show_table) return {};
+  return said;
+}
 
 Session::Session(SessionSetup setup) : setup_(std::move(setup)) {
   if (!setup_.clock) setup_.clock = [] { return std::chrono::system_clock::now(); };
@@ -34,9 +54,40 @@ void Session::Tell(std::string_view message) const {
   if (setup_.tell) setup_.tell(message);
 }
 
-void Session::Compute(Ui& ui) { Run(ui, std::exchange(offered_, {}), false); }
+void Session::Compute(Ui& ui) {
+  if (answering_) {
+    // The terminal's replies file answers, one computation after another.
+    offered_.clear();
+    ReplyQueue left = Run(ui, std::move(*answering_), ReplayingUi::Way::Answer);
+    answering_.reset();
+    if (!left.Exhausted()) answering_ = std::move(left);
+    return;
+  }
+  Run(ui, ReplyQueue(std::exchange(offered_, {})), ReplayingUi::Way::Suggest);
+}
 
-void Session::Recompute(Ui& ui) { Run(ui, last_replies_, false); }
+void Session::Recompute(Ui& ui) { Run(ui, ReplyQueue(last_replies_), ReplayingUi::Way::Suggest); }
+
+std::optional<std::string> Session::AnswerWithOffered(const std::vector<ReplyEdit>& edits) {
+  EditedReplies edited = EditReplies(offered_, edits);
+  if (!edited.unknown.empty()) return std::move(edited.unknown);
+  last_replies_ = edited.replies;
+  offered_.clear();
+  answering_.emplace(std::move(edited.replies));
+  return std::nullopt;
+}
+
+bool Session::AnswersLeft() const { return (answering_ && !answering_->Exhausted()) || pending_book_; }
+
+Notice Session::RecordTo(const std::filesystem::path& file) {
+  JournalOptions options;
+  options.sync = setup_.sync_journal;
+  options.on_failure = [this](const std::string& message) { Tell(message); };
+  JournalOrError created = Journal::Create(file, std::move(options));
+  if (!created.journal) return Warning(created.error);
+  record_ = std::move(created.journal);
+  return {};
+}
 
 std::vector<NamedReply> Session::Table() const { return NameReplies(last_replies_); }
 
@@ -46,89 +97,110 @@ Notice Session::TableRefusal() const {
 
 void Session::ComputeEdited(Ui& ui, const std::vector<ReplyEdit>& edits) {
   offered_.clear();
-  if (book_pending_) {
+  if (pending_book_) {
     // A field book's table: the book's values by name, as edited, answer the
     // computation; what the book lacks and the table left empty is asked.
-    book_edits_ = edits;
-    Run(ui, {}, true);
+    pending_book_->edits = edits;
+    Run(ui, ReplyQueue(), ReplayingUi::Way::Answer);
     return;
   }
-  Run(ui, EditReplies(last_replies_, edits).replies, true);
+  Run(ui, ReplyQueue(EditReplies(last_replies_, edits).replies), ReplayingUi::Way::Answer);
 }
 
-void Session::Run(Ui& ui, std::vector<RecordedReply> replies, bool answer) {
-  JournalOrError journal;
-  if (!setup_.journal_folder.empty()) {
+ReplyQueue Session::Run(Ui& ui, ReplyQueue replies, ReplayingUi::Way way) {
+  // The run's one journal (the terminal's), or a new file in the folder.
+  Journal* journal = record_ ? &*record_ : nullptr;
+  JournalOrError made;
+  if (journal == nullptr && !setup_.journal_folder.empty()) {
     JournalOptions options;
     options.sync = setup_.sync_journal;
     options.on_failure = [this](const std::string& message) { Tell(message); };
-    journal = Journal::CreateInFolder(setup_.journal_folder, setup_.clock(), std::move(options));
+    made = Journal::CreateInFolder(setup_.journal_folder, setup_.clock(), std::move(options));
     // A folder that cannot take a journal is told once, not before every computation.
-    if (!journal.journal && journal.error != journal_refused_) {
-      journal_refused_ = journal.error;
-      Tell(journal.error);
+    if (!made.journal && made.error != journal_refused_) {
+      journal_refused_ = made.error;
+      Tell(made.error);
     }
+    if (made.journal) journal = &*made.journal;
   }
   // A field book answers what it holds below everything else: the journal
   // keeps its replies as if typed, and what it lacks is asked as usual.
-  std::optional<fieldbook::BookUi> book;
-  if (book_pending_) {
-    fieldbook::BookValues values = fieldbook::ValuesOf(*book_);
-    for (const ReplyEdit& edit : book_edits_) values.Set(edit.name, edit.value);
+  std::optional<BookUi> book;
+  last_reduction_.reset();
+  if (pending_book_) {
+    fieldbook::BookValues values = fieldbook::ValuesOf(pending_book_->reduction);
+    for (const ReplyEdit& edit : pending_book_->edits) values.Set(edit.name, edit.value);
     book.emplace(ui, std::move(values));
+    last_reduction_ = std::move(pending_book_->reduction);
+    pending_book_.reset();
   }
-  book_edits_.clear();
   Ui& asked = book ? static_cast<Ui&>(*book) : ui;
-  if (book_pending_) {
-    last_book_ = std::move(book_);
-  } else {
-    last_book_.reset();
-  }
-  book_.reset();
-  book_pending_ = false;
   // The journal keeps what the computation was given, shown or answered.
-  if (answer) {
-    AnsweringUi answering(asked, ReplyQueue(std::move(replies)));
-    RecordingUi recording(answering, journal.journal ? &*journal.journal : nullptr);
+  if (way == ReplayingUi::Way::Answer) {
+    ReplayingUi answering(asked, std::move(replies), way);
+    RecordingUi recording(answering, journal);
     results_ = ComputeNetwork(recording, net_);
     last_replies_ = recording.Replies();
-  } else {
-    RecordingUi recording(asked, journal.journal ? &*journal.journal : nullptr);
-    SuggestingUi suggesting(recording, ReplyQueue(std::move(replies)));
-    results_ = ComputeNetwork(suggesting, net_);
-    last_replies_ = recording.Replies();
+    return answering.TakeQueue();
   }
+  RecordingUi recording(asked, journal);
+  ReplayingUi suggesting(recording, std::move(replies), way);
+  results_ = ComputeNetwork(suggesting, net_);
+  last_replies_ = recording.Replies();
+  return suggesting.TakeQueue();
 }
 
 Notice Session::OpenReplies(const std::filesystem::path& path) {
-  if (fieldbook::IsFieldBookFile(path)) return OpenFieldBook(path);
-  return Offer(ReadRepliesFile(path), Shown(path.filename()));
+  // Read once: a field book is told from a replies file by its content.
+  const files::WholeFile file = files::ReadWhole(path, kMaxRepliesBytes);
+  if (!file.error && !file.too_big && fieldbook::LooksLikeFieldBook(std::string_view(file.bytes).substr(0, kBookHead)))
+    return OfferBook(ReduceBookFile(path, file), Shown(path.filename()));
+  return Offer(RepliesOf(path, file), Shown(path.filename()));
 }
 
 Notice Session::OpenReplies(std::string_view bytes, std::string_view file_name) {
   if (fieldbook::LooksLikeFieldBook(bytes)) return OpenFieldBook(bytes, file_name);
-  return Offer(ParseReplies(bytes, file_name), record_detail::Shown(file_name));
+  return Offer(ParseReplies(bytes, file_name), ShownInLine(file_name));
+}
+
+Notice Session::OpenRepliesFile(const std::filesystem::path& path) {
+  return Offer(ReadRepliesFile(path), Shown(path.filename()));
 }
 
 Notice Session::OpenFieldBook(const std::filesystem::path& path) {
-  return OfferBook(fieldbook::ReduceFieldBookFile(path), Shown(path.filename()));
+  return OfferBook(ReduceBookFile(path, files::ReadWhole(path, kMaxRepliesBytes)), Shown(path.filename()));
 }
 
 Notice Session::OpenFieldBook(std::string_view bytes, std::string_view file_name) {
-  return OfferBook(fieldbook::ReduceFieldBook(bytes, file_name), record_detail::Shown(file_name));
+  return OfferBook(fieldbook::ReduceFieldBook(bytes, file_name), ShownInLine(file_name));
 }
 
 Notice Session::OfferBook(fieldbook::ReductionOrError reduced, std::string_view shown_name) {
-  if (!reduced.ok()) return Warning(std::string(session::kBookRefused) + reduced.error);
+  if (!reduced.ok()) {
+    book_refusal_ = reduced.error;
+    return Warning(std::string(session::kBookRefused) + reduced.error);
+  }
+  book_refusal_.clear();
   const fieldbook::BookChecks checks = fieldbook::CheckBook(*reduced.reduction, ChosenGrade());
   std::string text = fieldbook::BookSummary(*reduced.reduction, checks, shown_name);
   text += "\n";
   text += session::kBookOpened;
-  last_replies_ = fieldbook::BookReplies(*reduced.reduction);
+  last_replies_ = BookReplies(*reduced.reduction);
   offered_ = last_replies_;
-  book_ = std::move(reduced.reduction);
-  book_pending_ = true;
-  return Said(Notice::Kind::Information, std::move(text));
+  pending_book_.emplace(PendingBook{std::move(*reduced.reduction), {}});
+  Notice opened = Said(Notice::Kind::Information, std::move(text));
+  opened.show_table = true;
+  return opened;
+}
+
+std::vector<std::string> Session::BookFailures() const {
+  std::vector<std::string> lines;
+  if (!pending_book_) return lines;
+  const fieldbook::Reduction& reduction = pending_book_->reduction;
+  const fieldbook::BookChecks checks = fieldbook::CheckBook(reduction, ChosenGrade());
+  for (const fieldbook::CheckFailure& failure : checks.Told().failures)
+    lines.push_back(fieldbook::FailureText(failure, checks.Told().grade, reduction.book.instrument));
+  return lines;
 }
 
 Notice Session::Offer(RepliesOrError read, std::string_view shown_name) {
@@ -136,8 +208,7 @@ Notice Session::Offer(RepliesOrError read, std::string_view shown_name) {
   const std::size_t count = read.replies.size();
   last_replies_ = read.replies;
   offered_ = std::move(read.replies);
-  book_.reset();
-  book_pending_ = false;
+  pending_book_.reset();
   return Said(Notice::Kind::Information, session::RepliesOpened(shown_name, count));
 }
 
@@ -162,13 +233,13 @@ Notice Session::ReportRefusal() const {
 }
 
 ReportFiles ReportOf(const Results& results, std::optional<Grade> grade, std::string_view version,
-                     const fieldbook::Reduction* book) {
+                     const fieldbook::Reduction* reduction) {
   // The grade the book names is the survey's: without a grade chosen, the
   // network is checked against it too, so that one report judges by one grade.
-  if (!grade && book != nullptr && book->book.grade) grade = book->book.grade;
+  if (!grade && reduction != nullptr && reduction->book.grade) grade = reduction->book.grade;
   ReportFiles files;
   try {
-    files.html = ReportHtml(results, grade, version, book);
+    files.html = ReportHtml(results, grade, version, reduction);
     files.points_csv = PointsCsv(results);
     files.angles_csv = AnglesCsv(results, grade);
     files.dxf = NetworkDxf(results);
@@ -189,7 +260,7 @@ ReportFiles Session::FilesFor(const std::filesystem::path& report) const {
     refused.refusal = std::move(why);
     return refused;
   }
-  ReportFiles files = ReportOf(results_, ChosenGrade(), setup_.version, LastBook());
+  ReportFiles files = ReportOf(results_, ChosenGrade(), setup_.version, LastReduction());
   if (files.dat_refused) {
     refused.refusal = Warning(DatRefusal(*files.dat_refused, Shown(DatBeside(report))));
     return refused;
@@ -213,6 +284,49 @@ Notice Session::SaveReport(const std::filesystem::path& path) const {
   }
   return Said(Notice::Kind::Question,
               session::ReportSaved(Shown(path), Shown(points), Shown(angles), Shown(dxf), Shown(dat)));
+}
+
+ResultsWritten Session::WriteResults(const ResultsPaths& paths) const {
+  ResultsWritten out;
+  if (!results_.complete ||
+      (paths.report.empty() && paths.points_csv.empty() && paths.angles_csv.empty() && paths.dxf.empty() &&
+       paths.dat.empty())) {
+    return out;
+  }
+  const ReportFiles files = ReportOf(results_, ChosenGrade(), setup_.version, LastReduction());
+  if (files.refusal) {
+    out.errors.push_back(files.refusal.text);
+    out.exchange_written = paths.dxf.empty() && paths.dat.empty();
+    return out;
+  }
+  const auto write = [&](const std::string& path, const std::string& bytes) {
+    if (path.empty()) return true;
+    if (std::optional<std::string> error = WriteFileReplacing(FileNamed(path), bytes)) {
+      out.errors.push_back(std::move(*error));
+      return false;
+    }
+    return true;
+  };
+  write(paths.report, files.html);
+  write(paths.points_csv, files.points_csv);
+  write(paths.angles_csv, files.angles_csv);
+  bool written = write(paths.dxf, files.dxf);
+  if (!paths.dat.empty() && files.dat_refused) {
+    out.errors.push_back(DatRefusal(*files.dat_refused, paths.dat));
+    written = false;
+  } else {
+    written = write(paths.dat, files.dat) && written;
+  }
+  out.exchange_written = written;
+  return out;
+}
+
+std::filesystem::path FileNamed(const std::string& name) {
+  try {
+    return std::filesystem::path(std::u8string(name.begin(), name.end()));
+  } catch (const std::exception&) {
+    return std::filesystem::path(name);  // not UTF-8: as the system reads it
+  }
 }
 
 std::string Session::SuggestedReportName() const {

@@ -2,8 +2,11 @@
 // One running program around its computations, whatever draws it: the
 // journal of every computation, the replies offered to the next one, the
 // results and replies of the last one, F5, the replies by name and the table
-// that mends them, opening and saving a replies file, the report with the
-// points and the angles beside it, and the grade the report checks against.
+// that mends them, opening and saving a replies file, a field book opened and
+// the computation it answers (BookUi, beneath the replaying decorators), the
+// report with the points and the angles beside it, and the grade the report
+// checks against. The terminal goes through it too: one journal for its run,
+// a replies file answering computation after computation, its result files.
 //
 // The session never opens a window, a file picker or a settings store. The
 // front end gives it the journal's folder, the clock, a way to tell the user
@@ -25,6 +28,8 @@
 #include "core/network.h"
 #include "core/ui.h"
 #include "fieldbook/fieldbook.h"
+#include "record/journal.h"
+#include "record/replay.h"
 #include "record/replies_file.h"
 #include "report/report.h"
 #include "session/reply_names.h"
@@ -49,9 +54,18 @@ struct Notice {
   };
   Kind kind = Kind::None;
   std::string text;
+  // A field book was opened: it is told however it came (a drop, the command
+  // line, the picker), and the replies table (F6) is shown after the message
+  // with the book's replies to review.
+  bool show_table = false;
 
   explicit operator bool() const { return kind != Kind::None; }
 };
+
+// What a file opened without being asked for says (a drop, the command
+// line): a replies file opened is not worth a message; a refusal is, and a
+// field book is told (with its table) however it came.
+Notice Unasked(Notice said);
 
 struct SessionSetup {
   // Every computation's replies go to a new file here as they are typed; the
@@ -88,7 +102,24 @@ struct ReportFiles {
 // With `book`, the report shows its station reduction (测站平差) as well;
 // where no grade is given, the grade the book names (等级) is the grade.
 ReportFiles ReportOf(const Results& results, std::optional<Grade> grade, std::string_view version,
-                     const fieldbook::Reduction* book = nullptr);
+                     const fieldbook::Reduction* reduction = nullptr);
+
+// Where the terminal writes the files of each complete computation; an empty
+// path is not written.
+struct ResultsPaths {
+  std::string report, points_csv, angles_csv, dxf, dat;  // as given on the command line
+};
+struct ResultsWritten {
+  std::vector<std::string> errors;  // one line each: a refusal, a file not written
+  bool exchange_written = true;     // the drawing and the CASS file asked for were written
+};
+
+// A file name as the command line gives it, in UTF-8 (the Windows build has
+// Windows hand it the command line in UTF-8). std::filesystem reads a
+// char8_t name as UTF-8 everywhere; a char name it reads in the C library's
+// narrow code page, which on Windows is not UTF-8. On Linux both give the
+// same bytes; a name that is not UTF-8 is taken as the system reads it.
+std::filesystem::path FileNamed(const std::string& name);
 
 // The replies of the last computation as a replies file.
 struct RepliesText {
@@ -108,6 +139,23 @@ class Session {
   // F5: the compute command, every dialog offering the last computation's reply.
   void Recompute(Ui& ui);
 
+  // The terminal's way with a replies file: the replies offered, these named
+  // ones changed, answer the computations that follow (a file of several
+  // computations answers them one after the other) without opening their
+  // dialogs, while its prompts match; from the first that does not, the
+  // dialogs come as usual. The first name the replies do not have, if any,
+  // is returned and nothing changes.
+  std::optional<std::string> AnswerWithOffered(const std::vector<ReplyEdit>& edits);
+  // Whether answers are left to give: a replies file answering, or a field
+  // book whose computation is still to come (the terminal then takes the
+  // compute command as given).
+  bool AnswersLeft() const;
+
+  // One journal for every computation from now on, at `file` (which must not
+  // exist), instead of a new file per computation in the journal folder (the
+  // terminal's --record). A warning with the reason when it cannot be made.
+  Notice RecordTo(const std::filesystem::path& file);
+
   // The replies table (F6): the last replies by name; why there is none.
   std::vector<NamedReply> Table() const;
   Notice TableRefusal() const;
@@ -125,20 +173,29 @@ class Session {
   // The same for a file's bytes (a file the page was given); `file_name`
   // names it in the messages.
   Notice OpenReplies(std::string_view bytes, std::string_view file_name);
+  // A replies file and nothing else (the terminal's --replies): a field book
+  // there is refused as any other file that is not a replies file.
+  Notice OpenRepliesFile(const std::filesystem::path& path);
 
   // A field book: reduced and checked; its replies become the last replies
   // (the replies table shows them), and the next computation is answered
   // from the book wherever it can be, only what the book lacks being asked.
   // A book that cannot be reduced is a warning naming the file and the line,
   // and nothing changes; a book read is said with what it holds and every
-  // exceeded station check.
+  // exceeded station check, and the notice asks for the replies table.
   Notice OpenFieldBook(const std::filesystem::path& path);
   Notice OpenFieldBook(std::string_view bytes, std::string_view file_name);
+  // Why the last book could not be opened, as its reader said it, without the
+  // notice's preface (the terminal writes it alone); "" after one opened.
+  const std::string& BookRefusal() const { return book_refusal_; }
   // Whether the last file opened was a field book whose computation is still
-  // to come (the windows then open the replies table).
-  bool BookPending() const { return book_pending_; }
+  // to come.
+  bool BookPending() const { return pending_book_.has_value(); }
+  // The exceeded station checks of that book against the chosen grade, one
+  // line each, as its notice tells them.
+  std::vector<std::string> BookFailures() const;
   // The field book of the last computation, when it came from one.
-  const fieldbook::Reduction* LastBook() const { return last_book_ ? &*last_book_ : nullptr; }
+  const fieldbook::Reduction* LastReduction() const { return last_reduction_ ? &*last_reduction_ : nullptr; }
 
   // The last replies (of the last computation, or of the replies file opened
   // since) as a replies file; refused when there are none, or when the
@@ -163,6 +220,11 @@ class Session {
   // cannot hold refuses them all, and none is written); else the question
   // whether to open the report now, naming the five files.
   Notice SaveReport(const std::filesystem::path& path) const;
+  // The terminal's files of the last computation, when it is complete, each
+  // written where `paths` says, replacing a file only once the new one is
+  // whole. A point name the CASS file cannot hold refuses the CASS file
+  // alone, named as given.
+  ResultsWritten WriteResults(const ResultsPaths& paths) const;
   // The name a report is offered under: the time its computation began.
   std::string SuggestedReportName() const;
   // The points' file beside a report: the same name, ending in .csv; the
@@ -194,21 +256,29 @@ class Session {
   void Tell(std::string_view message) const;
   // The report's files, to be saved as `report` and beside it.
   ReportFiles FilesFor(const std::filesystem::path& report) const;
-  // One computation, journalled; `replies` suggested in the dialogs, or answered.
-  void Run(Ui& ui, std::vector<RecordedReply> replies, bool answer);
+  // One computation, journalled; `replies` suggested in the dialogs, or
+  // answered, the way says; what the queue has left.
+  ReplyQueue Run(Ui& ui, ReplyQueue replies, ReplayingUi::Way way);
   // The replies read, offered to the next computation; or why not.
   Notice Offer(RepliesOrError read, std::string_view shown_name);
   Notice OfferBook(fieldbook::ReductionOrError reduced, std::string_view shown_name);
+
+  // A field book opened whose computation is still to come.
+  struct PendingBook {
+    fieldbook::Reduction reduction;
+    std::vector<ReplyEdit> edits;  // the replies table's edits of its values
+  };
 
   SessionSetup setup_;
   Network net_;
   Results results_;
   std::vector<RecordedReply> last_replies_;
   std::vector<RecordedReply> offered_;
-  std::optional<fieldbook::Reduction> book_;       // the field book opened last
-  bool book_pending_ = false;                      // and its computation still to come
-  std::vector<ReplyEdit> book_edits_;              // the replies table's edits of its values
-  std::optional<fieldbook::Reduction> last_book_;  // the book of the last computation
+  std::optional<PendingBook> pending_book_;
+  std::string book_refusal_;                            // why the last book could not be opened
+  std::optional<fieldbook::Reduction> last_reduction_;  // the book of the last computation
+  std::optional<ReplyQueue> answering_;                 // the terminal's replies file, answering
+  std::optional<Journal> record_;                       // one journal for the whole run
   std::optional<Grade> grade_;   // where there is no store to keep it
   std::string journal_refused_;  // the last reason a journal could not be made, once told
 };

@@ -75,6 +75,7 @@ inline constexpr std::string_view kNoTable = "还没有回答可以列表：请�
 inline constexpr std::string_view kNoReplies = "还没有可保存的回答：请先计算一次。";
 inline constexpr std::string_view kRepliesNotKeepable = "有回答含有换行符，回答文件无法保存它。";
 inline constexpr std::string_view kBookRefused = "无法读取观测手簿：";
+inline constexpr std::string_view kBookTooBig = "文件大于 256 MiB，不是观测手簿";
 inline constexpr std::string_view kBookOpened =
     "回答表（F6）中是手簿给出的回答：核对后按 Ctrl+Enter 或“计 算”计算；手簿没有的回答计算时逐个询问。";
 inline constexpr std::string_view kNoComputation = "还没有计算，没有报告可以保存。";

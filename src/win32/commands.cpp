@@ -264,17 +264,13 @@ void Form1::RepliesTableDialog() {
 }
 
 bool Form1::OpenReplies(const fs::path& path) {
-  const Notice said = session_.OpenReplies(path);
-  // A field book is told and its replies shown for review, however it came.
-  if (session_.BookPending()) return OpenedBook(said);
-  // Opened by a drop or the command line: only a refusal is worth a message.
-  return said.kind == Notice::Kind::Warning ? Show(said) : true;
+  return Opened(Unasked(session_.OpenReplies(path)));  // a drop, the command line
 }
 
-bool Form1::OpenedBook(const Notice& said) {
-  Show(said);
-  RepliesTableDialog();
-  return true;
+bool Form1::Opened(const Notice& said) {
+  const bool shown = Show(said);
+  if (said.show_table) RepliesTableDialog();
+  return shown;
 }
 
 void Form1::OpenRepliesDialog() {
@@ -282,12 +278,7 @@ void Form1::OpenRepliesDialog() {
                                    Filter({session::kRepliesFiles, session::kFieldBookFiles, session::kAllFiles}),
                                    L"replies", session_.MakeJournalFolder(), L"");
   if (path.empty()) return;
-  const Notice said = session_.OpenReplies(path);
-  if (session_.BookPending()) {
-    OpenedBook(said);
-  } else {
-    Show(said);
-  }
+  Opened(session_.OpenReplies(path));
 }
 
 bool Form1::SaveReplies(const fs::path& path) { return Show(session_.SaveReplies(path)); }

@@ -102,8 +102,8 @@ class Form1 final : public Ui {
   // A session's message in a message box; true unless it is a warning or a
   // question answered no.
   bool Show(const Notice& notice);
-  // A field book opened: its message, then the replies table with its values.
-  bool OpenedBook(const Notice& said);
+  // What opening a file said, and the replies table where it asks for it.
+  bool Opened(const Notice& said);
   void Tell(std::string_view message);  // a message that stops nothing
   void CreateCommands();
   static bool IsCommand(int id);  // a menu or key command of commands.cpp

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "fieldbook/fieldbook.h"
+#include "session/book_answers.h"
 #include "record/replies_file.h"
 #include "support/books.h"
 #include "support/console_runner.h"
@@ -39,7 +40,7 @@ std::vector<std::string> Typed(const std::string& book) {
   EXPECT_TRUE(reduced.ok()) << reduced.error;
   std::vector<std::string> replies;
   if (!reduced.ok()) return replies;
-  for (const RecordedReply& r : fieldbook::BookReplies(*reduced.reduction)) replies.push_back(r.reply);
+  for (const RecordedReply& r : BookReplies(*reduced.reduction)) replies.push_back(r.reply);
   return replies;
 }
 

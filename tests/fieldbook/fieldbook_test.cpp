@@ -18,6 +18,7 @@
 #include "core/gbk.h"
 #include "core/utf8.h"
 #include "fieldbook/fieldbook.h"
+#include "session/book_answers.h"
 #include "support/books.h"
 #include "support/expect.h"
 #include "support/files.h"
@@ -326,30 +327,6 @@ TEST(Reader, ARowItCannotReadOutranksAnEarlierRoundThatCannotBeReduced) {
   EXPECT_EQ(ReduceFieldBook(reducible_not, "book.csv").error, "book.csv:2: 盘右读数与盘左读数 ± 180° 相差超过 1°");
 }
 
-TEST(BookFile, IsReadThroughTheFilesSeam) {
-  const testing::TempFolder folder;
-  const std::filesystem::path path = folder / "中心 手簿.csv";
-  testing::WriteBytes(path, kWorked);
-  const std::u8string u8 = path.u8string();
-  const std::string name(u8.begin(), u8.end());
-  EXPECT_TRUE(IsFieldBookFile(path));
-  const ReductionOrError read = ReduceFieldBookFile(path);
-  ASSERT_TRUE(read.ok()) << read.error;
-  EXPECT_EQ(read.reduction->book.file_name, name);
-  EXPECT_EQ(read.reduction->network.n(), 4);
-  const BookOrError rows = ReadFieldBook(path);
-  ASSERT_TRUE(rows.ok()) << rows.error;
-  EXPECT_EQ(rows.book->observations.size(), ParseFieldBook(kWorked, "x").book->observations.size());
-
-  // Missing: said in the replies file's words, and not taken for a book.
-  const std::filesystem::path missing = folder / "没有.csv";
-  const std::u8string missing_u8 = missing.u8string();
-  const std::string missing_name(missing_u8.begin(), missing_u8.end());
-  EXPECT_FALSE(IsFieldBookFile(missing));
-  EXPECT_EQ(ReduceFieldBookFile(missing).error, missing_name + ": 文件或它所在的文件夹不存在");
-  EXPECT_EQ(ReadFieldBook(missing).error, missing_name + ": 文件或它所在的文件夹不存在");
-}
-
 TEST(Reader, TellsABookFromARepliesFile) {
   EXPECT_TRUE(LooksLikeFieldBook(kWorked));
   EXPECT_TRUE(LooksLikeFieldBook("仪器,2\n 测站 , 测回 ,目标,盘左,盘右\r\n"));
@@ -485,8 +462,11 @@ TEST(Spreadsheet, TheExampleAsASpreadsheetSavesItIsTheExample) {
   // The two example books: the plain one, and the same as a spreadsheet's
   // "CSV UTF-8" save with the crew's header lines.
   const std::filesystem::path examples = QUORVEL_EXAMPLES_DIR;
-  const ReductionOrError plain = ReduceFieldBookFile(examples / u8"中心多边形-手簿.csv");
-  const ReductionOrError sheet = ReduceFieldBookFile(examples / u8"中心多边形-手簿-电子表格.csv");
+  const auto reduce = [&](const std::u8string& name) {
+    return ReduceFieldBook(testing::ReadBytes(examples / name), "example.csv");
+  };
+  const ReductionOrError plain = reduce(u8"中心多边形-手簿.csv");
+  const ReductionOrError sheet = reduce(u8"中心多边形-手簿-电子表格.csv");
   ASSERT_TRUE(plain.ok()) << plain.error;
   ASSERT_TRUE(sheet.ok()) << sheet.error;
   ExpectSameRecord(sheet.reduction->book, plain.reduction->book, "example");
@@ -799,7 +779,7 @@ TEST(BookComputation, TheThreeStartingCasesAsTyped) {
 
     // From the book: no reply typed at all.
     testing::ScriptedUi nobody(std::vector<std::string>{});
-    BookUi book(nobody, ValuesOf(red));
+    quorvel::BookUi book(nobody, ValuesOf(red));
     Network book_net;
     const Results book_results = ComputeNetwork(book, book_net);
     ASSERT_TRUE(book_results.complete) << static_cast<int>(starting);
@@ -810,7 +790,7 @@ TEST(BookComputation, TheThreeStartingCasesAsTyped) {
     EXPECT_EQ(testing::Transcript(nobody.log), testing::Transcript(writes));
 
     // The replies list as a replies file would hold it: the typed dialogs.
-    const std::vector<RecordedReply> replies = BookReplies(red);
+    const std::vector<RecordedReply> replies = quorvel::BookReplies(red);
     const auto typed_replies = testing::Replies(c.typed);
     const auto prompts = typed.Prompts();
     ASSERT_EQ(replies.size(), typed_replies.size());
@@ -839,7 +819,7 @@ TEST(BookComputation, WhatTheBookLacksIsAsked) {
   const BookValues values = ValuesOf(*r.reduction);
   EXPECT_EQ(values.missing, (std::vector<std::string>{"Xa", "Ya"}));
   testing::ScriptedUi person(std::vector<std::string>{"4000", "", "5000", ""});
-  BookUi book(person, values);
+  quorvel::BookUi book(person, values);
   Network net;
   const Results results = ComputeNetwork(book, net);
   EXPECT_TRUE(results.complete) << results.fault;

@@ -23,10 +23,10 @@ const std::map<std::string, std::set<std::string>>& Allowed() {
       {"files", {"files"}},
       {"record", {"core", "files", "record"}},
       {"standard", {"standard"}},
-      {"fieldbook", {"core", "entry", "coords", "compute", "files", "record", "standard", "fieldbook"}},
+      {"fieldbook", {"core", "entry", "standard", "fieldbook"}},
       {"report", {"core", "compute", "analysis", "standard", "fieldbook", "report"}},
       {"session",
-       {"core", "entry", "compute", "analysis", "files", "record", "standard", "fieldbook", "report", "session"}},
+       {"core", "entry", "coords", "compute", "analysis", "files", "record", "standard", "fieldbook", "report", "session"}},
       {"layout", {"layout"}},
       {"analysis", {"core", "compute", "analysis"}},
   };

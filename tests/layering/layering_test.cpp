@@ -131,6 +131,29 @@ TEST_F(Copy, RecordIncludingTheReportIsCaught) {
   ExpectOneBreach("record/journal.h", "report/");
 }
 
+// The field book stops at its record: the file it came from, the journal, the
+// computation it answers and the session are all above it.
+TEST_F(Copy, TheFieldBookReachingAboveItsRecordIsCaught) {
+  const struct {
+    const char* include;
+    const char* layer;
+  } cases[] = {{"compute/compute.h", "compute/"}, {"record/replies_file.h", "record/"},
+               {"files/files.h", "files/"},     {"session/session.h", "session/"},
+               {"report/report.h", "report/"},  {"coords/coords.h", "coords/"}};
+  const fs::path path = src() / "fieldbook/replies.cpp";
+  std::string original;
+  {
+    std::ifstream in(path);
+    ASSERT_TRUE(in) << path;
+    original.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.include);
+    std::ofstream(path) << "#include \"" << c.include << "\"\n" << original;
+    ExpectOneBreach("fieldbook/replies.cpp", c.layer);
+  }
+}
+
 // files/ is the bottom of the writing side: it knows nothing of the replies
 // or the network, and the computation does not reach down into it.
 TEST_F(Copy, FilesIncludingTheProjectIsCaught) {

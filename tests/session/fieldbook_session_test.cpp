@@ -12,6 +12,7 @@
 #include "entry/texts.h"
 #include "fieldbook/fieldbook.h"
 #include "record/replies_file.h"
+#include "session/book_answers.h"
 #include "session/session.h"
 #include "session/texts.h"
 #include "support/books.h"
@@ -49,6 +50,7 @@ TEST(SessionBook, AnOpenedBookIsToldFillsTheTableAndComputesWithNothingTyped) {
   EXPECT_NE(said.text.find("已打开观测手簿“手簿.csv”"), std::string::npos) << said.text;
   EXPECT_NE(said.text.find("5 个三角形"), std::string::npos) << said.text;
   EXPECT_NE(said.text.find("测站检验（一级）：全部符合限差"), std::string::npos) << said.text;
+  EXPECT_TRUE(said.show_table);  // however it came, the windows show its table
   EXPECT_TRUE(session.BookPending());
 
   // The table: N, the starting data, the names, the fifteen angles.
@@ -68,9 +70,9 @@ TEST(SessionBook, AnOpenedBookIsToldFillsTheTableAndComputesWithNothingTyped) {
   EXPECT_TRUE(session.LastResults().complete) << session.LastResults().fault;
   EXPECT_TRUE(nobody.Prompts().empty());
   EXPECT_FALSE(session.BookPending());
-  ASSERT_NE(session.LastBook(), nullptr);
+  ASSERT_NE(session.LastReduction(), nullptr);
   // The journal keeps the computation as typed replies: F5 repeats it.
-  EXPECT_EQ(session.LastReplies(), fieldbook::BookReplies(*session.LastBook()));
+  EXPECT_EQ(session.LastReplies(), BookReplies(*session.LastReduction()));
   std::vector<std::string> suggested;
   ScriptedUi accepting([&](std::string_view, std::string_view s) {
     suggested.emplace_back(s);
@@ -78,7 +80,51 @@ TEST(SessionBook, AnOpenedBookIsToldFillsTheTableAndComputesWithNothingTyped) {
   });
   session.Recompute(accepting);
   EXPECT_TRUE(session.LastResults().complete);
-  EXPECT_EQ(session.LastBook(), nullptr);  // a computation of typed replies
+  EXPECT_EQ(session.LastReduction(), nullptr);  // a computation of typed replies
+}
+
+// The session reads a book on the disk once, through the files seam (a
+// Chinese name, as Windows needs it); one that cannot be read is said in the
+// files' words, and a replies file or a refusal never asks for the table.
+TEST(SessionBook, ABookOnTheDiskIsReadThroughTheFilesSeam) {
+  TempFolder folder;
+  Session session = Fresh(folder);
+  const std::filesystem::path missing = folder.path() / u8"没有.csv";
+  const std::u8string missing_u8 = missing.u8string();
+  const std::string missing_name(missing_u8.begin(), missing_u8.end());
+  const Notice refused = session.OpenFieldBook(missing);
+  EXPECT_EQ(refused.kind, Notice::Kind::Warning);
+  EXPECT_EQ(refused.text, std::string(session::kBookRefused) + missing_name + ": 文件或它所在的文件夹不存在");
+  EXPECT_EQ(session.BookRefusal(), missing_name + ": 文件或它所在的文件夹不存在");
+  EXPECT_FALSE(refused.show_table);
+  // Ctrl+O on a missing file: the replies file's words, not a book's.
+  const Notice not_replies = session.OpenReplies(missing);
+  EXPECT_EQ(not_replies.kind, Notice::Kind::Warning);
+  EXPECT_EQ(not_replies.text.find(std::string(session::kBookRefused)), std::string::npos) << not_replies.text;
+  EXPECT_FALSE(not_replies.show_table);
+
+  const std::filesystem::path path = folder.path() / u8"中心 手簿.csv";
+  testing::WriteBytes(path, Book(kOuterSide));
+  const Notice opened = session.OpenFieldBook(path);
+  ASSERT_EQ(opened.kind, Notice::Kind::Information) << opened.text;
+  EXPECT_TRUE(opened.show_table);
+  EXPECT_EQ(session.BookRefusal(), "");
+  // The terminal's --replies takes no book: it is refused as the replies reader refuses it.
+  const Notice as_replies = session.OpenRepliesFile(path);
+  EXPECT_EQ(as_replies.kind, Notice::Kind::Warning);
+  EXPECT_NE(as_replies.text.find("不是回答文件"), std::string::npos) << as_replies.text;
+  EXPECT_TRUE(session.BookPending());  // a refusal changes nothing
+
+  testing::WriteBytes(folder.path() / "r.replies", "quorvel-replies 1\n? " + std::string(texts::NPrompt) + "\n= 5\n");
+  const Notice replies = session.OpenReplies(folder.path() / "r.replies");
+  EXPECT_EQ(replies.kind, Notice::Kind::Information);
+  EXPECT_FALSE(replies.show_table);
+  EXPECT_FALSE(session.BookPending());
+  // Dropped on a window: only the replies file opened goes unsaid.
+  EXPECT_FALSE(Unasked(replies));
+  EXPECT_EQ(Unasked(opened).kind, Notice::Kind::Information);
+  EXPECT_TRUE(Unasked(opened).show_table);
+  EXPECT_EQ(Unasked(refused).kind, Notice::Kind::Warning);
 }
 
 TEST(SessionBook, WhatTheBookLacksIsAskedAndTheTableCanMendIt) {

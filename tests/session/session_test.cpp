@@ -456,5 +456,57 @@ TEST(Session, FileNamesOfferedAreTheTimesOfTheirContents) {
   EXPECT_TRUE(std::filesystem::is_directory(temp / "journal"));
 }
 
+// The terminal's way: a file of two computations, one value changed by name,
+// answers both one after the other without a dialog, into the one journal
+// of the run; a name the file does not have changes nothing.
+TEST(Session, ARepliesFileAnswersComputationAfterComputationIntoOneJournal) {
+  TempFolder temp;
+  const std::vector<std::string> outer = Worked(StartingCase::OuterSide);
+  const std::vector<std::string> central = Worked(StartingCase::CentralSide);
+  ScriptedUi typed_outer(outer), typed_central(central);
+  Network net;
+  ComputeNetwork(typed_outer, net);
+  ComputeNetwork(typed_central, net);
+  std::vector<std::string> replies = outer, prompts = typed_outer.Prompts();
+  replies.insert(replies.end(), central.begin(), central.end());
+  const std::vector<std::string> central_prompts = typed_central.Prompts();
+  prompts.insert(prompts.end(), central_prompts.begin(), central_prompts.end());
+  WriteBytes(temp / "two.replies", FileOf(replies, prompts));
+
+  Fixture f(temp / "journal");
+  ASSERT_EQ(f.session->OpenRepliesFile(temp / "two.replies").kind, Notice::Kind::Information);
+  EXPECT_EQ(f.session->AnswerWithOffered({{"Q9", "1"}}), std::optional<std::string>("Q9"));
+  EXPECT_FALSE(f.session->AnswersLeft());  // refused: nothing answers
+  ASSERT_EQ(f.session->AnswerWithOffered({{"B2", "60.0000"}}), std::nullopt);  // the last computation's B2
+  const std::optional<NamedReply> b2 = FindReply(f.session->LastReplies(), "B2");
+  ASSERT_TRUE(b2);
+  EXPECT_EQ(b2->value, "60.0000");
+  ASSERT_FALSE(f.session->RecordTo(temp / "run.replies"));
+  EXPECT_EQ(f.session->RecordTo(temp / "run.replies").kind, Notice::Kind::Warning);  // never over a file
+
+  ScriptedUi nobody(std::vector<std::string>{});
+  ASSERT_TRUE(f.session->AnswersLeft());
+  f.session->Compute(nobody);
+  EXPECT_TRUE(f.session->LastResults().complete);
+  ASSERT_TRUE(f.session->AnswersLeft());  // the second computation's replies
+  f.session->Compute(nobody);
+  EXPECT_TRUE(f.session->LastResults().complete);
+  EXPECT_FALSE(f.session->AnswersLeft());
+  EXPECT_TRUE(nobody.Prompts().empty());
+  // The one journal holds both, the edit in the second; no file in the folder.
+  const RepliesOrError kept = ReadRepliesFile(temp / "run.replies");
+  ASSERT_TRUE(kept.ok()) << kept.error;
+  ASSERT_EQ(kept.replies.size(), replies.size());
+  std::size_t changed = 0;
+  for (std::size_t k = 0; k < replies.size(); ++k) {
+    if (kept.replies[k].reply == replies[k]) continue;
+    ++changed;
+    EXPECT_GE(k, outer.size());
+    EXPECT_EQ(kept.replies[k].reply, "60.0000");
+  }
+  EXPECT_EQ(changed, 1u);
+  EXPECT_FALSE(std::filesystem::exists(temp / "journal"));
+}
+
 }  // namespace
 }  // namespace quorvel::session_test

@@ -1,0 +1,55 @@
+#pragma once
+// A computation answered from a field book: the book's values found by the
+// name of what each dialog asks (the prompt table's rule), in the real
+// computation's own order, each confirmed with Enter, the listing's
+// acknowledgements given; every dialog the book cannot answer is asked as
+// usual. Beside the replaying decorators, owned by the session.
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/ui.h"
+#include "entry/prompts.h"
+#include "fieldbook/fieldbook.h"
+#include "record/replies_file.h"
+
+namespace quorvel {
+
+// The book's answers, dialog by dialog.
+class BookAnswers {
+ public:
+  explicit BookAnswers(fieldbook::BookValues values) : values_(std::move(values)) {}
+  // The book's reply to this dialog, or nothing for a dialog it cannot answer.
+  std::optional<std::string> Offer(std::string_view prompt);
+  // Whether a computation has begun with these answers (its N was asked).
+  bool Used() const { return used_; }
+
+ private:
+  fieldbook::BookValues values_;
+  prompts::Counter counter_;
+  bool answered_last_ = false;  // the last value asked was answered from the book
+  bool used_ = false;
+};
+
+// Answers every dialog the book can without opening it (the inner Ui is told
+// it was Answered); every other dialog, and every other operation, is the
+// inner one's.
+class BookUi final : public ForwardingUi {
+ public:
+  BookUi(Ui& inner, fieldbook::BookValues values) : ForwardingUi(inner), answers_(std::move(values)) {}
+  std::string InputBox(std::string_view prompt, std::string_view suggested = {}) override;
+  bool Used() const { return answers_.Used(); }
+
+ private:
+  BookAnswers answers_;
+};
+
+// The replies a computation from the book is given, confirmations and the
+// listing's acknowledgements included, as a replies file would hold them:
+// the real computation is run with the book answering and every dialog the
+// book cannot answer given the empty reply.
+std::vector<RecordedReply> BookReplies(const fieldbook::Reduction& reduction);
+
+}  // namespace quorvel
