@@ -224,6 +224,10 @@ std::string FailureText(const CheckFailure& failure, Grade grade, int instrument
 struct BookValues {
   std::unordered_map<std::string, std::string> values;  // N and the starting data, by name
   std::vector<std::string> names;                       // D1, D2, …
+  // The points by what they are (the outer points Q0 = A … Q(N-1), then the
+  // centre), and `names` as their order: names[k] is points[order[k]].
+  std::vector<std::string> points;
+  std::vector<std::size_t> order;
   std::vector<std::array<std::string, 3>> angles;       // A_i, B_i, C_i of triangle i (from 1)
   std::vector<std::string> missing;  // starting data the book does not give, in asking order
   // The value of a name (N, Xa …, D3, B7); nothing where the book has none.
@@ -232,6 +236,11 @@ struct BookValues {
   // lacked is given (and no longer missing); a name beyond the book's
   // triangles or points, or one it does not know, changes nothing.
   void Set(std::string_view name, std::string value);
+  // Puts the point names in the order the starting case asks them, the case
+  // read from these coordinates as the computation reads them: from B = Q1
+  // when B is known (Q2 … the centre, A), from A when C is (Q1 … the centre),
+  // else Q1 … the centre, A. A name set before keeps its point.
+  void OrderNames(std::string_view xb, std::string_view yb, std::string_view xc, std::string_view yc);
 };
 // The starting case decides the names' order; one the book cannot decide
 // (B or C missing) is taken as the case the given values point to.

@@ -12,17 +12,20 @@ namespace quorvel::fieldbook {
 
 namespace {
 
-// Whether the book's pair reads as a known point, a new one (both zero), or
-// cannot tell (missing or mixed).
+// Whether a pair of coordinates reads as a known point, a new one (both
+// zero), or cannot tell (missing, not a number, or mixed).
 enum class Point { Known, New, Unknown };
-Point PointOf(const FieldBook& book, const char* x, const char* y) {
-  const auto fx = book.starting.find(x);
-  const auto fy = book.starting.find(y);
-  if (fx == book.starting.end() || fy == book.starting.end()) return Point::Unknown;
-  const double vx = ReadNumber(fx->second).value_or(0), vy = ReadNumber(fy->second).value_or(0);
-  if (vx == 0 && vy == 0) return Point::New;
-  if (vx != 0 && vy != 0) return Point::Known;
+Point PointOf(std::string_view x, std::string_view y) {
+  const std::optional<double> vx = ReadNumber(x), vy = ReadNumber(y);
+  if (!vx || !vy) return Point::Unknown;
+  if (*vx == 0 && *vy == 0) return Point::New;
+  if (*vx != 0 && *vy != 0) return Point::Known;
   return Point::Unknown;
+}
+
+std::string_view Given(const FieldBook& book, const char* name) {
+  const auto found = book.starting.find(name);
+  return found == book.starting.end() ? std::string_view() : std::string_view(found->second);
 }
 
 }  // namespace
@@ -31,35 +34,36 @@ BookValues ValuesOf(const Reduction& reduction) {
   BookValues out;
   auto& v = out.values;
   const BookNetwork& net = reduction.network;
-  const int n = net.n();
-  v["N"] = std::to_string(n);
+  v["N"] = std::to_string(net.n());
   for (const auto& [name, value] : reduction.book.starting) v[name] = value;
-  const Point b = PointOf(reduction.book, "Xb", "Yb");
-  const Point c = PointOf(reduction.book, "Xc", "Yc");
-  const bool azimuth = b == Point::New && c == Point::New;
+  const FieldBook& book = reduction.book;
+  const bool azimuth = PointOf(Given(book, "Xb"), Given(book, "Yb")) == Point::New &&
+                       PointOf(Given(book, "Xc"), Given(book, "Yc")) == Point::New;
   for (std::string_view name : kStartingNames) {
     const bool asked = azimuth || (name != "Ta" && name != "Qa" && name != "S1");
     if (asked && !v.count(std::string(name))) out.missing.emplace_back(name);
   }
-  // The names in the order the starting case asks them.
-  const std::string& o = reduction.stations[net.central].name;
-  std::vector<std::string> names;
-  if (b == Point::Known) {  // from B = Q1: Q2 … Q(N-1), the centre, A
-    for (int i = 2; i < n; ++i) names.push_back(net.outer[static_cast<std::size_t>(i)]);
-    names.push_back(o);
-    names.push_back(net.outer[0]);
-  } else if (c == Point::Known) {  // from A: Q1 … Q(N-1), the centre C
-    for (int i = 1; i < n; ++i) names.push_back(net.outer[static_cast<std::size_t>(i)]);
-    names.push_back(o);
-  } else {  // Q1 … Q(N-1), the centre, A
-    for (int i = 1; i < n; ++i) names.push_back(net.outer[static_cast<std::size_t>(i)]);
-    names.push_back(o);
-    names.push_back(net.outer[0]);
-  }
-  out.names = std::move(names);
+  out.points = net.outer;
+  out.points.push_back(reduction.stations[net.central].name);
+  // The order the book's own starting data point to; the computation orders
+  // them again once it knows the coordinates it was given (BookAnswers).
+  out.OrderNames(Given(book, "Xb"), Given(book, "Yb"), Given(book, "Xc"), Given(book, "Yc"));
   out.angles.reserve(net.angles.size());
   for (const auto& angles : net.angles) out.angles.push_back({DmsText(angles[0]), DmsText(angles[1]), DmsText(angles[2])});
   return out;
+}
+
+void BookValues::OrderNames(std::string_view xb, std::string_view yb, std::string_view xc, std::string_view yc) {
+  if (points.empty()) return;
+  const std::size_t n = points.size() - 1, centre = n;  // the outer points, then the centre
+  const bool b_known = PointOf(xb, yb) == Point::Known;
+  const bool c_known = !b_known && PointOf(xc, yc) == Point::Known;
+  order.clear();
+  for (std::size_t i = b_known ? 2 : 1; i < n; ++i) order.push_back(i);
+  order.push_back(centre);
+  if (!c_known) order.push_back(0);  // A last, but where C is known
+  names.clear();
+  for (std::size_t point : order) names.push_back(points[point]);
 }
 
 const std::string* BookValues::Find(std::string_view name) const {
@@ -78,6 +82,9 @@ const std::string* BookValues::Find(std::string_view name) const {
 
 void BookValues::Set(std::string_view name, std::string value) {
   if (const std::string* have = Find(name)) {
+    if (name[0] == 'D' && have >= names.data() && have < names.data() + names.size())
+      points[order[static_cast<std::size_t>(have - names.data())]] = value;  // the point keeps its name
+
     *const_cast<std::string*>(have) = std::move(value);  // Find hands out this object's own strings
     return;
   }

@@ -8,6 +8,27 @@
 
 namespace quorvel {
 
+namespace {
+
+constexpr std::array<std::string_view, 4> kCoordinates{"Xb", "Yb", "Xc", "Yc"};
+
+std::optional<std::size_t> CoordinateOf(std::string_view name) {
+  for (std::size_t i = 0; i < kCoordinates.size(); ++i)
+    if (kCoordinates[i] == name) return i;
+  return std::nullopt;
+}
+
+}  // namespace
+
+BookAnswers::BookAnswers(fieldbook::BookValues values) : values_(std::move(values)) {
+  for (std::size_t i = 0; i < kCoordinates.size(); ++i)
+    if (const std::string* given = values_.Find(kCoordinates[i])) coordinates_[i] = *given;
+}
+
+void BookAnswers::Typed(std::string_view reply) {
+  if (asked_coordinate_) coordinates_[*asked_coordinate_] = reply;
+}
+
 std::optional<std::string> BookAnswers::Offer(std::string_view prompt) {
   if (prompt == PacingPrompt) {
     answered_last_ = false;
@@ -22,7 +43,14 @@ std::optional<std::string> BookAnswers::Offer(std::string_view prompt) {
   const std::string* value = nullptr;
   if (asked && asked->dialog == prompts::Dialog::Ask) {
     if (asked->name == prompts::kN) used_ = true;
+    // The names are asked in the order of the starting case the computation
+    // took, from the coordinates it was given, the typed ones too.
+    if (asked->name == "D1") values_.OrderNames(coordinates_[0], coordinates_[1], coordinates_[2], coordinates_[3]);
     value = values_.Find(asked->name);
+    asked_coordinate_ = CoordinateOf(asked->name);
+    if (asked_coordinate_ && value != nullptr) coordinates_[*asked_coordinate_] = *value;
+  } else {
+    asked_coordinate_.reset();  // a confirmation's reply is no coordinate
   }
   answered_last_ = value != nullptr;
   if (value != nullptr) return *value;
@@ -34,7 +62,9 @@ std::string BookUi::InputBox(std::string_view prompt, std::string_view suggested
     inner_.Answered(prompt, *answer);
     return std::move(*answer);
   }
-  return inner_.InputBox(prompt, suggested);
+  std::string reply = inner_.InputBox(prompt, suggested);
+  answers_.Typed(reply);
+  return reply;
 }
 
 namespace {

@@ -4,6 +4,7 @@
 // computation's own order, each confirmed with Enter, the listing's
 // acknowledgements given; every dialog the book cannot answer is asked as
 // usual. Beside the replaying decorators, owned by the session.
+#include <array>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -20,13 +21,19 @@ namespace quorvel {
 // The book's answers, dialog by dialog.
 class BookAnswers {
  public:
-  explicit BookAnswers(fieldbook::BookValues values) : values_(std::move(values)) {}
+  explicit BookAnswers(fieldbook::BookValues values);
   // The book's reply to this dialog, or nothing for a dialog it cannot answer.
   std::optional<std::string> Offer(std::string_view prompt);
   // Whether a computation has begun with these answers (its N was asked).
   bool Used() const { return used_; }
+  // The reply typed to the dialog the book could not answer.
+  void Typed(std::string_view reply);
 
  private:
+  // The starting coordinates as given, by the book or typed: Xb, Yb, Xc, Yc.
+  // They decide the order in which the point names are asked.
+  std::array<std::string, 4> coordinates_;
+  std::optional<std::size_t> asked_coordinate_;  // the last value asked, where one of them
   fieldbook::BookValues values_;
   prompts::Counter counter_;
   bool answered_last_ = false;  // the last value asked was answered from the book

@@ -68,6 +68,26 @@ TEST(ConsoleFieldBook, WhatTheBookLacksIsReadFromStandardInput) {
   EXPECT_EQ(testing::FirstDifference(run.out, RunConsole(testing::ComputeOnce(typed)).out), "");
 }
 
+TEST(ConsoleFieldBook, TheNamesFollowTheStartingCaseTypedNotTheOneTheBookGuessed) {
+  // The book gives no B: the names were put in the order of a case without
+  // B, and B typed at run time then listed every point under its
+  // neighbour's name (A's coordinates under the centre's). The names follow
+  // the case the computation takes: as the complete book's.
+  TempFolder folder;
+  const std::string lacking = Book("Xa,6000\nYa,5000\nXc,0\nYc,0\n");
+  testing::WriteBytes(folder / "b.csv", lacking);
+  testing::WriteBytes(folder / "whole.csv", Book("Xa,6000\nYa,5000\nXb,5611.735\nYb,5972.783\nXc,0\nYc,0\n"));
+  const ConsoleRun typed = RunConsole("5611.735\n\n5972.783\n\n", {"--fieldbook", (folder / "b.csv").string(),
+                                                                   "--csv", (folder / "b-points.csv").string()});
+  const ConsoleRun whole = RunConsole("", {"--fieldbook", (folder / "whole.csv").string(), "--csv",
+                                           (folder / "whole-points.csv").string()});
+  ASSERT_EQ(typed.status, 0);
+  ASSERT_EQ(whole.status, 0);
+  const std::string points = testing::ReadBytes(folder / "whole-points.csv");
+  EXPECT_NE(points.find("\r\nQ1,6000.000,5000.000,已知"), std::string::npos) << points;
+  EXPECT_EQ(testing::ReadBytes(folder / "b-points.csv"), points);
+}
+
 TEST(ConsoleFieldBook, ExceededChecksOneLineEachOnStandardError) {
   TempFolder folder;
   testing::WriteBytes(folder / "b.csv", Book("仪器,2\n" + kStarting, 1));
