@@ -8,8 +8,9 @@
 #include <utility>
 
 #include "compute/compute.h"
-#include "files/files.h"
 #include "console/stream_io.h"
+#include "export/export.h"
+#include "files/files.h"
 #include "record/journal.h"
 #include "record/replies_file.h"
 #include "report/report.h"

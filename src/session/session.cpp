@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "compute/compute.h"
+#include "export/export.h"
 #include "files/files.h"
 #include "record/journal.h"
 #include "record/replay.h"

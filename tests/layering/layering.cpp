@@ -24,7 +24,9 @@ const std::map<std::string, std::set<std::string>>& Allowed() {
       {"record", {"core", "files", "record"}},
       {"fieldbook", {"core", "entry", "coords", "compute", "files", "record", "fieldbook"}},
       {"report", {"core", "compute", "analysis", "fieldbook", "report"}},
-      {"session", {"core", "entry", "compute", "analysis", "files", "record", "fieldbook", "report", "session"}},
+      {"export", {"core", "compute", "analysis", "report", "export"}},
+      {"session",
+       {"core", "entry", "compute", "analysis", "files", "record", "fieldbook", "report", "export", "session"}},
       {"layout", {"layout"}},
       {"analysis", {"core", "compute", "analysis"}},
   };
@@ -36,7 +38,7 @@ const std::map<std::string, std::set<std::string>>& Allowed() {
 const std::set<std::string>& KnownLayers() {
   static const std::set<std::string> layers{"core",   "entry",     "adjust", "coords",  "compute",
                                             "analysis", "files", "record", "fieldbook", "report",
-                                            "session", "layout", "console", "qt", "win32",  "web"};
+                                            "export", "session", "layout", "console", "qt", "win32",  "web"};
   return layers;
 }
 

@@ -8,6 +8,7 @@
 //   files/                     includes nothing of the project outside files/
 //   record/                    includes core/, files/ and itself
 //   report/                    includes core/, compute/, analysis/ and itself
+//   export/                    includes core/, compute/, analysis/, report/ and itself
 //   session/                   includes those below it (not coords/ or adjust/)
 //
 // and none of them includes a front end (console/, qt/), the layers above
