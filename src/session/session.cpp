@@ -256,8 +256,7 @@ void Session::ChooseGrade(std::optional<Grade> grade) {
 const std::filesystem::path& Session::JournalFolder() const { return setup_.journal_folder; }
 
 std::filesystem::path Session::MakeJournalFolder() const {
-  std::error_code ignored;  // a folder that cannot be made shows as missing
-  std::filesystem::create_directories(setup_.journal_folder, ignored);
+  files::CreateFolders(setup_.journal_folder);  // a folder that cannot be made shows as missing
   return setup_.journal_folder;
 }
 
