@@ -8,7 +8,7 @@ namespace quorvel {
 
 namespace {
 
-using gbk_detail::kGbkArea;
+using gbk_detail::GbkArea;
 using gbk_detail::kGbkAreaSize;
 using gbk_detail::kGbkOthers;
 
@@ -17,8 +17,9 @@ std::vector<std::uint16_t> MakeCodes() {
   std::vector<std::uint16_t> code(0x10000, 0);
   for (char32_t c = 0; c < 0x80; ++c) code[c] = static_cast<std::uint16_t>(c);
   code[0x20AC] = 0x80;
+  const std::uint16_t* area = GbkArea();
   for (std::size_t i = 0; i < kGbkAreaSize; ++i) {
-    if (kGbkArea[i] != 0) code[kGbkArea[i]] = static_cast<std::uint16_t>((0xA1 + i / 94) << 8 | (0xA1 + i % 94));
+    if (area[i] != 0) code[area[i]] = static_cast<std::uint16_t>((0xA1 + i / 94) << 8 | (0xA1 + i % 94));
   }
   std::vector<bool> taken(0x10000, false);
   for (const auto& [cp, gbk] : kGbkOthers) {
@@ -60,19 +61,6 @@ const std::vector<char16_t>& CodePoints() {
     return cp;
   }();
   return points;
-}
-
-void AppendUtf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
 }
 
 }  // namespace

@@ -30,9 +30,12 @@ std::optional<std::string> DecodeGbk(std::string_view bytes);
 namespace gbk_detail {
 
 // The code point of every code of the GB 2312 area (lead 0xA1..0xF7, trail
-// 0xA1..0xFE, row by row); 0 where there is none.
+// 0xA1..0xFE, row by row); 0 where there is none. The program that links
+// quorvel_core chooses where it comes from: the committed table
+// (gbk_table.cpp), or, in the page, the browser's own GBK decoder
+// (gbk_table_web.cpp), which spares the page the table's bytes.
 inline constexpr std::size_t kGbkAreaSize = 87 * 94;
-extern const std::uint16_t kGbkArea[kGbkAreaSize];
+const std::uint16_t* GbkArea();
 // The codes outside that area that are not the CJK ideographs U+4E00..U+9FA5
 // in code point order: {code point, code}, by code point.
 inline constexpr std::size_t kGbkOthersSize = 174;

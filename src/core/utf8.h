@@ -18,6 +18,9 @@ Utf8Char Utf8At(std::string_view text, std::size_t i);
 
 bool IsUtf8(std::string_view text);
 
+// Appends the UTF-8 of `code_point` (at most U+10FFFF, no surrogate).
+void AppendUtf8(std::string& out, char32_t code_point);
+
 // `text` made fit for a one-line message (a name or a line from a file the
 // user gave): bytes that are not UTF-8 and control characters become U+FFFD;
 // past `max_chars` characters it is cut and ends in "…".

@@ -100,6 +100,10 @@ Existing Look(const std::filesystem::path& path);
 // either happens whole or not at all.
 std::error_code Replace(const std::filesystem::path& from, const std::filesystem::path& to);
 
+// Makes `folder` and every folder above it that is missing. In the page,
+// whose files live in the browser's storage, there are no folders to make.
+std::error_code CreateFolders(const std::filesystem::path& folder);
+
 // Makes the folder's list of names durable, so a file just created or
 // renamed is still there after a power cut. Best effort: some file systems
 // cannot.

@@ -147,6 +147,12 @@ std::error_code Replace(const std::filesystem::path& from, const std::filesystem
   return {};
 }
 
+std::error_code CreateFolders(const std::filesystem::path& folder) {
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  return error;
+}
+
 void SyncFolder(const std::filesystem::path& folder) {
   const int fd = OpenRetrying(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;

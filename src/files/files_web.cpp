@@ -117,6 +117,8 @@ std::error_code Replace(const std::filesystem::path&, const std::filesystem::pat
   return std::make_error_code(std::errc::operation_not_supported);
 }
 
+std::error_code CreateFolders(const std::filesystem::path&) { return {}; }
+
 void SyncFolder(const std::filesystem::path&) {}
 
 unsigned long ProcessId() { return 0; }

@@ -224,6 +224,12 @@ std::error_code Replace(const std::filesystem::path& from, const std::filesystem
 // Windows gives ordinary programs no call that makes a folder's list of
 // names durable; NTFS logs a new name in its own journal, which it writes
 // out by itself within seconds. Nothing to do here.
+std::error_code CreateFolders(const std::filesystem::path& folder) {
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  return error;
+}
+
 void SyncFolder(const std::filesystem::path& /*folder*/) {}
 
 unsigned long ProcessId() { return GetCurrentProcessId(); }

@@ -54,9 +54,7 @@ JournalOrError Journal::Open(const std::filesystem::path& file, JournalOptions o
 JournalOrError Journal::CreateInFolder(const std::filesystem::path& folder,
                                        std::chrono::system_clock::time_point start, JournalOptions options) {
   JournalOrError out;
-  std::error_code error;
-  std::filesystem::create_directories(folder, error);
-  if (error) {
+  if (const std::error_code error = files::CreateFolders(folder)) {
     out.error = "无法新建存放回答文件的文件夹“" + Shown(folder.string()) + "”：" + Reason(error);
     return out;
   }

@@ -85,28 +85,6 @@ struct NetworkShape {
 // value finite) and sorts its points into the shape; refuses the report otherwise.
 NetworkShape ShapeOf(const Results& results);
 
-// An error ellipse to draw: at a point (network coordinates), semi-axes in
-// millimetres, the azimuth of E in degrees clockwise from north.
-struct EllipseAt {
-  double x = 0.0, y = 0.0;
-  double e = 0.0, f = 0.0, phi = 0.0;
-  bool weakest = false;
-};
-
-// The plot of the network as an inline <svg> element. `marked` (one entry per
-// triangle) shades the triangles whose misclosure is beyond the limit. The
-// ellipses are drawn magnified, all by one factor, which the strip under the
-// drawing states beside the scale bar; those of no size are left out.
-// `drawn`, where given, is told the scale the plot took, so that the drawing
-// (NetworkDxf) sizes its symbols and magnifies its ellipses alike.
-struct PlotScale {
-  double mm_per_metre = 0.0;   // millimetres of the page per metre of the network
-  double magnification = 0.0;  // of the error ellipses; 0 where none is drawn
-  double font = 0.0;           // the labels' size, mm
-};
-std::string PlotSvg(const Results& results, const NetworkShape& shape, const std::vector<bool>& marked,
-                    const std::vector<EllipseAt>& ellipses, PlotScale* drawn = nullptr);
-
 // The date and time `t` in local time, 2024-05-01 14:03:09.
 std::string LocalTime(std::time_t t);
 

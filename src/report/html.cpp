@@ -10,6 +10,7 @@
 #include "core/names.h"
 #include "core/numbers.h"
 #include "report/format.h"
+#include "report/plot.h"
 #include "report/report.h"
 #include "report/stations.h"
 
@@ -395,17 +396,11 @@ void Precision(std::string& h, const Results& r, const NetworkShape& s, const An
 void Plot(std::string& h, const Results& r, const NetworkShape& s, const std::vector<bool>& marked,
           const Analysis& analysis) {
   // A network whose corrections all show as zero has no ellipses to draw.
-  std::vector<report::EllipseAt> ellipses;
-  if (!analysis.perfect) {
-    for (std::size_t k = 0; k < analysis.points.size(); ++k) {
-      const PointPrecision& p = analysis.points[k];
-      ellipses.push_back({r.points[k].x, r.points[k].y, p.e, p.f, p.phi, k == analysis.weakest});
-    }
-  }
+  const std::vector<report::EllipseAt> ellipses = report::EllipsesOf(r, analysis);
   h += "<section id=\"plot\"><h2>网图 <small class=\"note\">按比例绘制，上方为北（+X），三角形编号在各三角形内";
   if (!ellipses.empty()) h += "；待定点上为放大的误差椭圆";
   h += "</small></h2>";
-  h += report::PlotSvg(r, s, marked, ellipses);
+  h += report::PlotSvg(r, s, report::LayOutPlot(r, s, ellipses), marked);
   h += "</section>\n";
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 // The results report: one self-contained HTML file (styles and the plot of
-// the network inline, nothing fetched, no script), the points and the angles
-// as CSV, and the tolerance check against the survey grades of triangulation
-// networks (their limits: standard/standard.h). The files layer writes them
-// (WriteFileReplacing, files/files.h).
+// the network inline, nothing fetched, no script), and the tolerance check
+// against the survey grades of triangulation networks (their limits: standard/standard.h). The points and the
+// angles as CSV, the DXF drawing and the CASS file are export/'s. The files
+// layer writes them all (WriteFileReplacing, files/files.h).
 //
 // The input is the record a computation leaves (`ComputeNetwork`). Every
 // value the window showed is taken from the record's texts as written, never
@@ -125,67 +125,5 @@ std::string ReportHtml(const Results& results, std::optional<Grade> chosen, std:
 // the book's exceeded checks (StationFailures). `book` may be null.
 std::string ReportHtml(const Results& results, std::optional<Grade> chosen, std::string_view version,
                        const fieldbook::Reduction* book);
-
-// The points as CSV: UTF-8 with a byte-order mark, CRLF line ends, the header
-// line 点名,X,Y,类型,mx,my,mp,E,F,φ, then the known points (A, then B or C)
-// and the listed points in their order, the closing point (a known point
-// computed again) left out; X and Y with three decimals; 类型 已知 or 待定;
-// for a new point its precision (mx, my, mp and the error ellipse's E and F
-// in millimetres, three decimals; φ, the azimuth of E, in degrees, two
-// decimals), empty for a known point. A name that a
-// spreadsheet would take as a formula (first non-blank character = + - @,
-// or a tab or CR first) is quoted with an apostrophe put before it inside
-// the quotes, which spreadsheets take as "text" and do not show (a name that
-// begins with an apostrophe gets one more, so it keeps its own); a name with
-// a comma, quote or line break is quoted, quotes doubled.
-// Precondition and errors as ReportHtml.
-std::string PointsCsv(const Results& results);
-
-// The angles as CSV, for spreadsheets, in the same form as the points (UTF-8
-// with a byte-order mark, CRLF, station names guarded alike): the header line
-// 三角形,角,测站,观测值,改正数,平差值,r,检验量,MDB,估计粗差, then one row per
-// angle in the order observed (A1 B1 C1 … AN BN CN). 角 is A, B or C; 测站 the
-// point where the angle is observed; 观测值 and 平差值 in ddd.mmss with the
-// seconds to two decimals (57.414600); 改正数 (first stage plus second), MDB
-// and 估计粗差 in seconds, two decimals; r four decimals; 检验量 three
-// decimals, empty where nothing is tested (the t-test of a network whose
-// corrections are all zero). With `chosen` the statistic is Baarda's w
-// against that grade's mβ, without it Student's t; as in the report.
-// Precondition and errors as ReportHtml.
-std::string AnglesCsv(const Results& results, std::optional<Grade> chosen);
-
-// ---------------------------------------------------------------------------
-// For the drawing office
-
-// The network as a DXF drawing: ASCII DXF of AutoCAD 2000 (AC1015), CRLF, in
-// metres ($INSUNITS 6), in survey coordinates: the drawing's x is Y (east),
-// its y is X (north). On the layers 已知点 and 待定点 every point of the
-// points CSV as a POINT at its coordinates with its symbol (a triangle for a
-// known point, a circle for a new one); 点名 the names as TEXT beside them;
-// 三角网 every side once (the N spokes and the N outer sides) as LINEs;
-// 起算边 (red) the starting side once more (A-B, A-C, or A-Q1 whose length
-// S1 is); 误差椭圆 the error ellipse of every new point that has one, as an
-// ELLIPSE magnified as the report's plot magnifies it; 注记 the triangles'
-// numbers, the magnification (误差椭圆放大 k 倍) and a title with the time of
-// the computation. Symbols and letters are sized as the plot draws them.
-// The code page is ANSI_936: names and Chinese text in GBK, a character GBK
-// lacks as \U+XXXX. Precondition and errors as ReportHtml.
-std::string NetworkDxf(const Results& results);
-
-// The points as a CASS coordinate file: one line per point, in the order of
-// the points CSV (known points first), `name,,Y,X,` (an empty code, the east
-// then the north coordinate with three decimals, an empty height), in GBK
-// with CRLF line ends. A name that GBK cannot hold refuses the file: the
-// bytes are then empty and `refused_point` names the first such point.
-// Precondition and errors as ReportHtml.
-struct CassPoints {
-  std::string bytes;
-  std::optional<std::string> refused_point;
-};
-CassPoints PointsDat(const Results& results);
-
-// Why the file `file` was not written: its point `point` has a name that GBK
-// cannot hold. One line.
-std::string DatRefusal(std::string_view point, std::string_view file);
 
 }  // namespace quorvel

@@ -7,6 +7,7 @@
 
 #include "compute/compute.h"
 #include "core/utf8.h"
+#include "export/export.h"
 #include "files/files.h"
 #include "session/book_answers.h"
 #include "session/texts.h"
@@ -364,8 +365,7 @@ void Session::ChooseGrade(std::optional<Grade> grade) {
 const std::filesystem::path& Session::JournalFolder() const { return setup_.journal_folder; }
 
 std::filesystem::path Session::MakeJournalFolder() const {
-  std::error_code ignored;  // a folder that cannot be made shows as missing
-  std::filesystem::create_directories(setup_.journal_folder, ignored);
+  files::CreateFolders(setup_.journal_folder);  // a folder that cannot be made shows as missing
   return setup_.journal_folder;
 }
 

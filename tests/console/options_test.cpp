@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "compute/compute.h"
+#include "export/export.h"
 #include "record/replies_file.h"
 #include "report/report.h"
 #include "session/reply_names.h"

@@ -25,8 +25,10 @@ const std::map<std::string, std::set<std::string>>& Allowed() {
       {"standard", {"standard"}},
       {"fieldbook", {"core", "entry", "standard", "fieldbook"}},
       {"report", {"core", "compute", "analysis", "standard", "fieldbook", "report"}},
+      {"export", {"core", "compute", "analysis", "standard", "report", "export"}},
       {"session",
-       {"core", "entry", "coords", "compute", "analysis", "files", "record", "standard", "fieldbook", "report", "session"}},
+       {"core", "entry", "coords", "compute", "analysis", "files", "record", "standard", "fieldbook", "report",
+        "export", "session"}},
       {"layout", {"layout"}},
       {"analysis", {"core", "compute", "analysis"}},
   };
@@ -38,7 +40,7 @@ const std::map<std::string, std::set<std::string>>& Allowed() {
 const std::set<std::string>& KnownLayers() {
   static const std::set<std::string> layers{"core",   "entry",     "adjust", "coords",  "compute",
                                             "analysis", "files", "record", "standard", "fieldbook", "report",
-                                            "session", "layout", "console", "qt", "win32",  "web"};
+                                            "export", "session", "layout", "console", "qt", "win32",  "web"};
   return layers;
 }
 

@@ -8,9 +8,10 @@
 //   files/                     includes nothing of the project outside files/
 //   record/                    includes core/, files/ and itself
 //   standard/                  includes nothing of the project outside standard/
-//   fieldbook/                 includes the computation, files/, record/, standard/ and itself
+//   fieldbook/                 includes core/, entry/, standard/ and itself
 //   report/                    includes core/, compute/, analysis/, standard/, fieldbook/ and itself
-//   session/                   includes those below it (not coords/ or adjust/)
+//   export/                    includes core/, compute/, analysis/, standard/, report/ and itself
+//   session/                   includes those below it (not adjust/)
 //
 // and none of them includes a front end (console/, qt/), the layers above
 // them or any Qt header.

@@ -2,7 +2,8 @@
 // itself; entry/, adjust/ and coords/ include core/ and themselves; compute/
 // includes those; analysis/ includes core/ and compute/; files/ stands on
 // nothing of the project, nor does standard/; record/ stands on core/ and
-// files/, report/ on compute/, analysis/ and standard/, session/ on those; none of them
+// files/, fieldbook/ on core/, entry/ and standard/, report/ on compute/,
+// analysis/ and standard/, export/ on report/, session/ on those; none of them
 // includes a front end or Qt, and layout/ stands alone. The check runs on the
 // real tree, and on copies with one bad include each to show that it would
 // catch it.
@@ -164,6 +165,18 @@ TEST_F(Copy, FilesIncludingTheProjectIsCaught) {
 TEST_F(Copy, ComputeIncludingFilesIsCaught) {
   Prepend("compute/compute.cpp", "#include \"files/files.h\"");
   ExpectOneBreach("compute/compute.cpp", "files/");
+}
+
+// The exchange files stand on the report (its grades and the plot's layout);
+// the report does not reach up into them, nor they into the session.
+TEST_F(Copy, TheReportIncludingTheExchangeFilesIsCaught) {
+  Prepend("report/html.cpp", "#include \"export/export.h\"");
+  ExpectOneBreach("report/html.cpp", "export/");
+}
+
+TEST_F(Copy, TheExchangeFilesIncludingTheSessionIsCaught) {
+  Prepend("export/dxf.cpp", "#include \"session/session.h\"");
+  ExpectOneBreach("export/dxf.cpp", "session/");
 }
 
 // analysis/ stands on compute and core: not on the report that words it, not

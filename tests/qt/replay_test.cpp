@@ -23,6 +23,7 @@
 #include "dialog_driver.h"
 #include "record/replies_file.h"
 #include "entry/texts.h"
+#include "export/export.h"
 #include "session/texts.h"
 #include "qt/replies_table.h"
 #include "scenarios.h"

@@ -10,6 +10,7 @@
 #include <ctime>
 #include <limits>
 
+#include "export/export.h"
 #include "report/format.h"
 #include "report/report.h"
 #include "support/expect.h"

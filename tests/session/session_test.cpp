@@ -10,6 +10,7 @@
 
 #include "compute/compute.h"
 #include "entry/texts.h"
+#include "export/export.h"
 #include "record/journal.h"
 #include "record/replies_file.h"
 #include "report/report.h"

@@ -67,7 +67,11 @@ async function browser(engine) {
     b = {
       newPage: () => instance.newPage(),
       close: () => instance.close(),
-      viewport: (page, width, height) => page.setViewport({width, height}),
+      // WebDriver BiDi's browsingContext.setViewport alone, which Firefox ESR
+      // 140 and later take: page.setViewport also sends
+      // emulation.setScreenOrientationOverride, which ESR 140 does not know.
+      viewport: (page, width, height) =>
+        page.mainFrame().browsingContext.setViewport({viewport: {width, height}}),
       waitFor: (page, f, arg) => page.waitForFunction(f, {polling: 50}, arg),
     };
   }

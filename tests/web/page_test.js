@@ -841,6 +841,44 @@ test('a field book opened: its message, the replies table filled with its values
   await closePage(page);
 });
 
+// The page's GBK table is read from the browser's own decoder, the
+// terminal's is the committed one: a book whose names run through the GB 2312
+// area (both levels of ideographs and its symbols), GBK's own ideographs and
+// the full-width letters, computed in the page, saves the CASS file byte for
+// byte as the terminal writes it, and the drawing as the terminal draws it
+// (its time stamps aside).
+test('a field book of Chinese names: the CASS file and the drawing the page saves are the terminal\'s bytes',
+  {skip: !process.env.QUORVEL_CONSOLE}, async () => {
+  const names = {QL01: '冀①', QL02: '鑫丂', QL03: '鍁Ａ', QL04: '№桥', QL05: '㈠塔'};
+  const bookText = exampleBook().replace(/QL0[1-5]/g, (name) => names[name]);
+  const book = writeTemp('名.csv', bookText);
+  const dat = path.join(temps, 'names.dat'), dxf = path.join(temps, 'names.dxf');
+  run(process.env.QUORVEL_CONSOLE, ['--fieldbook', book, '--dat', dat, '--dxf', dxf], null, path.join(temps, 'names.out'));
+  const expectedDat = fs.readFileSync(dat);
+  assert.ok(expectedDat.includes(Buffer.from([0xBC, 0xBD, 0xA2, 0xD9])), 'the terminal wrote 冀① in GBK');
+
+  const page = await openPage();
+  const [chooser] = await Promise.all([page.waitForEvent('filechooser'), page.keyboard.press('Control+O')]);
+  await chooser.setFiles(book);
+  await page.waitForFunction(() => document.getElementById('MessageBox').open);
+  await page.click('#MessageOk');
+  await page.waitForFunction(() => document.getElementById('RepliesTable').open);
+  await page.keyboard.press('Control+Enter');
+  await waitIdle(page);
+  const downloads = [];
+  page.on('download', (d) => downloads.push(d));
+  const [tab] = await Promise.all([browser.waitForEvent('page'), page.keyboard.press('Control+S')]);
+  await tab.waitForLoadState();
+  for (let wait = 0; downloads.length < 4 && wait < 50; ++wait) await page.waitForTimeout(100);
+  const saved = async (ending) => fs.readFileSync(await downloads.find((d) => d.suggestedFilename().endsWith(ending)).path());
+  const pageDat = await saved('.dat');
+  assert.ok(pageDat.equals(expectedDat), `the CASS file: ${pageDat.toString('latin1')}`);
+  const untimed = (bytes) => bytes.toString('latin1').replace(/\d{4}-\d\d-\d\d \d\d:\d\d:\d\d/g, 'T');
+  assert.equal(untimed(await saved('.dxf')), untimed(fs.readFileSync(dxf)), 'the drawing');
+  await tab.close();
+  await closePage(page);
+});
+
 // A book without B's coordinates: the message says so; after Ctrl+Enter
 // exactly what it lacks is asked in its dialogs, and the window is then as
 // the terminal's --fieldbook given the same replies.

@@ -27,6 +27,7 @@
 
 #include "compute/compute.h"
 #include "entry/texts.h"
+#include "export/export.h"
 #include "layout/layout.h"
 #include "record/replies_file.h"
 #include "report/report.h"

@@ -1,7 +1,7 @@
+// The points and the angles as CSV, for spreadsheets.
 #include "analysis/analysis.h"
-#include "core/gbk.h"
+#include "export/export.h"
 #include "report/format.h"
-#include "report/report.h"
 
 namespace quorvel {
 
@@ -75,28 +75,6 @@ std::string AnglesCsv(const Results& results, std::optional<Grade> chosen) {
     csv += "\r\n";
   }
   return csv;
-}
-
-CassPoints PointsDat(const Results& results) {
-  const report::NetworkShape shape = report::ShapeOf(results);
-  std::string dat;
-  for (const report::ShapePoint& p : shape.listed) {
-    const std::optional<std::string> name = ToGbk(p.name);
-    // A comma or a line break in a name would shift the columns CASS reads.
-    if (!name || p.name.find_first_of(",\r\n") != std::string::npos) return {{}, p.name};
-    dat += *name;
-    dat += ",,";
-    dat += p.y_text;  // as the points CSV has them
-    dat += ',';
-    dat += p.x_text;
-    dat += ",\r\n";
-  }
-  return {std::move(dat), std::nullopt};
-}
-
-std::string DatRefusal(std::string_view point, std::string_view file) {
-  return "点名“" + report::ValidUtf8(point) + "”无法写入 CASS 座标文件（GBK 编码中没有它的字，或它含有逗号、换行），文件“" +
-         std::string(file) + "”没有写入。";
 }
 
 }  // namespace quorvel

@@ -23,8 +23,9 @@
 #include "core/gbk.h"
 #include "core/numbers.h"
 #include "core/utf8.h"
+#include "export/export.h"
 #include "report/format.h"
-#include "report/report.h"
+#include "report/plot.h"
 
 namespace quorvel {
 
@@ -412,15 +413,8 @@ std::string NetworkDxf(const Results& results) {
 
   // Sized as the report's plot draws it: its symbols, its letters and its
   // ellipses' magnification, from millimetres of its page to metres.
-  std::vector<report::EllipseAt> ellipses;
-  if (!analysis.perfect) {
-    for (std::size_t k = 0; k < analysis.points.size(); ++k) {
-      const PointPrecision& p = analysis.points[k];
-      ellipses.push_back({results.points[k].x, results.points[k].y, p.e, p.f, p.phi, k == analysis.weakest});
-    }
-  }
-  report::PlotScale plot;
-  report::PlotSvg(results, shape, {}, ellipses, &plot);
+  const std::vector<report::EllipseAt> ellipses = report::EllipsesOf(results, analysis);
+  const report::PlotLayout plot = report::LayOutPlot(results, shape, ellipses);
   const double metre = 1 / std::max(plot.mm_per_metre, 1e-300);  // metres of the network per mm of the page
   const double h = report::Checked(plot.font * metre, "网图的字高");
   const double r = report::Checked(1.5 * metre, "网图的符号");

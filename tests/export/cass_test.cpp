@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "compute/compute.h"
-#include "report/report.h"
+#include "export/export.h"
 #include "support/networks.h"
 #include "support/replies.h"
 #include "support/scripted_ui.h"
