@@ -5,6 +5,7 @@
 
 #include "core/gbk.h"
 #include "core/utf8.h"
+#include "fieldbook/text.h"
 
 namespace quorvel::fieldbook {
 
@@ -17,35 +18,15 @@ constexpr std::string_view kBigEndianMark = "\xFE\xFF";
 // What a book should be saved as, said where its bytes are none of them.
 constexpr std::string_view kSaveAs = "（手簿应存为 UTF-8、GBK 或 UTF-16 文本）";
 
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
-// The lines of `text`, '\n' ending each; `f(line)` until it says stop.
+// The number of the first line of `text` where `f(line)` holds; 0 where none does.
 template <class F>
 std::size_t FirstLineWhere(std::string_view text, F f) {
-  std::size_t number = 1;
-  for (std::size_t from = 0; from <= text.size(); ++number) {
-    std::size_t end = text.find('\n', from);
-    if (end == std::string_view::npos) end = text.size();
-    if (f(text.substr(from, end - from))) return number;
-    from = end + 1;
-  }
-  return 0;
+  std::size_t found = 0;
+  EachLine(text, [&](std::string_view line, int number) {
+    if (f(line)) found = static_cast<std::size_t>(number);
+    return found == 0;
+  });
+  return found;
 }
 
 bool IsGbk(std::string_view line) { return DecodeGbk(line).has_value(); }

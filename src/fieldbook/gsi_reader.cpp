@@ -132,27 +132,21 @@ class GsiReader {
     if (bytes.size() > kMaxRepliesBytes) return Refuse(0, "文件大于 256 MiB，不是观测手簿");
     // The point numbers are the only text taken from the file: each is
     // checked to be UTF-8 as it is read.
-    int number = 0;
-    std::size_t from = 0;
-    while (from < bytes.size()) {
-      std::size_t end = bytes.find('\n', from);
-      if (end == std::string_view::npos) end = bytes.size();
-      std::string_view line = bytes.substr(from, end - from);
-      from = end + 1;
-      ++number;
-      while (line.ends_with('\r')) line.remove_suffix(1);
+    std::string error;
+    EachLine(bytes, [&](std::string_view line, int number) {
       line_ = number;
-      if (std::string error = Line(line); !error.empty()) return Refuse(failed_at_ ? failed_at_ : number, error);
-    }
-    if (std::string error = CloseRound(); !error.empty()) return Refuse(failed_at_, error);
+      error = Line(line);
+      return error.empty();
+    });
+    if (!error.empty()) return Refuse(failed_at_ ? failed_at_ : line_, error);
+    if (error = CloseRound(); !error.empty()) return Refuse(failed_at_, error);
     if (rows_ == 0) return Refuse(0, "没有观测");
     return {std::move(book_), {}};
   }
 
  private:
   BookOrError Refuse(int line, std::string_view what) const {
-    return {std::nullopt, shown_ + (line > 0 ? ":" + std::to_string(line) : std::string()) + ": " +
-                              std::string(what)};
+    return {std::nullopt, Refusal(shown_, line, what)};
   }
 
   // One line: a set-up, a pointing, or nothing this reader needs.
@@ -336,21 +330,18 @@ class GsiReader {
 }  // namespace
 
 bool LooksLikeGsi(std::string_view bytes) {
-  std::size_t from = 0;
-  while (from < bytes.size()) {
-    std::size_t end = bytes.find('\n', from);
-    if (end == std::string_view::npos) end = bytes.size();
-    std::string_view line = bytes.substr(from, end - from);
-    from = end + 1;
-    while (line.ends_with('\r')) line.remove_suffix(1);
+  // The first line that is not blank decides.
+  bool looks = false;
+  EachLine(bytes, [&](std::string_view line, int) {
     const std::size_t first = line.find_first_not_of(' ');
-    if (first == std::string_view::npos) continue;
+    if (first == std::string_view::npos) return true;
     line.remove_prefix(first);
     if (line.starts_with('*')) line.remove_prefix(1);
     const std::string_view word = line.substr(0, line.find(' '));
-    return word.size() > 7 && HasWordHead(word);
-  }
-  return false;
+    looks = word.size() > 7 && HasWordHead(word);
+    return false;
+  });
+  return looks;
 }
 
 BookOrError ParseGsi(std::string_view bytes, std::string_view file_name,

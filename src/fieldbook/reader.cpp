@@ -128,21 +128,6 @@ bool IsColumns(const Split& fields, bool loosely = false) {
          (loosely || (fields[3] == "盘左" && fields[4] == "盘右"));
 }
 
-// The lines of a text, '\r' dropped from their ends.
-template <class F>
-void EachLine(std::string_view text, F f) {
-  int number = 0;
-  std::size_t from = 0;
-  while (from < text.size()) {
-    std::size_t end = text.find('\n', from);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(from, end - from);
-    from = end + 1;
-    ++number;
-    while (line.ends_with('\r')) line.remove_suffix(1);
-    if (!f(line, number)) return;
-  }
-}
 
 // The separator of a book: that of its columns' line (commas where there is none).
 std::optional<Separator> ColumnsSeparator(std::string_view text, bool loosely = false) {
@@ -253,8 +238,7 @@ class Reader {
 
  private:
   BookOrError Refuse(int line, std::string_view what) const {
-    return {std::nullopt, shown_ + (line > 0 ? ":" + std::to_string(line) : std::string()) + ": " +
-                              std::string(what)};
+    return {std::nullopt, Refusal(shown_, line, what)};
   }
 
   bool IsOwnKey(std::string_view key) const {

@@ -35,13 +35,6 @@ double Signed(double s) {
 // The mean of two readings of about one direction, across 0° as well.
 double MeanOf(double a, double b) { return Wrap(a + Signed(b - a) / 2); }
 
-struct Refusal {
-  std::string shown;
-  ReductionOrError operator()(int line, std::string_view what) const {
-    return {std::nullopt, shown + (line > 0 ? ":" + std::to_string(line) : std::string()) + ": " + std::string(what)};
-  }
-};
-
 std::string Quoted(std::string_view name) { return "“" + Shown(name, 40) + "”"; }
 
 
@@ -58,7 +51,7 @@ Reducer::Reducer(std::string_view file_name, std::size_t stations)
   out_.stations.reserve(stations);
 }
 
-std::string Reducer::Refused(int line, std::string_view what) const { return Refusal{shown_}(line, what).error; }
+std::string Reducer::Refused(int line, std::string_view what) const { return Refusal(shown_, line, what); }
 
 namespace {
 
@@ -277,7 +270,7 @@ std::string Reducer::Network(std::string_view start_name) {
 }
 
 ReductionOrError Reducer::Finish(FieldBook book, Reach reach) {
-  if (out_.stations.empty()) return Refusal{shown_}(0, "没有观测");
+  if (out_.stations.empty()) return {std::nullopt, Refusal(shown_, 0, "没有观测")};
   for (ReducedStation& station : out_.stations) MeanOfRounds(station);
   if (reach == Reach::Network) {
     if (std::string error = Network(book.start); !error.empty()) return {std::nullopt, std::move(error)};
@@ -291,7 +284,7 @@ ReductionOrError Reducer::Finish(FieldBook book, Reach reach) {
 namespace {
 
 ReductionOrError ReduceRows(FieldBook book, Reducer::Reach reach) {
-  if (book.observations.empty()) return Refusal{Shown(book.file_name)}(0, "没有观测");
+  if (book.observations.empty()) return {std::nullopt, Refusal(Shown(book.file_name), 0, "没有观测")};
   auto& obs = book.observations;
   // At most one station for every change of station from row to row.
   std::size_t runs = 1;
