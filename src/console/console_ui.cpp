@@ -168,7 +168,9 @@ int RunConsole(int in_fd, int out_fd, const ConsoleOptions& options, int err_fd)
       return 2;
     }
   }
-  // Each exceeded station check a line, before anything is computed.
+  // What the book's reading took upon itself, then each exceeded station
+  // check, a line each, before anything is computed.
+  for (const std::string& line : session.BookNotes()) ErrorLine(err_fd, line);
   for (const std::string& line : session.BookFailures()) ErrorLine(err_fd, line);
 
   ConsoleUi console(in_fd, out_fd);

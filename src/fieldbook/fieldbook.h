@@ -147,6 +147,10 @@ struct BookNetwork {
   std::vector<std::string> outer;       // Q0 = A, Q1, … Q(N-1)
   // Triangle i (Q(i-1), Q(i), O), from 1: A_i, B_i, C_i in seconds, full precision.
   std::vector<std::array<double, 3>> angles;
+  // The points observed that are none of the network's (a distant point the
+  // zero direction is set on, an extra direction): reduced and checked with
+  // the rest, left out of the network. In the order first observed.
+  std::vector<std::string> outside;
   int n() const { return static_cast<int>(outer.size()); }
 };
 
@@ -245,6 +249,11 @@ struct BookValues {
 // The starting case decides the names' order; one the book cannot decide
 // (B or C missing) is taken as the case the given values point to.
 BookValues ValuesOf(const Reduction& reduction);
+
+// What the reading took upon itself, one sentence each, as the terminal,
+// the message and the report say them alike: the point taken as A where the
+// book names no 起算点, the points left out of the network. No warnings.
+std::vector<std::string> ReadingNotes(const Reduction& reduction);
 
 // The message that says what a book holds and every exceeded check.
 std::string BookSummary(const Reduction& reduction, const BookChecks& checks, std::string_view shown_name);

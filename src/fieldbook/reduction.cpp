@@ -213,31 +213,47 @@ std::string Reducer::Network(std::string_view start_name) {
   const std::optional<std::size_t> central = Central();
   if (!central) return Refused(0, "没有一个测站照准了其余所有测站，找不到中心点");
   const ReducedStation& o = out_.stations[*central];
-  // The station of each of O's targets.
+  // O's targets that are stations are the outer points; the others (a
+  // distant point the zero direction is set on) lie outside the network,
+  // unless the polygon cannot close without them.
+  std::vector<std::size_t> in_network;  // indices into o.targets
   std::vector<std::size_t> target_station(o.targets.size());
+  std::optional<std::size_t> not_set_up;  // the first of O's targets that is no station
   for (std::size_t k = 0; k < o.targets.size(); ++k) {
-    const auto at = station_at_.Find(o.targets[k]);
-    if (!at) return Refused(0, "外围点" + Quoted(o.targets[k]) + "没有设站观测");
-    target_station[k] = *at;
+    if (const auto at = station_at_.Find(o.targets[k])) {
+      target_station[k] = *at;
+      in_network.push_back(k);
+    } else if (!not_set_up) {
+      not_set_up = k;
+    }
   }
-  if (o.targets.size() < 3)
-    return Refused(0, "中心点" + Quoted(o.name) + "只照准了 " + std::to_string(o.targets.size()) + " 个外围点，至少要 3 个");
-  const std::string start = start_name.empty() ? o.targets.front() : std::string(start_name);
-  const auto start_at = std::find(o.targets.begin(), o.targets.end(), start);
-  if (start_at == o.targets.end())
+  // The line of O's first round where a target of its is observed.
+  const auto line_of = [&o](std::size_t k) { return o.rounds.front().rows[k].line; };
+  const auto no_station = [&](std::size_t k) {
+    return Refused(line_of(k), "外围点" + Quoted(o.targets[k]) + "没有设站观测");
+  };
+  if (in_network.size() < 3) {
+    if (not_set_up) return no_station(*not_set_up);
+    return Refused(0, "中心点" + Quoted(o.name) + "只照准了 " + std::to_string(in_network.size()) +
+                          " 个外围点，至少要 3 个");
+  }
+  const std::string start = start_name.empty() ? o.targets[in_network.front()] : std::string(start_name);
+  const auto start_at = std::find_if(in_network.begin(), in_network.end(),
+                                     [&](std::size_t k) { return o.targets[k] == start; });
+  if (start_at == in_network.end())
     return Refused(0, "起算点" + Quoted(start) + "不是中心点" + Quoted(o.name) + "照准的外围点");
 
   // The outer points clockwise from A, as O sees them.
   BookNetwork& net = out_.network;
   net.central = *central;
-  net.outer = o.targets;
-  const double from_a = o.directions[static_cast<std::size_t>(start_at - o.targets.begin())];
+  const double from_a = o.directions[*start_at];
   std::vector<std::pair<double, std::size_t>> clockwise;
-  clockwise.reserve(o.targets.size());
-  for (std::size_t k = 0; k < o.targets.size(); ++k) clockwise.emplace_back(Wrap(o.directions[k] - from_a), k);
+  clockwise.reserve(in_network.size());
+  for (std::size_t k : in_network) clockwise.emplace_back(Wrap(o.directions[k] - from_a), k);
   std::stable_sort(clockwise.begin(), clockwise.end());
-  for (std::size_t k = 0; k < clockwise.size(); ++k) net.outer[k] = o.targets[clockwise[k].second];
-  const std::size_t n = net.outer.size();
+  const std::size_t n = clockwise.size();
+  net.outer.resize(n);
+  for (std::size_t i = 0; i < n; ++i) net.outer[i] = o.targets[clockwise[i].second];
   // Q(i)'s station, and its direction from O.
   std::vector<std::size_t> outer_at(n);
   std::vector<double> from_o(n);
@@ -245,14 +261,37 @@ std::string Reducer::Network(std::string_view start_name) {
     outer_at[i] = target_station[clockwise[i].second];
     from_o[i] = o.directions[clockwise[i].second];
   }
+  // A target of O that is no station, seen between Q(i) and Q(i + 1): where
+  // the two do not see each other, it is the outer point whose station is missing.
+  const auto between = [&](std::size_t i) -> std::optional<std::size_t> {
+    const double low = clockwise[i].first;
+    const double high = i + 1 < n ? clockwise[i + 1].first : kCircle;
+    for (std::size_t k = 0; k < o.targets.size(); ++k) {
+      if (station_at_.Find(o.targets[k])) continue;
+      const double at = Wrap(o.directions[k] - from_a);
+      if (at > low && at < high) return k;
+    }
+    return std::nullopt;
+  };
   // Each outer station sees the central point and its two neighbours.
   for (std::size_t i = 0; i < n; ++i) {
     const ReducedStation& q = out_.stations[outer_at[i]];
-    for (const std::string* needed :
-         std::array<const std::string*, 3>{&o.name, &net.outer[(i + n - 1) % n], &net.outer[(i + 1) % n]}) {
-      if (std::find(q.targets.begin(), q.targets.end(), *needed) == q.targets.end())
-        return Refused(q.rounds.front().rows.front().line,
-                       "外围点" + Quoted(q.name) + "没有照准" + Quoted(*needed) + "（应照准中心点和两侧相邻的外围点）");
+    const std::array<const std::string*, 3> needed{&o.name, &net.outer[(i + n - 1) % n], &net.outer[(i + 1) % n]};
+    for (std::size_t m = 0; m < needed.size(); ++m) {
+      if (std::find(q.targets.begin(), q.targets.end(), *needed[m]) != q.targets.end()) continue;
+      if (m > 0) {
+        if (const auto missing = between(m == 1 ? (i + n - 1) % n : i)) return no_station(*missing);
+      }
+      return Refused(q.rounds.front().rows.front().line,
+                     "外围点" + Quoted(q.name) + "没有照准" + Quoted(*needed[m]) + "（应照准中心点和两侧相邻的外围点）");
+    }
+  }
+  // Every other point observed lies outside the network.
+  std::set<std::string_view> outside;
+  for (const ReducedStation& station : out_.stations) {
+    for (const std::string& target : station.targets) {
+      if (station_at_.Find(target) || !outside.insert(target).second) continue;
+      net.outside.push_back(target);
     }
   }
   // Triangle i (Q(i-1), Q(i), O): A at Q(i-1), B at Q(i), C at O.

@@ -94,6 +94,19 @@ void BookValues::Set(std::string_view name, std::string value) {
   std::erase(missing, std::string(name));
 }
 
+std::vector<std::string> ReadingNotes(const Reduction& reduction) {
+  std::vector<std::string> notes;
+  const BookNetwork& net = reduction.network;
+  if (net.outer.empty()) return notes;
+  if (reduction.book.start.empty()) notes.push_back("手簿未给起算点：取 " + net.outer[0] + " 为起算点 A");
+  if (!net.outside.empty()) {
+    std::string names;
+    for (const std::string& name : net.outside) names += (names.empty() ? "" : "、") + name;
+    notes.push_back(names + " 不属于本网，只用于定向与检核");
+  }
+  return notes;
+}
+
 std::string BookSummary(const Reduction& reduction, const BookChecks& checks, std::string_view shown_name) {
   const BookNetwork& net = reduction.network;
   const FieldBook& book = reduction.book;
@@ -103,6 +116,7 @@ std::string BookSummary(const Reduction& reduction, const BookChecks& checks, st
                      std::to_string(reduction.stations.size()) + " 个测站，" + std::to_string(rounds) + " 个测回，" +
                      std::to_string(book.instrument) + "″级仪器；中心点 " + reduction.stations[net.central].name +
                      "，" + std::to_string(net.n()) + " 个三角形，起算点 A 为 " + net.outer[0] + "。";
+  for (const std::string& note : ReadingNotes(reduction)) text += "\n" + note;
   const BookValues values = ValuesOf(reduction);
   std::string given;
   for (std::string_view name : kStartingNames)

@@ -152,6 +152,9 @@ void StationReduction(std::string& h, const fieldbook::Reduction& book, std::opt
     }
     h += "<p class=\"note book-notes\">" + notes + "</p>";
   }
+  // What the reading took upon itself: the point taken as A, the points left out.
+  for (const std::string& note : fieldbook::ReadingNotes(book))
+    h += "<p class=\"note book-reading\">" + Html(note) + "</p>";
   std::string verdict;
   bool good = false;
   if (checks.grade) {

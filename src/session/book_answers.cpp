@@ -67,6 +67,14 @@ std::string BookUi::InputBox(std::string_view prompt, std::string_view suggested
   return reply;
 }
 
+void NameKnownPoints(const fieldbook::BookValues& values, Results& results) {
+  if (!results.complete || values.points.size() < 2 || results.names != values.names) return;
+  for (KnownPoint& known : results.known) {
+    if (results.starting == StartingCase::OuterSide && known.role == 'B') known.name = values.points[1];
+    if (results.starting == StartingCase::CentralSide && known.role == 'A') known.name = values.points[0];
+  }
+}
+
 namespace {
 
 // Nobody: every dialog gets the empty reply, and nothing is shown.

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "compute/results.h"
 #include "core/ui.h"
 #include "entry/prompts.h"
 #include "fieldbook/fieldbook.h"
@@ -28,6 +29,9 @@ class BookAnswers {
   bool Used() const { return used_; }
   // The reply typed to the dialog the book could not answer.
   void Typed(std::string_view reply);
+  // The book's values as the computation was answered from them (its names
+  // in the order asked).
+  const fieldbook::BookValues& Values() const { return values_; }
 
  private:
   // The starting coordinates as given, by the book or typed: Xb, Yb, Xc, Yc.
@@ -48,10 +52,18 @@ class BookUi final : public ForwardingUi {
   BookUi(Ui& inner, fieldbook::BookValues values) : ForwardingUi(inner), answers_(std::move(values)) {}
   std::string InputBox(std::string_view prompt, std::string_view suggested = {}) override;
   bool Used() const { return answers_.Used(); }
+  const fieldbook::BookValues& Values() const { return answers_.Values(); }
 
  private:
   BookAnswers answers_;
 };
+
+// A complete computation answered from the book names its known points as
+// the book does: the second known point of the outer side case (B, the outer
+// point after A) and the first of the central side case (A), which the
+// computation never asks a name for. Only where the computation took every
+// point name from the book; otherwise the results keep their letters.
+void NameKnownPoints(const fieldbook::BookValues& values, Results& results);
 
 // The replies a computation from the book is given, confirmations and the
 // listing's acknowledgements included, as a replies file would hold them:

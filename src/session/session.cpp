@@ -142,12 +142,15 @@ ReplyQueue Session::Run(Ui& ui, ReplyQueue replies, ReplayingUi::Way way) {
     RecordingUi recording(answering, journal);
     results_ = ComputeNetwork(recording, net_);
     last_replies_ = recording.Replies();
+    if (book) NameKnownPoints(book->Values(), results_);
     return answering.TakeQueue();
   }
   RecordingUi recording(asked, journal);
   ReplayingUi suggesting(recording, std::move(replies), way);
   results_ = ComputeNetwork(suggesting, net_);
   last_replies_ = recording.Replies();
+  // The outputs name every point as the book does.
+  if (book) NameKnownPoints(book->Values(), results_);
   return suggesting.TakeQueue();
 }
 
@@ -192,6 +195,11 @@ Notice Session::OfferBook(fieldbook::ReductionOrError reduced, std::string_view 
   Notice opened = Said(Notice::Kind::Information, std::move(text));
   opened.show_table = true;
   return opened;
+}
+
+std::vector<std::string> Session::BookNotes() const {
+  if (!pending_book_) return {};
+  return fieldbook::ReadingNotes(pending_book_->reduction);
 }
 
 std::vector<std::string> Session::BookFailures() const {

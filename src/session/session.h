@@ -191,6 +191,10 @@ class Session {
   // Whether the last file opened was a field book whose computation is still
   // to come.
   bool BookPending() const { return pending_book_.has_value(); }
+  // What the reading of that book took upon itself (the point taken as A,
+  // the points left out of the network), one line each, as its notice tells
+  // them; no warnings.
+  std::vector<std::string> BookNotes() const;
   // The exceeded station checks of that book against the chosen grade, one
   // line each, as its notice tells them.
   std::vector<std::string> BookFailures() const;

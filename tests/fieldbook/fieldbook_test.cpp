@@ -138,6 +138,85 @@ TEST(Reduction, TheNetworkClockwiseFromA) {
   EXPECT_EQ(Reduced(from_p3).network.outer, (std::vector<std::string>{"P3", "P4", "P1", "P2"}));
 }
 
+// A point no station is set up on (a distant point the zero direction is
+// set on, an extra direction) is reduced and checked with the rest and left
+// out of the network; an outer point whose station is missing is still named,
+// at the centre's row that observes it.
+TEST(Reduction, APointOutsideTheNetworkIsLeftOutAndNamed) {
+  const Reduction clean = Reduced(kWorked);
+  std::string zero_on_gp08(kWorked);  // each of O's rounds zeroed on GP08 and closed on it
+  for (const auto& [from, to] : std::vector<std::pair<std::string, std::string>>{
+           {"O,1,P1,359.5958,180.0004\n", "O,1,GP08,340.0000,160.0004\n,,P1,359.5958,180.0004\n"},
+           {",,P1,0.0004,180.0006\n", ",,GP08,340.0002,160.0004\n"},
+           {"O,2,P1,90.0010,270.0014\n", "O,2,GP08,70.0010,250.0014\n,,P1,90.0010,270.0014\n"},
+           {",,P1,90.0012,270.0016\n", ",,GP08,70.0010,250.0014\n"}}) {
+    ASSERT_NE(zero_on_gp08.find(from), std::string::npos) << from;
+    zero_on_gp08.replace(zero_on_gp08.find(from), from.size(), to);
+  }
+  std::string extra(kWorked);  // P2 and P4 also observe far points (closing their rounds then)
+  extra.insert(extra.find("P3,1,O"), ",,GP09,200.0000,20.0002\n,,O,0.0000,180.0000\n");
+  extra += ",,GP08,100.0000,280.0000\n,,GP09,110.0000,290.0000\n,,O,0.0000,180.0000\n";
+  const struct {
+    const char* name;
+    std::string text;
+    std::vector<std::string> outside;
+    double within;  // of the clean book's angles, seconds
+  } cases[] = {
+      {"the centre's zero direction", zero_on_gp08, {"GP08"}, 3.0},
+      {"extra directions at outer stations", extra, {"GP09", "GP08"}, 1e-9},
+      {"both", zero_on_gp08 + ",,GP09,110.0000,290.0000\n,,O,0.0000,180.0000\n", {"GP08", "GP09"}, 3.0},
+  };
+  for (const auto& c : cases) {
+    const ReductionOrError r = ReduceFieldBook(c.text, "book.csv");
+    ASSERT_TRUE(r.ok()) << c.name << ": " << r.error;
+    const BookNetwork& net = r.reduction->network;
+    // A is the centre's first point of the network, not the far point.
+    EXPECT_EQ(net.outer, (std::vector<std::string>{"P1", "P2", "P3", "P4"})) << c.name;
+    EXPECT_EQ(net.outside, c.outside) << c.name;
+    ASSERT_EQ(net.angles.size(), 4u) << c.name;
+    for (std::size_t i = 0; i < 4; ++i)
+      for (std::size_t k = 0; k < 3; ++k) EXPECT_NEAR(net.angles[i][k], clean.network.angles[i][k], c.within) << c.name;
+    // Reduced with the rest: the far point is a direction of its station.
+    EXPECT_EQ(r.reduction->stations[net.central].targets.size(), c.text == extra ? 4u : 5u) << c.name;
+    std::string names;
+    for (const std::string& name : c.outside) names += (names.empty() ? "" : "、") + name;
+    EXPECT_EQ(ReadingNotes(*r.reduction), (std::vector<std::string>{"手簿未给起算点：取 P1 为起算点 A",
+                                                                    names + " 不属于本网，只用于定向与检核"}))
+        << c.name;
+  }
+  EXPECT_TRUE(clean.network.outside.empty());
+
+  // 起算点 on the far point: it is no outer point.
+  const ReductionOrError far_start = ReduceFieldBook("起算点,GP08\n" + zero_on_gp08, "book.csv");
+  ASSERT_FALSE(far_start.ok());
+  EXPECT_NE(far_start.error.find("起算点“GP08”不是中心点“O”照准的外围点"), std::string::npos) << far_start.error;
+
+  // P3's station left out of the book: P3 is no far point but an outer point
+  // whose station is missing, named at the centre's row that observes it.
+  std::string no_p3(kWorked);
+  const std::size_t p3 = no_p3.find("P3,1,O");
+  no_p3.erase(p3, no_p3.find("P4,1,O") - p3);
+  const ReductionOrError missing = ReduceFieldBook(no_p3, "book.csv");
+  ASSERT_FALSE(missing.ok());
+  EXPECT_EQ(missing.error, "book.csv:7: 外围点“P3”没有设站观测");
+}
+
+// Where the book names no 起算点, the point taken as A is said; where it names
+// one, nothing is.
+TEST(Reduction, TheStartTakenIsSaid) {
+  EXPECT_EQ(ReadingNotes(Reduced(kWorked)), std::vector<std::string>{"手簿未给起算点：取 P1 为起算点 A"});
+  std::string from_p3(kWorked);
+  from_p3.insert(from_p3.find("仪器"), "起算点,P3\n");
+  EXPECT_TRUE(ReadingNotes(Reduced(from_p3)).empty());
+  const Reduction r = Reduced(kWorked);
+  const std::string summary = BookSummary(r, CheckBook(r, std::nullopt), "book.csv");
+  EXPECT_NE(summary.find("\n手簿未给起算点：取 P1 为起算点 A\n"), std::string::npos) << summary;
+  // A book reduced station by station has no network and takes no A.
+  const ReductionOrError stations = ReduceFieldBookStations(kWorked, "book.csv");
+  ASSERT_TRUE(stations.ok()) << stations.error;
+  EXPECT_TRUE(ReadingNotes(*stations.reduction).empty());
+}
+
 TEST(Reduction, AnglesAsReplies) {
   EXPECT_EQ(DmsText(Sec(72, 15, 34.5)), "72.15345");
   EXPECT_EQ(DmsText(Sec(60, 0, 0)), "60.0000");
@@ -251,7 +330,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadBook{"outer point no station",
                 Columns() + kO3 + "A,1,O,0.0000,180.0000\n,,B,30.0000,210.0000\n,,C,60.0000,240.0000\n"
                                   "B,1,O,0.0000,180.0000\n,,C,30.0000,210.0000\n,,A,60.0000,240.0000\n",
-                "外围点“C”没有设站观测"},
+                "book.csv:4: 外围点“C”没有设站观测"},
         BadBook{"no central station",
                 Columns() + "A,1,B,0.0000,180.0000\n,,X,30.0000,210.0000\nB,1,C,0.0000,180.0000\n,,X,30.0000,210.0000\n"
                             "C,1,A,0.0000,180.0000\n,,X,30.0000,210.0000\n",

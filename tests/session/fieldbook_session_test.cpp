@@ -263,6 +263,95 @@ TEST(SessionBook, TheReportShowsTheStationReductionBeforeTheAngles) {
   EXPECT_EQ(session.Report().html.find("测站平差"), std::string::npos);
 }
 
+// The known point a computation never asks a name for (B of the outer side
+// case, A of the central side case) is named as the book names it in every
+// output; the point taken as A where the book names no 起算点 is said in the
+// message and the report. A computation typed keeps the letters.
+TEST(SessionBook, EveryOutputNamesTheKnownPointsAsTheBookDoes) {
+  const struct {
+    const char* name;
+    std::string header;
+    std::vector<std::pair<char, std::string>> known;  // role, name
+    std::string points_row;                          // the letter's row, named by the book
+    std::string typed_name;                          // the letter a typed computation keeps
+  } cases[] = {
+      {"outer side", kOuterSide, {{'A', "Q1"}, {'B', "Q2"}}, "\r\nQ2,5611.735,5972.783,已知", "B"},
+      {"central side", "仪器,2\n等级,一级\nXa,6000\nYa,5000\nXb,0\nYb,0\nXc,5000\nYc,5000\n",
+       {{'A', "Q1"}, {'C', "中心点"}}, "\r\nQ1,6000.000,5000.000,已知", "A"},
+  };
+  for (const auto& c : cases) {
+    for (const bool start_given : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (start_given ? "，起算点" : ""));
+      TempFolder folder;
+      Session session = Fresh(folder);
+      const Notice said = session.OpenReplies(Book(c.header + (start_given ? "起算点,Q1\n" : "")), "book.csv");
+      ASSERT_EQ(said.kind, Notice::Kind::Information) << said.text;
+      const std::string taken = "手簿未给起算点：取 Q1 为起算点 A";
+      EXPECT_EQ(said.text.find(taken) != std::string::npos, !start_given) << said.text;
+      EXPECT_EQ(session.BookNotes(), start_given ? std::vector<std::string>{} : std::vector<std::string>{taken});
+      ScriptedUi nobody(std::vector<std::string>{});
+      session.Compute(nobody);
+      ASSERT_TRUE(session.LastResults().complete) << session.LastResults().fault;
+      std::vector<std::pair<char, std::string>> known;
+      for (const KnownPoint& k : session.LastResults().known) known.emplace_back(k.role, k.name);
+      EXPECT_EQ(known, c.known);
+      const ReportFiles files = session.Report();
+      ASSERT_FALSE(files.refusal) << files.refusal.text;
+      EXPECT_NE(files.points_csv.find(c.points_row), std::string::npos) << files.points_csv;
+      const std::string letter_cell = "<td class=\"name\">" + c.typed_name + "</td>";
+      EXPECT_EQ(files.html.find(letter_cell), std::string::npos);
+      EXPECT_EQ(files.html.find(" — " + c.typed_name + "<"), std::string::npos);
+      // The angles' station column (the third) never holds the letter.
+      EXPECT_EQ(files.angles_csv.find("," + c.typed_name + "," + c.typed_name + ","), std::string::npos);
+      EXPECT_EQ(files.angles_csv.find(",A," + c.typed_name + ","), std::string::npos);
+      EXPECT_EQ(files.angles_csv.find(",C," + c.typed_name + ","), std::string::npos);
+      EXPECT_EQ(files.dat.find("\r\n" + c.typed_name + ","), std::string::npos) << files.dat;
+      EXPECT_EQ(files.dat.find(c.typed_name + ",,"), std::string::npos) << files.dat;
+      EXPECT_EQ(files.dxf.find("  1\r\n" + c.typed_name + "\r\n"), std::string::npos);  // no text of it
+      const std::size_t stations = files.html.find("<h2>测站平差</h2>");
+      const std::size_t note = files.html.find("<p class=\"note book-reading\">" + taken + "</p>");
+      if (start_given) {
+        EXPECT_EQ(note, std::string::npos);
+      } else {
+        ASSERT_NE(note, std::string::npos);
+        EXPECT_LT(stations, note);
+      }
+      // The same computation typed (F5): the letter, as ever.
+      ScriptedUi accepting([](std::string_view, std::string_view suggested) { return std::string(suggested); });
+      session.Recompute(accepting);
+      ASSERT_TRUE(session.LastResults().complete);
+      const ReportFiles typed = session.Report();
+      EXPECT_NE(typed.html.find(letter_cell), std::string::npos);
+      EXPECT_NE(typed.dat.find(c.typed_name + ",,"), std::string::npos) << typed.dat;
+      EXPECT_NE(typed.dxf.find("  1\r\n" + c.typed_name + "\r\n"), std::string::npos);
+    }
+  }
+}
+
+// Only a computation that took every point name from the book is named by
+// it: names typed instead keep the letter.
+TEST(SessionBook, KnownPointsAreNamedOnlyWhereTheBooksNamesWereTaken) {
+  fieldbook::BookValues values;
+  values.points = {"Q1", "Q2", "Q3", "中心点"};
+  values.names = {"Q3", "中心点", "Q1"};
+  Results r;
+  r.complete = true;
+  r.starting = StartingCase::OuterSide;
+  r.names = values.names;
+  r.known = {{'A', "Q1", 1, 1}, {'B', "B", 2, 2}};
+  Results typed = r;
+  typed.names[0] = "P3";
+  Results incomplete = r;
+  incomplete.complete = false;
+  NameKnownPoints(values, r);
+  NameKnownPoints(values, typed);
+  NameKnownPoints(values, incomplete);
+  EXPECT_EQ(r.known[1].name, "Q2");
+  EXPECT_EQ(r.known[0].name, "Q1");
+  EXPECT_EQ(typed.known[1].name, "B");
+  EXPECT_EQ(incomplete.known[1].name, "B");
+}
+
 TEST(SessionBook, ABookSavedByASpreadsheetIsOpenedAndItsHeaderLinesHeadTheStationReduction) {
   TempFolder folder;
   Session session = Fresh(folder);
