@@ -9,6 +9,7 @@
 
 #include "console/stream_io.h"
 #include "session/session.h"
+#include "session/texts.h"
 
 namespace quorvel {
 
@@ -94,7 +95,7 @@ void ConsoleUi::ReportError(std::string_view message) {
 
 bool ConsoleUi::WaitForCommand(bool given) {
   for (;;) {
-    Line("> 1 = 计 算, 2 = 结 束", "");
+    Line(session::kWaitingLine, "");
     if (given) return true;
     const auto command = ReadLine();
     if (!command || *command == "2") return false;

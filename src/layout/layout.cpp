@@ -6,17 +6,17 @@
 namespace quorvel::layout {
 namespace {
 
-constexpr std::string_view kSong = "Noto Serif CJK SC";  // for SimSun (宋体)
+constexpr std::string_view kSong = "Noto Serif CJK SC";  // for SimSun (kSongFace)
 constexpr std::string_view kSans = "Noto Sans CJK SC";   // for the sans-serif faces
 
 constexpr std::array kFonts{
     FontSpec{FontCode::F0, "MS Sans Serif", 8.25, kSans},
-    FontSpec{FontCode::F1, "宋体", 15.75, kSong},
+    FontSpec{FontCode::F1, kSongFace, 15.75, kSong},
     FontSpec{FontCode::F2, "Microsoft Sans Serif", 8.25, kSans},
     FontSpec{FontCode::F3, "Microsoft Sans Serif", 9.75, kSans},
-    FontSpec{FontCode::F4, "宋体", 12.0, kSong},
-    FontSpec{FontCode::F5, "宋体", 10.5, kSong},
-    FontSpec{FontCode::F6, "宋体", 14.25, kSong},
+    FontSpec{FontCode::F4, kSongFace, 12.0, kSong},
+    FontSpec{FontCode::F5, kSongFace, 10.5, kSong},
+    FontSpec{FontCode::F6, kSongFace, 14.25, kSong},
     FontSpec{FontCode::F7, "MS Sans Serif", 12.0, kSans},
 };
 

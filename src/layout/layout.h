@@ -23,6 +23,9 @@ enum class Kind { Label, Field, Button };
 // The design's fonts, all bold. F0 is the window's own font.
 enum class FontCode { F0, F1, F2, F3, F4, F5, F6, F7 };
 
+// The design's serif face, as the design names it (SimSun on Windows).
+inline constexpr std::string_view kSongFace = "宋体";
+
 struct FontSpec {
   FontCode code;
   std::string_view designed_face;  // as stored in the design

@@ -10,6 +10,10 @@
 
 namespace quorvel::session {
 
+// The line a transcript shows while the program waits for a command (the
+// terminal's protocol; the Win32 window's log of its session writes it too).
+inline constexpr std::string_view kWaitingLine = "> 1 = 计 算, 2 = 结 束";
+
 // The commands beside 计 算 and 结 束.
 enum class Command {
   Recompute,          // F5: compute again, every dialog offering the last reply

@@ -10,6 +10,7 @@
 #include "layout/caption.h"
 #include "layout/colours.h"
 #include "layout/layout.h"
+#include "session/texts.h"
 #include "win32/input_box.h"
 #include "win32/modal.h"
 #include "win32/replies_table.h"
@@ -37,14 +38,11 @@ constexpr int kFieldIds = 1000;
 constexpr int kLabelIds = 2000;
 constexpr int kCommandIds = 3000;
 
-// The terminal's waiting line; the test hook writes it when the window waits.
-constexpr std::string_view kWaitingLine = "> 1 = 计 算, 2 = 结 束";
-
 // The designed faces as Windows knows them. 宋体 is installed as SimSun; MS
 // Sans Serif is a bitmap face that cannot follow the monitor's resolution,
 // and Windows itself stands its TrueType twin in for it.
 std::wstring FaceOf(std::string_view designed) {
-  if (designed == "宋体") return L"SimSun";
+  if (designed == layout::kSongFace) return L"SimSun";
   if (designed == "MS Sans Serif") return L"Microsoft Sans Serif";
   return Wide(designed);
 }
@@ -212,7 +210,7 @@ void Form1::Arrange(int dpi) {
     LOGFONTW lf{};
     lf.lfHeight = FontHeight(spec.points, dpi);
     lf.lfWeight = FW_BOLD;  // the design's fonts are all bold
-    lf.lfCharSet = spec.designed_face == "宋体" ? GB2312_CHARSET : DEFAULT_CHARSET;
+    lf.lfCharSet = spec.designed_face == layout::kSongFace ? GB2312_CHARSET : DEFAULT_CHARSET;
     lf.lfOutPrecision = OUT_TT_PRECIS;
     const std::wstring face = FaceOf(spec.designed_face);
     face.copy(lf.lfFaceName, LF_FACESIZE - 1);
@@ -264,7 +262,8 @@ bool Form1::PreTranslate(MSG& msg) {
   return false;
 }
 
-void Form1::Waiting() { log_.Line(kWaitingLine); }
+// The terminal's waiting line; the test hook writes it when the window waits.
+void Form1::Waiting() { log_.Line(session::kWaitingLine); }
 
 LRESULT CALLBACK Form1::WindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
   if (message == WM_NCCREATE) {
