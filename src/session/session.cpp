@@ -32,11 +32,12 @@ constexpr std::size_t kBookHead = std::size_t{1} << 16;
 
 // A book on the disk, read whole (refused beyond kMaxRepliesBytes) and
 // reduced; a file that cannot be had is said in the files' words.
-fieldbook::ReductionOrError ReduceBookFile(const std::filesystem::path& path, const files::WholeFile& file) {
+fieldbook::ReductionOrError ReduceBookFile(const std::filesystem::path& path, const files::WholeFile& file,
+                                           const std::vector<fieldbook::HeaderValue>& header) {
   const std::string name = Utf8Of(path);
   if (file.too_big) return {std::nullopt, ShownInLine(name) + ": " + std::string(session::kBookTooBig)};
   if (file.error) return {std::nullopt, ShownInLine(name) + ": " + files::Reason(file.error)};
-  return fieldbook::ReduceFieldBook(file.bytes, name);
+  return fieldbook::ReduceFieldBook(file.bytes, name, header);
 }
 
 }  // namespace
@@ -154,7 +155,7 @@ Notice Session::OpenReplies(const std::filesystem::path& path) {
   // Read once: a field book is told from a replies file by its content.
   const files::WholeFile file = files::ReadWhole(path, kMaxRepliesBytes);
   if (!file.error && !file.too_big && fieldbook::LooksLikeFieldBook(std::string_view(file.bytes).substr(0, kBookHead)))
-    return OfferBook(ReduceBookFile(path, file), Shown(path.filename()));
+    return OfferBook(ReduceBookFile(path, file, book_header_), Shown(path.filename()));
   return Offer(RepliesOf(path, file), Shown(path.filename()));
 }
 
@@ -168,11 +169,24 @@ Notice Session::OpenRepliesFile(const std::filesystem::path& path) {
 }
 
 Notice Session::OpenFieldBook(const std::filesystem::path& path) {
-  return OfferBook(ReduceBookFile(path, files::ReadWhole(path, kMaxRepliesBytes)), Shown(path.filename()));
+  return OfferBook(ReduceBookFile(path, files::ReadWhole(path, kMaxRepliesBytes), book_header_),
+                   Shown(path.filename()));
 }
 
 Notice Session::OpenFieldBook(std::string_view bytes, std::string_view file_name) {
-  return OfferBook(fieldbook::ReduceFieldBook(bytes, file_name), ShownInLine(file_name));
+  return OfferBook(fieldbook::ReduceFieldBook(bytes, file_name, book_header_), ShownInLine(file_name));
+}
+
+std::optional<std::string> Session::SetBookHeader(const std::vector<ReplyEdit>& values) {
+  std::vector<fieldbook::HeaderValue> header;
+  fieldbook::FieldBook scratch;  // each value read as a book's header would read it
+  for (const ReplyEdit& value : values) {
+    if (std::optional<std::string> error = fieldbook::SetHeader(scratch, value.name, value.value))
+      return ShownInLine(value.name + "=" + value.value, 40) + "：" + *error;
+    header.push_back({value.name, value.value});
+  }
+  book_header_ = std::move(header);
+  return std::nullopt;
 }
 
 Notice Session::OfferBook(fieldbook::ReductionOrError reduced, std::string_view shown_name) {
