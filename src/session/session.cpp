@@ -310,28 +310,22 @@ ResultsWritten Session::WriteResults(const ResultsPaths& paths) const {
   const ReportFiles files = ReportOf(results_, ChosenGrade(), setup_.version, LastReduction());
   if (files.refusal) {
     out.errors.push_back(files.refusal.text);
-    out.exchange_written = paths.dxf.empty() && paths.dat.empty();
     return out;
   }
   const auto write = [&](const std::string& path, const std::string& bytes) {
-    if (path.empty()) return true;
-    if (std::optional<std::string> error = WriteFileReplacing(FileNamed(path), bytes)) {
+    if (path.empty()) return;
+    if (std::optional<std::string> error = WriteFileReplacing(FileNamed(path), bytes))
       out.errors.push_back(std::move(*error));
-      return false;
-    }
-    return true;
   };
   write(paths.report, files.html);
   write(paths.points_csv, files.points_csv);
   write(paths.angles_csv, files.angles_csv);
-  bool written = write(paths.dxf, files.dxf);
+  write(paths.dxf, files.dxf);
   if (!paths.dat.empty() && files.dat_refused) {
     out.errors.push_back(DatRefusal(*files.dat_refused, paths.dat));
-    written = false;
   } else {
-    written = write(paths.dat, files.dat) && written;
+    write(paths.dat, files.dat);
   }
-  out.exchange_written = written;
   return out;
 }
 

@@ -110,8 +110,9 @@ struct ResultsPaths {
   std::string report, points_csv, angles_csv, dxf, dat;  // as given on the command line
 };
 struct ResultsWritten {
-  std::vector<std::string> errors;  // one line each: a refusal, a file not written
-  bool exchange_written = true;     // the drawing and the CASS file asked for were written
+  // One line each: a refusal, a file not written. Every file asked for was
+  // written when there is none.
+  std::vector<std::string> errors;
 };
 
 // A file name as the command line gives it, in UTF-8 (the Windows build has
