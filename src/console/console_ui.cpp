@@ -159,9 +159,16 @@ int RunConsole(int in_fd, int out_fd, const ConsoleOptions& options, int err_fd)
       return 0;
     }
   }
-  if (!options.fieldbook.empty() && session.OpenFieldBook(FileNamed(options.fieldbook)).kind == Notice::Kind::Warning) {
-    ErrorLine(err_fd, session.BookRefusal());
-    return 2;
+  if (!options.fieldbook.empty()) {
+    // The header values given take the book's own place before it is read.
+    if (const std::optional<std::string> refused = session.SetBookHeader(options.set)) {
+      ErrorLine(err_fd, "quorvel-console：选项 --set " + *refused);
+      return 2;
+    }
+    if (session.OpenFieldBook(FileNamed(options.fieldbook)).kind == Notice::Kind::Warning) {
+      ErrorLine(err_fd, session.BookRefusal());
+      return 2;
+    }
   }
   if (!options.record.empty()) {
     if (const Notice refused = session.RecordTo(FileNamed(options.record))) {
@@ -176,18 +183,25 @@ int RunConsole(int in_fd, int out_fd, const ConsoleOptions& options, int err_fd)
 
   ConsoleUi console(in_fd, out_fd);
   const ResultsPaths paths{options.report, options.csv, options.angles, options.dxf, options.dat};
-  bool written = true;
+  // Every file asked for and not written makes the run a failure. A typed
+  // computation that stops is shown in the transcript, and another can be
+  // typed; the book's computation that stops (a fault, or a value the book
+  // lacks with standard input ended) ends the run a failure, nothing written.
+  bool failed = false;
   while (console.WaitForCommand(session.AnswersLeft())) {
+    const bool from_book = session.BookPending();
     session.Compute(console);
-    if (session.LastResults().complete) {
-      console.Flush();  // the transcript first, then whatever the files say
-      const ResultsWritten files = session.WriteResults(paths);
-      for (const std::string& error : files.errors) ErrorLine(err_fd, error);
-      written = files.exchange_written && written;
+    console.Flush();  // the transcript first, then whatever the files say
+    if (!session.LastResults().complete) {
+      if (from_book) return 2;
+      continue;
     }
+    const ResultsWritten files = session.WriteResults(paths);
+    for (const std::string& error : files.errors) ErrorLine(err_fd, error);
+    failed = failed || !files.errors.empty();
   }
   console.Flush();
-  return written ? 0 : 2;
+  return failed ? 2 : 0;
 }
 
 }  // namespace quorvel

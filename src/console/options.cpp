@@ -117,9 +117,10 @@ OptionsOrError ParseOptions(int argc, const char* const* argv) {
     result.error = "quorvel-console：选项 --fieldbook 与 --replies 不能一起用。" + usage;
     return result;
   }
-  if ((o.table || !o.set.empty()) && o.replies.empty()) {
-    result.error = std::string("quorvel-console：选项 ") + (o.table ? "--table" : "--set") +
-                   " 只能与 --replies 一起用。" + usage;
+  if (o.table && o.replies.empty()) {
+    result.error = "quorvel-console：选项 --table 只能与 --replies 一起用。" + usage;
+  } else if (!o.set.empty() && o.replies.empty() && o.fieldbook.empty()) {
+    result.error = "quorvel-console：选项 --set 只能与 --replies 或 --fieldbook 一起用。" + usage;
   }
   return result;
 }

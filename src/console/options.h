@@ -2,7 +2,7 @@
 // The terminal front end's command line:
 //
 //   quorvel-console [--record FILE] [--replies FILE [--set NAME=VALUE]... [--table]]
-//                   [--fieldbook BOOK] [--report FILE] [--csv FILE] [--angles FILE] [--dxf FILE] [--dat FILE] [--grade G]
+//                   [--fieldbook BOOK [--set NAME=VALUE]...] [--report FILE] [--csv FILE] [--angles FILE] [--dxf FILE] [--dat FILE] [--grade G]
 //   quorvel-console --help | --version
 //
 // Every option is a row of kOptions, which both the usage line and --help
@@ -28,7 +28,9 @@ struct ConsoleOptions {
   std::string dxf;       // the network as a DXF drawing after every completed computation
   std::string dat;       // the points as a CASS coordinate file after every completed computation
   std::optional<Grade> grade;  // the grade the report checks against
-  std::vector<ReplyEdit> set;  // named replies of the replies file changed before it is replayed
+  // Named replies of the replies file changed before it is replayed; with a
+  // field book, header values set in place of the book's own.
+  std::vector<ReplyEdit> set;
   bool table = false;          // print the replies file's named replies and compute nothing
   bool help = false;           // print the usage and compute nothing
   bool version = false;        // print the version and compute nothing
@@ -54,9 +56,11 @@ inline constexpr std::array<OptionText, 13> kOptions{{
     {"--record", "文件", "[--record 文件]", "把这次运行的每个回答写入新的回答文件（已有的文件不会被覆盖）"},
     {"--replies", "文件", "[--replies 文件 [--set 名称=值]… [--table]]",
      "按回答文件回答对话框，直到提示不同为止；然后从标准输入读"},
-    {"--set", "名称=值", "", "与 --replies 一起：重放前把名为“名称”的回答改为“值”（可给多次）"},
+    {"--set", "名称=值", "",
+     "与 --replies 一起：重放前把名为“名称”的回答改为“值”；与 --fieldbook 一起：把手簿表头的“名称”"
+     "（仪器、等级、起算点、Xa … S1）设为“值”，取代手簿所给的（均可给多次）"},
     {"--table", "", "", "与 --replies 一起：列出文件中各个回答的名称与值，不计算"},
-    {"--fieldbook", "手簿", "[--fieldbook 手簿]",
+    {"--fieldbook", "手簿", "[--fieldbook 手簿 [--set 名称=值]…]",
      "按方向观测法观测手簿计算一次：手簿给出的回答都由它回答，缺少的从标准输入读；超限的测站检查写在标准错误上"},
     {"--report", "文件", "[--report 文件]", "每次计算完成后，把网页报告写入文件"},
     {"--csv", "文件", "[--csv 文件]", "每次计算完成后，把各点的座标写入文件"},

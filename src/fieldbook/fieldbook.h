@@ -107,6 +107,19 @@ bool LooksLikeFieldBook(std::string_view bytes);
 // it in the message.
 BookOrError ParseFieldBook(std::string_view bytes, std::string_view file_name);
 
+// A header value given from elsewhere than the book (the terminal's --set
+// NAME=VALUE, for a GSI file that has none): 仪器, 等级, 起算点 or one of the
+// starting data, replacing the book's own.
+struct HeaderValue {
+  std::string name;
+  std::string value;
+};
+
+// Sets a header value as the book's own line `name,value` would (trimmed, the
+// same checks); what is wrong with it, naming the value, when it is refused
+// or `name` is none of the header's values: the book is then unchanged.
+std::optional<std::string> SetHeader(FieldBook& book, std::string_view name, std::string_view value);
+
 // ---------------------------------------------------------------------------
 // The reduction of each station
 
@@ -174,8 +187,10 @@ ReductionOrError Reduce(FieldBook book);
 // reduction's network is empty (n() == 0).
 ReductionOrError ReduceStations(FieldBook book);
 
-// Read, reduce: the whole way from bytes.
-ReductionOrError ReduceFieldBook(std::string_view bytes, std::string_view file_name);
+// Read, reduce: the whole way from bytes; `header` set on the book read
+// (SetHeader, in order) before its network is found and checked.
+ReductionOrError ReduceFieldBook(std::string_view bytes, std::string_view file_name,
+                                 const std::vector<HeaderValue>& header = {});
 // Read, reduce the stations alone.
 ReductionOrError ReduceFieldBookStations(std::string_view bytes, std::string_view file_name);
 

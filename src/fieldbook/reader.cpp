@@ -206,6 +206,33 @@ bool ReadRound(std::string_view text, int& round) {
   return error == std::errc() && end == text.data() + text.size() && round >= 1;
 }
 
+bool IsHeaderName(std::string_view key) {
+  return key == "仪器" || key == "等级" || key == "起算点" ||
+         std::find(kStartingNames.begin(), kStartingNames.end(), key) != kStartingNames.end();
+}
+
+// One of the book's own header values, `key` one of them, read into `book`:
+// "" when read, else what is wrong with it.
+std::string ReadHeaderValue(FieldBook& book, std::string_view key, std::string_view value) {
+  if (key == "仪器") {
+    const int instrument = InstrumentClass(value);
+    if (instrument == 0)
+      return "仪器应为 1、2 或 6（秒级，也可写作 2″、2秒、J2、DJ2），不是“" + Shown(value, 20) + "”";
+    book.instrument = instrument;
+  } else if (key == "等级") {
+    const std::optional<Grade> grade = GradeFromName(value);
+    if (!grade) return "等级应为二等、三等、四等、一级或二级，不是“" + Shown(value, 20) + "”";
+    book.grade = grade;
+  } else if (key == "起算点") {
+    if (value.empty()) return "起算点的点名为空";
+    book.start = std::string(value);
+  } else {
+    if (!ReadNumber(value)) return std::string(key) + " 的值“" + Shown(value, 20) + "”不是数";
+    book.starting[std::string(key)] = std::string(value);
+  }
+  return {};
+}
+
 class Reader {
  public:
   explicit Reader(std::string_view file_name, const std::function<void(Observation&)>* sink = nullptr)
@@ -241,10 +268,7 @@ class Reader {
     return {std::nullopt, Refusal(shown_, line, what)};
   }
 
-  bool IsOwnKey(std::string_view key) const {
-    return key == "仪器" || key == "等级" || key == "起算点" ||
-           std::find(kStartingNames.begin(), kStartingNames.end(), key) != kStartingNames.end();
-  }
+  static bool IsOwnKey(std::string_view key) { return IsHeaderName(key); }
 
   std::string Header(const Split& fields, std::string_view line, int number) {
     if (IsColumns(fields)) {
@@ -279,21 +303,7 @@ class Reader {
     if (cells != 2) return bad_line;
     const std::string_view value = fields[1];
     if (!keys_.insert(key).second) return "表头“" + Shown(key, 20) + "”重复";
-    if (key == "仪器") {
-      book_.instrument = InstrumentClass(value);
-      if (book_.instrument == 0)
-        return "仪器应为 1、2 或 6（秒级，也可写作 2″、2秒、J2、DJ2），不是“" + Shown(value, 20) + "”";
-    } else if (key == "等级") {
-      book_.grade = GradeFromName(value);
-      if (!book_.grade) return "等级应为二等、三等、四等、一级或二级，不是“" + Shown(value, 20) + "”";
-    } else if (key == "起算点") {
-      if (value.empty()) return "起算点的点名为空";
-      book_.start = std::string(value);
-    } else {
-      if (!ReadNumber(value)) return key + " 的值“" + Shown(value, 20) + "”不是数";
-      book_.starting[key] = std::string(value);
-    }
-    return {};
+    return ReadHeaderValue(book_, key, value);
   }
 
   std::string Row(const Split& fields, int number) {
@@ -431,6 +441,19 @@ bool LooksLikeFieldBook(std::string_view bytes) {
   if (text.starts_with(kRepliesHeader)) return false;
   // The columns' line, possibly with blanks around its fields.
   return ColumnsSeparator(text, true).has_value();
+}
+
+std::optional<std::string> SetHeader(FieldBook& book, std::string_view name, std::string_view value) {
+  name = Trim(name);
+  value = Trim(value);
+  if (!IsHeaderName(name)) {
+    std::string names = "仪器、等级、起算点";
+    for (const std::string_view starting : kStartingNames) names += "、" + std::string(starting);
+    return "“" + Shown(name, 20) + "”不是手簿表头的值（" + names + "）";
+  }
+  std::string error = ReadHeaderValue(book, name, value);
+  if (error.empty()) return std::nullopt;
+  return error;
 }
 
 BookOrError ParseFieldBook(std::string_view bytes, std::string_view file_name) {

@@ -340,7 +340,8 @@ ReductionOrError ReduceRows(FieldBook book, Reducer::Reach reach) {
   return reducer.Finish(std::move(book), reach);
 }
 
-ReductionOrError ReduceBytes(std::string_view bytes, std::string_view file_name, Reducer::Reach reach) {
+ReductionOrError ReduceBytes(std::string_view bytes, std::string_view file_name, Reducer::Reach reach,
+                             const std::vector<HeaderValue>& header = {}) {
   // Each round is reduced as soon as its rows are read, so that the book's
   // rows are never all held at once. A book the reader refuses is refused as
   // the reader says, even where an earlier round could not be reduced: the
@@ -359,6 +360,10 @@ ReductionOrError ReduceBytes(std::string_view bytes, std::string_view file_name,
   if (!read.ok()) return {std::nullopt, std::move(read.error)};
   reduce();
   if (!refused.empty()) return {std::nullopt, std::move(refused)};
+  for (const HeaderValue& value : header) {
+    if (std::optional<std::string> error = SetHeader(*read.book, value.name, value.value))
+      return Refusal{Shown(file_name)}(0, Shown(value.name + "=" + value.value, 40) + "：" + *error);
+  }
   return reducer.Finish(std::move(*read.book), reach);
 }
 
@@ -368,8 +373,9 @@ ReductionOrError Reduce(FieldBook book) { return ReduceRows(std::move(book), Red
 
 ReductionOrError ReduceStations(FieldBook book) { return ReduceRows(std::move(book), Reducer::Reach::Stations); }
 
-ReductionOrError ReduceFieldBook(std::string_view bytes, std::string_view file_name) {
-  return ReduceBytes(bytes, file_name, Reducer::Reach::Network);
+ReductionOrError ReduceFieldBook(std::string_view bytes, std::string_view file_name,
+                                 const std::vector<HeaderValue>& header) {
+  return ReduceBytes(bytes, file_name, Reducer::Reach::Network, header);
 }
 
 ReductionOrError ReduceFieldBookStations(std::string_view bytes, std::string_view file_name) {

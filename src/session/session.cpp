@@ -33,11 +33,12 @@ constexpr std::size_t kBookHead = std::size_t{1} << 16;
 
 // A book on the disk, read whole (refused beyond kMaxRepliesBytes) and
 // reduced; a file that cannot be had is said in the files' words.
-fieldbook::ReductionOrError ReduceBookFile(const std::filesystem::path& path, const files::WholeFile& file) {
+fieldbook::ReductionOrError ReduceBookFile(const std::filesystem::path& path, const files::WholeFile& file,
+                                           const std::vector<fieldbook::HeaderValue>& header) {
   const std::string name = Utf8Of(path);
   if (file.too_big) return {std::nullopt, ShownInLine(name) + ": " + std::string(session::kBookTooBig)};
   if (file.error) return {std::nullopt, ShownInLine(name) + ": " + files::Reason(file.error)};
-  return fieldbook::ReduceFieldBook(file.bytes, name);
+  return fieldbook::ReduceFieldBook(file.bytes, name, header);
 }
 
 }  // namespace
@@ -158,7 +159,7 @@ Notice Session::OpenReplies(const std::filesystem::path& path) {
   // Read once: a field book is told from a replies file by its content.
   const files::WholeFile file = files::ReadWhole(path, kMaxRepliesBytes);
   if (!file.error && !file.too_big && fieldbook::LooksLikeFieldBook(std::string_view(file.bytes).substr(0, kBookHead)))
-    return OfferBook(ReduceBookFile(path, file), Shown(path.filename()));
+    return OfferBook(ReduceBookFile(path, file, book_header_), Shown(path.filename()));
   return Offer(RepliesOf(path, file), Shown(path.filename()));
 }
 
@@ -172,11 +173,24 @@ Notice Session::OpenRepliesFile(const std::filesystem::path& path) {
 }
 
 Notice Session::OpenFieldBook(const std::filesystem::path& path) {
-  return OfferBook(ReduceBookFile(path, files::ReadWhole(path, kMaxRepliesBytes)), Shown(path.filename()));
+  return OfferBook(ReduceBookFile(path, files::ReadWhole(path, kMaxRepliesBytes), book_header_),
+                   Shown(path.filename()));
 }
 
 Notice Session::OpenFieldBook(std::string_view bytes, std::string_view file_name) {
-  return OfferBook(fieldbook::ReduceFieldBook(bytes, file_name), ShownInLine(file_name));
+  return OfferBook(fieldbook::ReduceFieldBook(bytes, file_name, book_header_), ShownInLine(file_name));
+}
+
+std::optional<std::string> Session::SetBookHeader(const std::vector<ReplyEdit>& values) {
+  std::vector<fieldbook::HeaderValue> header;
+  fieldbook::FieldBook scratch;  // each value read as a book's header would read it
+  for (const ReplyEdit& value : values) {
+    if (std::optional<std::string> error = fieldbook::SetHeader(scratch, value.name, value.value))
+      return ShownInLine(value.name + "=" + value.value, 40) + "：" + *error;
+    header.push_back({value.name, value.value});
+  }
+  book_header_ = std::move(header);
+  return std::nullopt;
 }
 
 Notice Session::OfferBook(fieldbook::ReductionOrError reduced, std::string_view shown_name) {
@@ -305,28 +319,22 @@ ResultsWritten Session::WriteResults(const ResultsPaths& paths) const {
   const ReportFiles files = ReportOf(results_, ChosenGrade(), setup_.version, LastReduction());
   if (files.refusal) {
     out.errors.push_back(files.refusal.text);
-    out.exchange_written = paths.dxf.empty() && paths.dat.empty();
     return out;
   }
   const auto write = [&](const std::string& path, const std::string& bytes) {
-    if (path.empty()) return true;
-    if (std::optional<std::string> error = WriteFileReplacing(FileNamed(path), bytes)) {
+    if (path.empty()) return;
+    if (std::optional<std::string> error = WriteFileReplacing(FileNamed(path), bytes))
       out.errors.push_back(std::move(*error));
-      return false;
-    }
-    return true;
   };
   write(paths.report, files.html);
   write(paths.points_csv, files.points_csv);
   write(paths.angles_csv, files.angles_csv);
-  bool written = write(paths.dxf, files.dxf);
+  write(paths.dxf, files.dxf);
   if (!paths.dat.empty() && files.dat_refused) {
     out.errors.push_back(DatRefusal(*files.dat_refused, paths.dat));
-    written = false;
   } else {
-    written = write(paths.dat, files.dat) && written;
+    write(paths.dat, files.dat);
   }
-  out.exchange_written = written;
   return out;
 }
 

@@ -110,8 +110,9 @@ struct ResultsPaths {
   std::string report, points_csv, angles_csv, dxf, dat;  // as given on the command line
 };
 struct ResultsWritten {
-  std::vector<std::string> errors;  // one line each: a refusal, a file not written
-  bool exchange_written = true;     // the drawing and the CASS file asked for were written
+  // One line each: a refusal, a file not written. Every file asked for was
+  // written when there is none.
+  std::vector<std::string> errors;
 };
 
 // A file name as the command line gives it, in UTF-8 (the Windows build has
@@ -185,6 +186,13 @@ class Session {
   // exceeded station check, and the notice asks for the replies table.
   Notice OpenFieldBook(const std::filesystem::path& path);
   Notice OpenFieldBook(std::string_view bytes, std::string_view file_name);
+  // Header values every field book opened from now on takes in place of its
+  // own (the terminal's --set NAME=VALUE with a book; a GSI file has none):
+  // 仪器, 等级, 起算点 or the starting data, set before the book's network is
+  // found (起算点 decides A) and its stations checked. Each is read as the
+  // book's own header line would be; the first refused is returned
+  // ("仪器=7：仪器应为 1、2 或 6…") and nothing changes.
+  std::optional<std::string> SetBookHeader(const std::vector<ReplyEdit>& values);
   // Why the last book could not be opened, as its reader said it, without the
   // notice's preface (the terminal writes it alone); "" after one opened.
   const std::string& BookRefusal() const { return book_refusal_; }
@@ -279,6 +287,7 @@ class Session {
   std::vector<RecordedReply> last_replies_;
   std::vector<RecordedReply> offered_;
   std::optional<PendingBook> pending_book_;
+  std::vector<fieldbook::HeaderValue> book_header_;     // set on every book opened
   std::string book_refusal_;                            // why the last book could not be opened
   std::optional<fieldbook::Reduction> last_reduction_;  // the book of the last computation
   std::optional<ReplyQueue> answering_;                 // the terminal's replies file, answering

@@ -195,5 +195,118 @@ TEST(ConsoleFieldBook, AnInstrumentsGsiFileIsABook) {
   EXPECT_EQ(bad.err, (folder / "bad.gsi").string() + ":2: 水平角的单位是密位（mil，单位代码 5），不读密位的角度\n");
 }
 
+// A computation from the book that stops (a value the book lacks with
+// standard input ended, or a fault) is a failure: the transcript shows it
+// as a typed one would, the program ends with status 2, and no result file
+// is written.
+TEST(ConsoleFieldBook, AComputationThatStopsEndsWithStatus2AndWritesNothing) {
+  TempFolder folder;
+  testing::WriteBytes(folder / "whole.csv", Book(kStarting));
+  testing::WriteBytes(folder / "lacking.csv", Book("Xb,5611.735\nYb,5972.783\nXc,0\nYc,0\n"));
+  const struct {
+    const char* what;
+    std::string book;
+    std::string input;
+    std::vector<std::string> set;
+    std::string stopped;  // the transcript's last line
+  } cases[] = {
+      {"nothing typed", "lacking.csv", "", {}, "! 计算中止：起始点 A 的纵座标 Xa 没有输入数值（空白的输入或取消）。"},
+      {"input ended before Ya", "lacking.csv", "6000\n\n", {}, "! 计算中止：起始点 A 的横座标 Ya 没有输入数值（空白的输入或取消）。"},
+      {"B on A: a fault", "whole.csv", "", {"--set", "Xb=6000", "--set", "Yb=5000"},
+       "! 计算中止：除数为零（两个已知点的座标相同或相距太近，边长为零）。"},
+  };
+  const std::vector<std::string> outputs{"r.html", "p.csv", "a.csv", "n.dxf", "n.dat"};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> args{"--fieldbook", (folder / c.book).string(), "--report", (folder / "r.html").string(),
+                                  "--csv", (folder / "p.csv").string(), "--angles", (folder / "a.csv").string(),
+                                  "--dxf", (folder / "n.dxf").string(), "--dat", (folder / "n.dat").string()};
+    args.insert(args.end(), c.set.begin(), c.set.end());
+    const ConsoleRun run = RunConsole(c.input, args);
+    EXPECT_EQ(run.status, 2);
+    const auto lines = testing::SplitLines(run.out);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), c.stopped) << run.out;
+    for (const std::string& file : outputs) EXPECT_FALSE(std::filesystem::exists(folder / file)) << file;
+  }
+  // What the book lacks, typed: the same book computes, writes, and ends with 0.
+  const ConsoleRun typed = RunConsole("6000\n\n5000\n\n", {"--fieldbook", (folder / "lacking.csv").string(), "--report",
+                                                           (folder / "r.html").string()});
+  EXPECT_EQ(typed.status, 0) << typed.err;
+  EXPECT_TRUE(std::filesystem::exists(folder / "r.html"));
+}
+
+// --set NAME=VALUE with a book: the header value the book lacks, or one
+// that replaces the book's own; the run is the run of the book whose header
+// says so.
+TEST(ConsoleFieldBook, SetGivesTheBooksHeaderValues) {
+  TempFolder folder;
+  const std::filesystem::path gsi = std::filesystem::path(QUORVEL_FIELDBOOK_TESTS) / "polygon-gsi16-dms.gsi";
+  const struct {
+    const char* what;
+    std::string book;  // the book run with --set
+    std::vector<std::string> set;
+    std::string as_if;  // the book that says so itself
+    std::string typed;  // standard input of the run of as_if
+  } cases[] = {
+      {"a GSI file's starting data", "", {"Xa=5012.345", "Ya=6021.118", "Xb=4410.870", "Yb=6968.412", "Xc=0", "Yc=0"},
+       "", "5012.345\n\n6021.118\n\n4410.870\n\n6968.412\n\n0\n\n0\n\n"},
+      {"起算点 decides A", Book(kStarting), {"起算点=Q3"}, Book("起算点,Q3\n" + kStarting), ""},
+      {"the instrument replaced", Book("仪器,6\n等级,一级\n" + kStarting), {"仪器=DJ2"},
+       Book("仪器,2\n等级,一级\n" + kStarting), ""},
+      {"the grade the stations are checked by", Book("仪器,2\n" + kStarting, 1), {"等级=一级"},
+       Book("仪器,2\n等级,一级\n" + kStarting, 1), ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::filesystem::path book = c.book.empty() ? gsi : folder / "set.csv";
+    const std::filesystem::path as_if = c.as_if.empty() ? gsi : folder / "as-if.csv";
+    if (!c.book.empty()) testing::WriteBytes(book, c.book);
+    if (!c.as_if.empty()) testing::WriteBytes(as_if, c.as_if);
+    std::vector<std::string> args{"--fieldbook", book.string()};
+    for (const std::string& value : c.set) args.insert(args.end(), {"--set", value});
+    const ConsoleRun set = RunConsole("", args);
+    const ConsoleRun expected = RunConsole(c.typed, {"--fieldbook", as_if.string()});
+    ASSERT_EQ(expected.status, 0) << expected.err;
+    EXPECT_EQ(set.status, 0) << set.err;
+    EXPECT_EQ(testing::FirstDifference(set.out, expected.out), "");
+    EXPECT_EQ(set.err, expected.err);
+    EXPECT_NE(set.out.find("Text15 = 1/"), std::string::npos);
+    // Without the values set, the run is another.
+    const ConsoleRun plain = RunConsole("", {"--fieldbook", book.string()});
+    EXPECT_TRUE(plain.out != set.out || plain.err != set.err);
+  }
+}
+
+// A value the book's header would refuse is refused as the option's: one
+// line, status 2, nothing computed, recorded or written.
+TEST(ConsoleFieldBook, ABadSetIsOneLineAndNothingIsDone) {
+  TempFolder folder;
+  testing::WriteBytes(folder / "b.csv", Book(kStarting));
+  const struct {
+    std::vector<std::string> args;
+    std::string said;
+  } cases[] = {
+      {{"--set", "仪器=7"}, "quorvel-console：选项 --set 仪器=7：仪器应为 1、2 或 6（秒级，也可写作 2″、2秒、J2、DJ2），不是“7”"},
+      {{"--set", "等级=五等"}, "quorvel-console：选项 --set 等级=五等：等级应为二等、三等、四等、一级或二级，不是“五等”"},
+      {{"--set", "Xa=6000", "--set", "S1=1km"}, "quorvel-console：选项 --set S1=1km：S1 的值“1km”不是数"},
+      {{"--set", "起算点="}, "quorvel-console：选项 --set 起算点=：起算点的点名为空"},
+      {{"--set", "B7=57.2256"},
+       "quorvel-console：选项 --set B7=57.2256：“B7”不是手簿表头的值（仪器、等级、起算点、Xa、Ya、Xb、Yb、Xc、Yc、Ta、Qa、S1）"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.said);
+    std::vector<std::string> args{"--fieldbook", (folder / "b.csv").string(), "--report", (folder / "r.html").string(),
+                                  "--record", (folder / "r.replies").string()};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const ConsoleRun run = RunConsole("", args);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, c.said + "\n");
+    EXPECT_FALSE(std::filesystem::exists(folder / "r.html"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "r.replies"));
+  }
+}
+
 }  // namespace
 }  // namespace quorvel

@@ -37,7 +37,8 @@ using testing::TempFolder;
 
 const std::string kWaiting = "> 1 = 计 算, 2 = 结 束";
 const std::string kUsage =
-    "用法：quorvel-console [--record 文件] [--replies 文件 [--set 名称=值]… [--table]] [--fieldbook 手簿] [--report 文件] "
+    "用法：quorvel-console [--record 文件] [--replies 文件 [--set 名称=值]… [--table]] [--fieldbook 手簿 [--set 名称=值]…] "
+    "[--report 文件] "
     "[--csv 文件] [--angles 文件] [--dxf 文件] [--dat 文件] [--grade 二等|三等|四等|一级|二级]";
 
 std::size_t Count(const std::string& text, char c) {
@@ -519,6 +520,8 @@ TEST(ReportOption, EveryCompletedComputationReplacesTheFilesAndAFaultyOneLeavesT
   EXPECT_EQ(console.Finish(), 0);
 }
 
+// A file not written is a failure: the program goes on computing, and ends
+// with status 2.
 TEST(ReportOption, AReportThatCannotBeWrittenIsReportedAndTheProgramGoesOn) {
   TempFolder folder;
   const fs::path report = folder / "missing" / "r.html", csv = folder / "c.csv";
@@ -526,7 +529,7 @@ TEST(ReportOption, AReportThatCannotBeWrittenIsReportedAndTheProgramGoesOn) {
   const std::vector<std::string> second = testing::Replies(testing::WorkedExample(StartingCase::Azimuth));
   const ConsoleRun run = RunConsole("1\n" + testing::Lines(first) + testing::ComputeOnce(second),
                                     {"--report", report.string(), "--csv", csv.string()});
-  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.status, 2);
   // One line for each computation, naming the report.
   const auto errors = testing::SplitLines(run.err);
   ASSERT_EQ(errors.size(), 2u) << run.err;
@@ -570,7 +573,8 @@ namespace quorvel {
 namespace {
 
 // --dxf and --dat: written after a completed computation, the transcript
-// unchanged; a file that cannot be written, or a point name the CASS file
+// unchanged; a file that cannot be written (any of them, the report and the
+// CSV files too), or a point name the CASS file
 // cannot hold, is one line on standard error and status 2, the other files
 // written all the same.
 TEST(DrawingOptions, TheDrawingAndTheCassFileBesideAnUnchangedTranscript) {
@@ -610,6 +614,13 @@ TEST(DrawingOptions, ARefusedOrUnwritableFileIsOneLineAndStatusTwo) {
        (missing / "b.dxf").string(), missing / "b.dxf", folder / "b.dat"},
       {worked, {"--dat", (missing / "c.dat").string(), "--csv", (folder / "c.csv").string()},
        (missing / "c.dat").string(), missing / "c.dat", folder / "c.csv"},
+      // The report and the two CSV files alike.
+      {worked, {"--report", (missing / "d.html").string(), "--dat", (folder / "d.dat").string()},
+       (missing / "d.html").string(), missing / "d.html", folder / "d.dat"},
+      {worked, {"--csv", (missing / "e.csv").string(), "--report", (folder / "e.html").string()},
+       (missing / "e.csv").string(), missing / "e.csv", folder / "e.html"},
+      {worked, {"--angles", (missing / "f-角度.csv").string(), "--csv", (folder / "f.csv").string()},
+       (missing / "f-角度.csv").string(), missing / "f-角度.csv", folder / "f.csv"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.named);

@@ -393,3 +393,96 @@ TEST(SessionBook, ABigBookShowsTheCentralStationAndCountsTheRest) {
 
 }  // namespace
 }  // namespace quorvel::session_test
+
+namespace quorvel::session_test {
+namespace {
+
+// Header values set in the session (the terminal's --set with a book) take
+// the book's own place before its network is found and its stations
+// checked: the book opened is the book whose header says so, whether it had
+// another value or none (a GSI file has none).
+TEST(SessionBook, HeaderValuesSetReplaceTheBooksOwn) {
+  TempFolder folder;
+  testing::BookGeometry g = testing::PolygonGeometry(5);
+  g.centre.name = "ZX";
+  const std::string starting = "Xa,6000\nYa,5000\nXb,5611.735\nYb,5972.783\nXc,0\nYc,0\n";
+  const struct {
+    const char* what;
+    std::string book;                  // opened with the values set
+    std::vector<ReplyEdit> set;
+    std::string as_if;                 // the book it must read as
+  } cases[] = {
+      {"起算点 decides A", testing::GeneratedBook(g, {2, "仪器,2\n" + starting}), {{"起算点", "Q3"}},
+       testing::GeneratedBook(g, {2, "仪器,2\n起算点,Q3\n" + starting})},
+      {"the instrument replaced", testing::GeneratedBook(g, {2, "仪器,6\n等级,一级\n" + starting}), {{"仪器", " 2″ "}},
+       testing::GeneratedBook(g, {2, "仪器,2\n等级,一级\n" + starting})},
+      {"the grade judges the stations", testing::GeneratedBook(g, {1, "仪器,2\n" + starting}), {{"等级", "一级"}},
+       testing::GeneratedBook(g, {1, "仪器,2\n等级,一级\n" + starting})},
+      {"a GSI file's starting data", testing::GeneratedGsi(g),
+       {{"Xa", "6000"}, {"Ya", "5000"}, {"Xb", "5611.735"}, {"Yb", "5972.783"}, {"Xc", "0"}, {"Yc", "0"}},
+       testing::GeneratedBook(g, {2, starting})},
+      {"the last of a name set twice", testing::GeneratedBook(g, {2, starting}), {{"Xa", "1"}, {"Xa", "6000"}},
+       testing::GeneratedBook(g, {2, starting})},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Session expected = Fresh(folder);
+    const Notice expected_said = expected.OpenReplies(c.as_if, "b");
+    ASSERT_EQ(expected_said.kind, Notice::Kind::Information) << expected_said.text;
+    Session plain = Fresh(folder);
+    ASSERT_EQ(plain.OpenReplies(c.book, "b").kind, Notice::Kind::Information);
+
+    Session session = Fresh(folder);
+    ASSERT_EQ(session.SetBookHeader(c.set), std::nullopt);
+    const Notice said = session.OpenReplies(c.book, "b");
+    ASSERT_EQ(said.kind, Notice::Kind::Information) << said.text;
+    EXPECT_EQ(said.text, expected_said.text);
+    EXPECT_EQ(session.Table(), expected.Table());
+    EXPECT_EQ(session.BookFailures(), expected.BookFailures());
+    // Each case is one the value set changes (the last: the value kept).
+    if (std::string(c.what) != "the last of a name set twice") {
+      EXPECT_TRUE(said.text != plain.OpenReplies(c.book, "b").text || session.Table() != plain.Table() ||
+                  session.BookFailures() != plain.BookFailures());
+    }
+
+    ScriptedUi nobody(std::vector<std::string>{});
+    session.Compute(nobody);
+    ASSERT_TRUE(session.LastResults().complete) << session.LastResults().fault;
+    EXPECT_TRUE(nobody.Prompts().empty());
+    expected.Compute(nobody);
+    ASSERT_NE(session.LastReduction(), nullptr);
+    EXPECT_EQ(session.LastReduction()->network.outer, expected.LastReduction()->network.outer);
+    EXPECT_EQ(session.LastReduction()->book.instrument, expected.LastReduction()->book.instrument);
+    EXPECT_EQ(session.LastReduction()->book.grade, expected.LastReduction()->book.grade);
+  }
+}
+
+TEST(SessionBook, AHeaderValueRefusedIsSaidAsTheBooksLineWouldBeAndChangesNothing) {
+  TempFolder folder;
+  Session session = Fresh(folder);
+  ASSERT_EQ(session.SetBookHeader({{"起算点", "Q3"}}), std::nullopt);
+  const struct {
+    ReplyEdit set;
+    const char* said;
+  } cases[] = {
+      {{"仪器", "7"}, "仪器=7：仪器应为 1、2 或 6（秒级，也可写作 2″、2秒、J2、DJ2），不是“7”"},
+      {{"等级", "五等"}, "等级=五等：等级应为二等、三等、四等、一级或二级，不是“五等”"},
+      {{"起算点", " "}, "起算点= ：起算点的点名为空"},
+      {{"S1", "1km"}, "S1=1km：S1 的值“1km”不是数"},
+      {{"B7", "57.2256"}, "B7=57.2256：“B7”不是手簿表头的值（仪器、等级、起算点、Xa、Ya、Xb、Yb、Xc、Yc、Ta、Qa、S1）"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.said);
+    // A good value before the bad one is not set either.
+    EXPECT_EQ(session.SetBookHeader({{"起算点", "Q2"}, c.set}), std::optional<std::string>(c.said));
+  }
+  // The values set before stand: A is Q3.
+  ASSERT_EQ(session.OpenReplies(Book(kOuterSide), "b").kind, Notice::Kind::Information);
+  ScriptedUi nobody(std::vector<std::string>{});
+  session.Compute(nobody);
+  ASSERT_NE(session.LastReduction(), nullptr);
+  EXPECT_EQ(session.LastReduction()->network.outer.front(), "Q3");
+}
+
+}  // namespace
+}  // namespace quorvel::session_test
