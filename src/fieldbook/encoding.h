@@ -4,6 +4,7 @@
 // UTF-16 (a "Unicode text" save: little or big endian, told by its byte order
 // mark) and GBK (a plain CSV save on a Chinese Windows, recognised when the
 // bytes are not UTF-8). Not part of the public interface.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,12 +19,12 @@ class BookText {
   BookText(const BookText&) = delete;
   BookText& operator=(const BookText&) = delete;
 
-  bool ok() const { return error_.empty(); }
+  bool ok() const { return !error_; }
   // The text, UTF-8, without a byte order mark.
   std::string_view text() const { return decoded_ ? std::string_view(storage_) : view_; }
-  // Why the bytes are no text the book is read from, and the line at fault
-  // (from 1; 0 where none is).
-  const std::string& error() const { return error_; }
+  // Why the bytes are no text the book is read from (nothing where they
+  // are), and the line at fault (from 1; 0 where none is).
+  const std::optional<std::string>& error() const { return error_; }
   int line() const { return line_; }
 
  private:
@@ -33,7 +34,7 @@ class BookText {
   std::string_view view_;
   std::string storage_;
   bool decoded_ = false;
-  std::string error_;
+  std::optional<std::string> error_;
   int line_ = 0;
 };
 

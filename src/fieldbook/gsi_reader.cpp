@@ -20,6 +20,7 @@
 // the same order; the next face I pointing begins the next round. A face I
 // sequence that ends on its first target again closes the round (归零).
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -74,7 +75,7 @@ std::string_view PointId(std::string_view data) {
 std::string Quoted(std::string_view name) { return "“" + Shown(name, 40) + "”"; }
 
 // An angle word in seconds of arc in [0, kCircle), or what is wrong with it.
-std::string ReadAngle(const Word& w, std::string_view what, double& seconds) {
+std::optional<std::string> ReadAngle(const Word& w, std::string_view what, double& seconds) {
   const auto shown = [&] { return std::string(what) + "“" + Shown(w.data, 20) + "”"; };
   if (w.unit == '5') return std::string(what) + "的单位是密位（mil，单位代码 5），不读密位的角度";
   if (w.unit != '2' && w.unit != '3' && w.unit != '4')
@@ -132,14 +133,14 @@ class GsiReader {
     if (bytes.size() > kMaxRepliesBytes) return Refuse(0, "文件大于 256 MiB，不是观测手簿");
     // The point numbers are the only text taken from the file: each is
     // checked to be UTF-8 as it is read.
-    std::string error;
+    std::optional<std::string> error;
     EachLine(bytes, [&](std::string_view line, int number) {
       line_ = number;
       error = Line(line);
-      return error.empty();
+      return !error;
     });
-    if (!error.empty()) return Refuse(failed_at_ ? failed_at_ : line_, error);
-    if (error = CloseRound(); !error.empty()) return Refuse(failed_at_, error);
+    if (error) return Refuse(failed_at_ ? failed_at_ : line_, *error);
+    if ((error = CloseRound())) return Refuse(failed_at_, *error);
     if (rows_ == 0) return Refuse(0, "没有观测");
     return {std::move(book_), {}};
   }
@@ -150,7 +151,7 @@ class GsiReader {
   }
 
   // One line: a set-up, a pointing, or nothing this reader needs.
-  std::string Line(std::string_view line) {
+  std::optional<std::string> Line(std::string_view line) {
     const bool wide = line.starts_with('*');
     if (wide) line.remove_prefix(1);
     const std::size_t size = wide ? 23 : 15;
@@ -188,23 +189,23 @@ class GsiReader {
       const std::string_view c = PointId(code.data);
       if (c != "2" && c != "21") return {};  // a code block of another kind
       if (code_station.index.empty()) return "设站的代码块（41）没有测站点号（42）";
-      if (std::string error = IdOf(code_station, id); !error.empty()) return error;
+      if (auto error = IdOf(code_station, id)) return error;
       return SetUp(id);
     }
     if (hz.index.empty()) {
       if (!coordinates) return {};
       if (point.index.empty()) return "设站的一行（测站坐标 84–86）没有测站点号（11）";
-      if (std::string error = IdOf(point, id); !error.empty()) return error;
+      if (auto error = IdOf(point, id)) return error;
       return SetUp(id);
     }
     if (point.index.empty()) return "照准没有点号（11）";
-    if (std::string error = IdOf(point, id); !error.empty()) return error;
+    if (auto error = IdOf(point, id)) return error;
     if (station_.empty()) return "照准" + Quoted(id) + "之前没有设站（测站坐标 84–86 或代码块 41、42 的一行）";
     if (v.index.empty()) return "照准" + Quoted(id) + "没有天顶距（22），分不出盘左盘右";
     Pointing p{id, 0, line_};
     double zenith = 0;
-    if (std::string error = ReadAngle(hz, "水平角", p.hz); !error.empty()) return error;
-    if (std::string error = ReadAngle(v, "天顶距", zenith); !error.empty()) return error;
+    if (auto error = ReadAngle(hz, "水平角", p.hz)) return error;
+    if (auto error = ReadAngle(v, "天顶距", zenith)) return error;
     if (!slope.index.empty() || !horizontal.index.empty()) {
       MeasuredDistance& d = book_.distances.emplace_back();
       d.station = station_;
@@ -227,15 +228,18 @@ class GsiReader {
   }
 
   // A point number word's id, which becomes a name everywhere: UTF-8 text.
-  static std::string IdOf(const Word& w, std::string_view& id) {
+  static std::optional<std::string> IdOf(const Word& w, std::string_view& id) {
     id = PointId(w.data);
-    for (char c : id)
-      if (static_cast<unsigned char>(c) >= 0x80) return IsUtf8(id) ? std::string() : "点号" + Quoted(id) + "不是 UTF-8 文本";
-    return {};
+    for (char c : id) {
+      if (static_cast<unsigned char>(c) < 0x80) continue;
+      if (IsUtf8(id)) return std::nullopt;
+      return "点号" + Quoted(id) + "不是 UTF-8 文本";
+    }
+    return std::nullopt;
   }
 
-  std::string SetUp(std::string_view station) {
-    if (std::string error = CloseRound(); !error.empty()) return error;
+  std::optional<std::string> SetUp(std::string_view station) {
+    if (auto error = CloseRound()) return error;
     station_ = std::string(station);
     const auto [at, fresh] = station_at_.FindOrAdd(station_, rounds_of_.size());
     if (fresh) rounds_of_.push_back(0);
@@ -247,10 +251,11 @@ class GsiReader {
 
   // A pointing of the station: face I begins a round after face II; face II
   // points what the round's face I pointed.
-  std::string Point(const Pointing& p, bool face_two) {
+  std::optional<std::string> Point(const Pointing& p, bool face_two) {
     if (!face_two) {
-      if (!face_two_.empty())
-        if (std::string error = CloseRound(); !error.empty()) return error;
+      if (!face_two_.empty()) {
+        if (auto error = CloseRound()) return error;
+      }
       if (face_one_.empty()) round_ = ++rounds_of_[set_up_];
       face_one_.push_back(p);
       return {};
@@ -277,7 +282,7 @@ class GsiReader {
 
   // The round's rows, once its face II is in: face II pairs with face I in
   // the reverse order, or else in the same one.
-  std::string CloseRound() {
+  std::optional<std::string> CloseRound() {
     if (face_one_.empty()) return {};
     if (face_two_.empty()) {
       failed_at_ = face_one_.front().line;

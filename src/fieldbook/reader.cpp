@@ -10,6 +10,7 @@
 #include <cctype>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <set>
 
 #include "core/numbers.h"
@@ -165,9 +166,9 @@ int InstrumentClass(std::string_view text) {
   return 0;
 }
 
-// What is wrong with a reading, or "" when `text` is ddd.mmss; the reading in
-// seconds of arc goes to `seconds`.
-std::string ReadDms(std::string_view text, double& seconds) {
+// What is wrong with a reading, or nothing when `text` is ddd.mmss; the
+// reading in seconds of arc goes to `seconds`.
+std::optional<std::string> ReadDms(std::string_view text, double& seconds) {
   const auto shown = [text] { return "读数“" + Shown(text, 20) + "”"; };
   if (text.empty()) return "缺少读数";
   const std::size_t point = text.find('.');
@@ -243,21 +244,21 @@ class Reader {
   BookOrError Read(std::string_view bytes) {
     if (bytes.size() > kMaxRepliesBytes) return Refuse(0, "文件大于 256 MiB，不是观测手簿");
     const BookText decoded(bytes);
-    if (!decoded.ok()) return Refuse(decoded.line(), decoded.error());
+    if (const auto& error = decoded.error()) return Refuse(decoded.line(), *error);
     const std::string_view text = decoded.text();
     separator_ = ColumnsSeparator(text).value_or(Separator::Comma);
     // A row a line, at most: the rows are never moved as they come.
     if (!sink_) book_.observations.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
-    std::string error;
+    std::optional<std::string> error;
     EachLine(text, [&](std::string_view line, int number) {
       if (line.starts_with('#')) return true;
       const Split fields = Fields(line, separator_, scratch_);
       if (fields.size() == 0) return true;  // blank, or a row of empty cells
       at_ = number;
       error = observing_ ? Row(fields, number) : Header(fields, line, number);
-      return error.empty();
+      return !error;
     });
-    if (!error.empty()) return Refuse(at_, error);
+    if (error) return Refuse(at_, *error);
     if (!observing_) return Refuse(0, "没有“" + std::string(kColumns) + "”一行，没有观测");
     if (rows_ == 0) return Refuse(0, "没有观测");
     return {std::move(book_), {}};
@@ -270,7 +271,7 @@ class Reader {
 
   static bool IsOwnKey(std::string_view key) { return IsHeaderName(key); }
 
-  std::string Header(const Split& fields, std::string_view line, int number) {
+  std::optional<std::string> Header(const Split& fields, std::string_view line, int number) {
     if (IsColumns(fields)) {
       observing_ = true;
       return {};
@@ -285,7 +286,7 @@ class Reader {
       // columns' line, nor a columns' line misspelt.
       double reading = 0;
       if (key == "测站" ||
-          (cells >= 5 && ReadDms(fields[3], reading).empty() && ReadDms(fields[4], reading).empty()))
+          (cells >= 5 && !ReadDms(fields[3], reading) && !ReadDms(fields[4], reading)))
         return bad_line;
       std::string_view value = line.substr(std::min(fields.value_from, line.size()));
       // Without the padding a spreadsheet adds: the trailing separators and blanks.
@@ -306,7 +307,7 @@ class Reader {
     return ReadHeaderValue(book_, key, value);
   }
 
-  std::string Row(const Split& fields, int number) {
+  std::optional<std::string> Row(const Split& fields, int number) {
     const std::size_t cells = fields.Cells(5);
     if (cells != 5) return "观测行应有 5 项（测站,测回,目标,盘左,盘右），这一行有 " + std::to_string(cells) + " 项";
     Observation o;
@@ -326,9 +327,9 @@ class Reader {
     }
     if (fields[2].empty()) return "目标为空";
     o.target = std::string(fields[2]);
-    if (auto error = ReadDms(fields[3], o.left); !error.empty()) return "盘左" + error;
-    if (auto error = ReadDms(fields[4], o.right); !error.empty()) return "盘右" + error;
-    if (auto error = Forgotten(o, station_blank, round_blank); !error.empty()) return error;
+    if (auto error = ReadDms(fields[3], o.left)) return "盘左" + *error;
+    if (auto error = ReadDms(fields[4], o.right)) return "盘右" + *error;
+    if (auto error = Forgotten(o, station_blank, round_blank)) return error;
     ++rows_;
     if (sink_)
       (*sink_)(o);
@@ -339,9 +340,9 @@ class Reader {
 
   // A 测站 or 测回 cell left blank where a round begins: the row is taken for
   // one of another round or station, and the book would be refused rows
-  // later. Said at the row itself, naming the cell; "" where the row is
-  // where it belongs. Follows the rounds as the rows go.
-  std::string Forgotten(const Observation& o, bool station_blank, bool round_blank) {
+  // later. Said at the row itself, naming the cell; nothing where the row
+  // is where it belongs. Follows the rounds as the rows go.
+  std::optional<std::string> Forgotten(const Observation& o, bool station_blank, bool round_blank) {
     const bool new_station = rows_ == 0 || o.station != last_station_;
     const bool continues = !new_station && o.round == last_round_;
     const auto quoted = [](std::string_view name) { return "“" + Shown(name, 40) + "”"; };

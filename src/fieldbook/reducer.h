@@ -86,8 +86,9 @@ class Reducer {
   // `stations`: how many to make room for at once (a guess is enough).
   explicit Reducer(std::string_view file_name, std::size_t stations = 0);
   // One round: the rows of one station and round, as observed; their targets
-  // are taken. "" or why it cannot be reduced, one line naming the file and line.
-  std::string Round(Observation* rows, std::size_t count);
+  // are taken. Why it cannot be reduced, one line naming the file and line;
+  // nothing where it is.
+  std::optional<std::string> Round(Observation* rows, std::size_t count);
   // The directions of every station once every round is in, and with
   // Reach::Network the central polygon they describe; `book` gives the header.
   ReductionOrError Finish(FieldBook book, Reach reach = Reach::Network);
@@ -96,16 +97,16 @@ class Reducer {
   std::string Refused(int line, std::string_view what) const;
   // The station of a round's first row, entered when it is new.
   ReducedStation& StationOf(const Observation& first);
-  // Why a round of these rows cannot be reduced at its station, or "".
-  std::string RoundShape(const ReducedStation& station, const Observation* rows, std::size_t count,
-                         bool closed) const;
+  // Why a round of these rows cannot be reduced at its station, or nothing.
+  std::optional<std::string> RoundShape(const ReducedStation& station, const Observation* rows, std::size_t count,
+                                        bool closed) const;
   // The round's rows, 2C and mean of each, its targets in targets_; or why not.
-  std::string TakeRows(ReducedRound& round, Observation* rows, std::size_t count);
+  std::optional<std::string> TakeRows(ReducedRound& round, Observation* rows, std::size_t count);
   // The station that sees every other one.
   std::optional<std::size_t> Central() const;
   // The central polygon into out_.network, A named `start` (or O's first
   // target), or why the stations are none.
-  std::string Network(std::string_view start);
+  std::optional<std::string> Network(std::string_view start);
 
   std::string shown_;
   Reduction out_;

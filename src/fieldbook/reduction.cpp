@@ -5,7 +5,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <set>
+#include <string>
 
 #include "fieldbook/fieldbook.h"
 #include "fieldbook/reducer.h"
@@ -132,8 +134,8 @@ ReducedStation& Reducer::StationOf(const Observation& first) {
   return out_.stations[last_];
 }
 
-std::string Reducer::RoundShape(const ReducedStation& station, const Observation* rows, std::size_t count,
-                                bool closed) const {
+std::optional<std::string> Reducer::RoundShape(const ReducedStation& station, const Observation* rows, std::size_t count,
+                                               bool closed) const {
   const Observation& first = rows[0];
   for (const ReducedRound& earlier : station.rounds)
     if (earlier.round == first.round) return Refused(first.line, RoundNamed(first) + "重复出现");
@@ -146,7 +148,7 @@ std::string Reducer::RoundShape(const ReducedStation& station, const Observation
   return {};
 }
 
-std::string Reducer::TakeRows(ReducedRound& round, Observation* rows, std::size_t count) {
+std::optional<std::string> Reducer::TakeRows(ReducedRound& round, Observation* rows, std::size_t count) {
   targets_.clear();
   const bool large = count > 16;
   if (large) in_round_.Reset(count);
@@ -173,14 +175,14 @@ std::string Reducer::TakeRows(ReducedRound& round, Observation* rows, std::size_
   return {};
 }
 
-std::string Reducer::Round(Observation* rows, std::size_t count) {
+std::optional<std::string> Reducer::Round(Observation* rows, std::size_t count) {
   const Observation& first = rows[0];
   ReducedStation& station = StationOf(first);
   ReducedRound round;
   round.round = first.round;
   round.closed = count > 1 && rows[count - 1].target == first.target;
-  if (std::string error = RoundShape(station, rows, count, round.closed); !error.empty()) return error;
-  if (std::string error = TakeRows(round, rows, count); !error.empty()) return error;
+  if (auto error = RoundShape(station, rows, count, round.closed)) return error;
+  if (auto error = TakeRows(round, rows, count)) return error;
   if (station.targets.empty()) {
     station.targets.assign(targets_.begin(), targets_.end());
   } else if (!std::equal(targets_.begin(), targets_.end(), station.targets.begin(), station.targets.end())) {
@@ -209,7 +211,7 @@ std::optional<std::size_t> Reducer::Central() const {
   return std::nullopt;
 }
 
-std::string Reducer::Network(std::string_view start_name) {
+std::optional<std::string> Reducer::Network(std::string_view start_name) {
   const std::optional<std::size_t> central = Central();
   if (!central) return Refused(0, "没有一个测站照准了其余所有测站，找不到中心点");
   const ReducedStation& o = out_.stations[*central];
@@ -312,7 +314,7 @@ ReductionOrError Reducer::Finish(FieldBook book, Reach reach) {
   if (out_.stations.empty()) return {std::nullopt, Refusal(shown_, 0, "没有观测")};
   for (ReducedStation& station : out_.stations) MeanOfRounds(station);
   if (reach == Reach::Network) {
-    if (std::string error = Network(book.start); !error.empty()) return {std::nullopt, std::move(error)};
+    if (auto error = Network(book.start)) return {std::nullopt, std::move(*error)};
   }
   book.observations.clear();  // the stations' rows hold them now
   book.observations.shrink_to_fit();
@@ -333,8 +335,7 @@ ReductionOrError ReduceRows(FieldBook book, Reducer::Reach reach) {
     // One round of one station: the rows with its station and round.
     std::size_t to = from + 1;
     while (to < obs.size() && obs[to].station == obs[from].station && obs[to].round == obs[from].round) ++to;
-    if (std::string error = reducer.Round(obs.data() + from, to - from); !error.empty())
-      return {std::nullopt, std::move(error)};
+    if (auto error = reducer.Round(obs.data() + from, to - from)) return {std::nullopt, std::move(*error)};
     from = to;
   }
   return reducer.Finish(std::move(book), reach);
@@ -348,9 +349,9 @@ ReductionOrError ReduceBytes(std::string_view bytes, std::string_view file_name,
   // same answer as reading it whole and then reducing it.
   Reducer reducer(file_name);
   std::vector<Observation> round;
-  std::string refused;  // the first round that could not be reduced
+  std::optional<std::string> refused;  // the first round that could not be reduced
   const auto reduce = [&] {
-    if (!round.empty() && refused.empty()) refused = reducer.Round(round.data(), round.size());
+    if (!round.empty() && !refused) refused = reducer.Round(round.data(), round.size());
     round.clear();
   };
   BookOrError read = ParseFieldBookRows(bytes, file_name, [&](Observation& row) {
@@ -359,10 +360,10 @@ ReductionOrError ReduceBytes(std::string_view bytes, std::string_view file_name,
   });
   if (!read.ok()) return {std::nullopt, std::move(read.error)};
   reduce();
-  if (!refused.empty()) return {std::nullopt, std::move(refused)};
+  if (refused) return {std::nullopt, std::move(*refused)};
   for (const HeaderValue& value : header) {
     if (std::optional<std::string> error = SetHeader(*read.book, value.name, value.value))
-      return Refusal{Shown(file_name)}(0, Shown(value.name + "=" + value.value, 40) + "：" + *error);
+      return {std::nullopt, Refusal(Shown(file_name), 0, Shown(value.name + "=" + value.value, 40) + "：" + *error)};
   }
   return reducer.Finish(std::move(*read.book), reach);
 }

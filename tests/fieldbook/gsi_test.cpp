@@ -207,6 +207,23 @@ TEST(Gsi, IsToldFromABookAndARepliesFile) {
   EXPECT_FALSE(LooksLikeFieldBook(""));
 }
 
+// Point numbers beyond ASCII are kept where they are UTF-8 text (the bad
+// ones are refused in the table below).
+TEST(Gsi, KeepsUtf8PointNumbers) {
+  const std::string gsi =
+      "410001+00000002 42....+00中心 43....+00001500\n"
+      "110002+00000甲 21.324+00000000 22.324+09000000\n"
+      "110003+00000乙 21.324+12000000 22.324+09000000\n"
+      "110004+00000乙 21.324+30000000 22.324+27000000\n"
+      "110005+00000甲 21.324+18000000 22.324+27000000\n";
+  const BookOrError read = ParseFieldBook(gsi, "g.gsi");
+  ASSERT_TRUE(read.ok()) << read.error;
+  ASSERT_EQ(read.book->observations.size(), 2u);
+  for (const Observation& o : read.book->observations) EXPECT_EQ(o.station, "中心");
+  EXPECT_EQ(read.book->observations[0].target, "甲");
+  EXPECT_EQ(read.book->observations[1].target, "乙");
+}
+
 struct BadGsi {
   std::string name;
   std::string text;
