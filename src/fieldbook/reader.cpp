@@ -214,7 +214,7 @@ bool IsHeaderName(std::string_view key) {
 
 // One of the book's own header values, `key` one of them, read into `book`:
 // "" when read, else what is wrong with it.
-std::string ReadHeaderValue(FieldBook& book, std::string_view key, std::string_view value) {
+std::optional<std::string> ReadHeaderValue(FieldBook& book, std::string_view key, std::string_view value) {
   if (key == "仪器") {
     const int instrument = InstrumentClass(value);
     if (instrument == 0)
@@ -231,7 +231,7 @@ std::string ReadHeaderValue(FieldBook& book, std::string_view key, std::string_v
     if (!ReadNumber(value)) return std::string(key) + " 的值“" + Shown(value, 20) + "”不是数";
     book.starting[std::string(key)] = std::string(value);
   }
-  return {};
+  return std::nullopt;
 }
 
 class Reader {
@@ -452,9 +452,7 @@ std::optional<std::string> SetHeader(FieldBook& book, std::string_view name, std
     for (const std::string_view starting : kStartingNames) names += "、" + std::string(starting);
     return "“" + Shown(name, 20) + "”不是手簿表头的值（" + names + "）";
   }
-  std::string error = ReadHeaderValue(book, name, value);
-  if (error.empty()) return std::nullopt;
-  return error;
+  return ReadHeaderValue(book, name, value);
 }
 
 BookOrError ParseFieldBook(std::string_view bytes, std::string_view file_name) {
