@@ -825,7 +825,7 @@ void ConclusionSection(std::string& h, const Conclusion& c, const ToleranceCheck
 namespace {
 
 std::string WholeReport(const Results& results, std::optional<Grade> chosen, std::string_view version,
-                        const std::vector<StationCheckFailure>& stations, const fieldbook::Reduction* book) {
+                        const std::vector<StationCheckFailure>& stations, const fieldbook::Reduction* reduction) {
   const NetworkShape shape = report::ShapeOf(results);
   const ToleranceCheck check = CheckTolerances(results);
   const Grade reference = MarkingGrade(check, chosen);
@@ -847,7 +847,7 @@ std::string WholeReport(const Results& results, std::optional<Grade> chosen, std
   Header(h, results, version);
   ConclusionSection(h, conclusion, check, analysis, chosen);
   StartingData(h, results);
-  if (book != nullptr) report::StationReduction(h, *book, chosen);
+  if (reduction != nullptr) report::StationReduction(h, *reduction, chosen);
   Triangles(h, results, shape, marked, standard::LimitsOf(reference), analysis);
   Figures(h, results);
   Points(h, results, shape);
@@ -867,9 +867,9 @@ std::string ReportHtml(const Results& results, std::optional<Grade> chosen, std:
 }
 
 std::string ReportHtml(const Results& results, std::optional<Grade> chosen, std::string_view version,
-                       const fieldbook::Reduction* book) {
-  if (book == nullptr) return WholeReport(results, chosen, version, {}, nullptr);
-  return WholeReport(results, chosen, version, report::StationFailures(*book, chosen), book);
+                       const fieldbook::Reduction* reduction) {
+  if (reduction == nullptr) return WholeReport(results, chosen, version, {}, nullptr);
+  return WholeReport(results, chosen, version, report::StationFailures(*reduction, chosen), reduction);
 }
 
 }  // namespace quorvel

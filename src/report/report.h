@@ -122,8 +122,8 @@ std::string ReportHtml(const Results& results, std::optional<Grade> chosen, std:
 // exceeded value in red with the word 超限, and first whether the whole book
 // meets the grade. A book of more than 40 stations shows the central station
 // and those with an exceeded check, and counts the rest; the conclusion names
-// the book's exceeded checks (StationFailures). `book` may be null.
+// the book's exceeded checks (StationFailures). `reduction` may be null.
 std::string ReportHtml(const Results& results, std::optional<Grade> chosen, std::string_view version,
-                       const fieldbook::Reduction* book);
+                       const fieldbook::Reduction* reduction);
 
 }  // namespace quorvel

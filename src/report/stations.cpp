@@ -120,8 +120,8 @@ void StationTable(std::string& h, const fieldbook::ReducedStation& s, const Mark
 
 }  // namespace
 
-std::vector<StationCheckFailure> StationFailures(const fieldbook::Reduction& book, std::optional<Grade> chosen) {
-  const fieldbook::BookChecks checks = fieldbook::CheckBook(book, chosen);
+std::vector<StationCheckFailure> StationFailures(const fieldbook::Reduction& reduction, std::optional<Grade> chosen) {
+  const fieldbook::BookChecks checks = fieldbook::CheckBook(reduction, chosen);
   std::vector<StationCheckFailure> out;
   for (const fieldbook::CheckFailure& f : checks.Told().failures) {
     std::string check;
@@ -137,15 +137,15 @@ std::vector<StationCheckFailure> StationFailures(const fieldbook::Reduction& boo
   return out;
 }
 
-void StationReduction(std::string& h, const fieldbook::Reduction& book, std::optional<Grade> chosen) {
-  const fieldbook::BookChecks checks = fieldbook::CheckBook(book, chosen);
+void StationReduction(std::string& h, const fieldbook::Reduction& reduction, std::optional<Grade> chosen) {
+  const fieldbook::BookChecks checks = fieldbook::CheckBook(reduction, chosen);
   const fieldbook::GradeResult& told = checks.Told();
-  const int instrument = book.book.instrument;
+  const int instrument = reduction.book.instrument;
   h += "<section id=\"stations\"><h2>测站平差</h2>";
   // The book's own header lines (观测者, 日期, 天气 …), as it writes them.
-  if (!book.book.notes.empty()) {
+  if (!reduction.book.notes.empty()) {
     std::string notes;
-    for (const fieldbook::HeaderNote& note : book.book.notes) {
+    for (const fieldbook::HeaderNote& note : reduction.book.notes) {
       if (!notes.empty()) notes += "；";
       notes += Html(note.label);
       if (!note.value.empty()) notes += "：" + Html(note.value);
@@ -153,7 +153,7 @@ void StationReduction(std::string& h, const fieldbook::Reduction& book, std::opt
     h += "<p class=\"note book-notes\">" + notes + "</p>";
   }
   // What the reading took upon itself: the point taken as A, the points left out.
-  for (const std::string& note : fieldbook::ReadingNotes(book))
+  for (const std::string& note : fieldbook::ReadingNotes(reduction))
     h += "<p class=\"note book-reading\">" + Html(note) + "</p>";
   std::string verdict;
   bool good = false;
@@ -196,11 +196,11 @@ void StationReduction(std::string& h, const fieldbook::Reduction& book, std::opt
   constexpr std::size_t kAllStations = 40;
   const standard::StationLimits limits = standard::StationLimitsFor(told.grade, instrument);
   std::size_t left_out = 0;
-  for (std::size_t k = 0; k < book.stations.size(); ++k) {
-    const fieldbook::ReducedStation& s = book.stations[k];
+  for (std::size_t k = 0; k < reduction.stations.size(); ++k) {
+    const fieldbook::ReducedStation& s = reduction.stations[k];
     const Marks marks = MarksOf(told.failures, s.name);
-    const bool central = k == book.network.central;
-    if (book.stations.size() > kAllStations && !central && !marks.any) {
+    const bool central = k == reduction.network.central;
+    if (reduction.stations.size() > kAllStations && !central && !marks.any) {
       ++left_out;
       continue;
     }

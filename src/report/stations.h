@@ -12,11 +12,11 @@ namespace quorvel::report {
 
 // The checks against `chosen` (the book's own grade first); without either,
 // every grade side by side.
-void StationReduction(std::string& h, const fieldbook::Reduction& book, std::optional<Grade> chosen);
+void StationReduction(std::string& h, const fieldbook::Reduction& reduction, std::optional<Grade> chosen);
 
 // The book's exceeded station checks as the conclusion lists them, against
 // the same grade as the section (a grade that does not allow the instrument
 // is said in the section alone).
-std::vector<StationCheckFailure> StationFailures(const fieldbook::Reduction& book, std::optional<Grade> chosen);
+std::vector<StationCheckFailure> StationFailures(const fieldbook::Reduction& reduction, std::optional<Grade> chosen);
 
 }  // namespace quorvel::report
