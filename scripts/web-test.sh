@@ -9,8 +9,7 @@
 # 1. Builds with Debian's Emscripten (cmake/emscripten.cmake) in build-web/,
 #    warnings as errors: quorvel.html, the terminal front end and the test
 #    programs, all for node but the page.
-# 2. The page's size: at most 1 MB, at most 380 KB gzipped (350 KB before the
-#    book's encodings, the GSI reader and the book's names came into it).
+# 2. The page's size: at most 1 MB, at most 350 KB gzipped.
 # 3. The test programs (ctest in build-web), each under node: the
 #    GoogleTest suite but what needs processes, time zones or POSIX files.
 # 4. The terminal front end under node: for every golden transcript,
@@ -60,7 +59,7 @@ size=$(stat -c %s "$page")
 packed=$(gzip -9c "$page" | wc -c)
 echo "page: $page, $size bytes, $packed gzipped"
 [ "$size" -le 1048576 ] || fail "the page is $size bytes, over 1 MB"
-[ "$packed" -le 389120 ] || fail "the page is $packed bytes gzipped, over 380 KB"
+[ "$packed" -le 358400 ] || fail "the page is $packed bytes gzipped, over 350 KB"
 
 step "the test programs under node"
 (cd "$build" && ctest --output-on-failure -j2 --timeout 600) || fail "ctest in $build"
