@@ -172,7 +172,7 @@ TEST(ConsoleFieldBook, TheBooksGradeIsTheReportsWhereNoneIsChosen) {
 // status 2, its line named.
 TEST(ConsoleFieldBook, AnInstrumentsGsiFileIsABook) {
   TempFolder folder;
-  std::string csv = testing::ReadBytes(std::filesystem::path(QUORVEL_EXAMPLES) / "中心多边形-手簿.csv");
+  std::string csv = testing::ReadBytes(std::filesystem::path(QUORVEL_EXAMPLES) / u8"中心多边形-手簿.csv");
   csv.erase(0, csv.find("测站,测回"));  // the observations alone, as the instrument's file holds them
   for (std::size_t at; (at = csv.find("中心点")) != std::string::npos;) csv.replace(at, std::string("中心点").size(), "ZX");
   testing::WriteBytes(folder / "p.csv", csv);

@@ -106,7 +106,7 @@ TEST(Gsi, TheSharedSampleAgainstThePeersDirections) {
 // block, face II in the same order). 中心点 is ZX there: a GSI point number is
 // eight or sixteen characters of the instrument's own.
 TEST(Gsi, APolygonInEitherWidthAndUnitIsItsTextBook) {
-  const std::string csv = testing::ReadBytes(kExamples / "中心多边形-手簿.csv");
+  const std::string csv = testing::ReadBytes(kExamples / u8"中心多边形-手簿.csv");
   const BookOrError csv_book = ParseFieldBook(csv, "手簿.csv");
   const ReductionOrError csv_reduced = ReduceFieldBook(csv, "手簿.csv");
   ASSERT_TRUE(csv_book.ok() && csv_reduced.ok()) << csv_reduced.error;
