@@ -405,7 +405,13 @@ Windows Registry Editor Version 5.00
 "LogPixels"=dword:00000060
 REG
 timeout 120 wine regedit /S "$(winepath -w "$settings")" || fail "Wine's settings"
-wineserver -p 60 2>/dev/null || true  # one server for all the runs below (unless one runs already)
+# One server for all the runs below, kept until this script ends (or the
+# window tests end it). Started while regedit's server still lingered, it was
+# that server, which ends on its own a few seconds after its last program:
+# just as the test programs' discovery began, once in a while ("wine client
+# error: recvmsg: Connection reset by peer").
+timeout 30 wineserver -w 2>/dev/null || true
+wineserver -p 2>/dev/null || true
 
 # ---------------------------------------------------------------------------
 # The terminal front end.
