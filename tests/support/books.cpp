@@ -16,15 +16,18 @@ double Wrap(double s) {
   return s < 0 ? s + kCircle : s;
 }
 
-// Seconds as ddd.mmss to 0.1″.
-std::string Dms(double seconds) {
+// Seconds to 0.1″ as degrees, minutes, seconds and tenths, in `format`
+// (four long long fields).
+std::string Tenths(double seconds, const char* format) {
   long long tenths = std::llround(Wrap(seconds) * 10);
   if (tenths >= static_cast<long long>(kCircle) * 10) tenths = 0;
   char text[40];
-  std::snprintf(text, sizeof text, "%lld.%02lld%02lld%lld", tenths / 36000, tenths / 600 % 60, tenths / 10 % 60,
-                tenths % 10);
+  std::snprintf(text, sizeof text, format, tenths / 36000, tenths / 600 % 60, tenths / 10 % 60, tenths % 10);
   return text;
 }
+
+// Seconds as ddd.mmss to 0.1″.
+std::string Dms(double seconds) { return Tenths(seconds, "%lld.%02lld%02lld%lld"); }
 
 }  // namespace
 
@@ -89,14 +92,7 @@ std::vector<Row> Rows(const BookGeometry& g, const BookOptions& options) {
 }
 
 // Seconds as DDDMMSSs, tenths of a second.
-std::string GsiDms(double seconds) {
-  long long tenths = std::llround(Wrap(seconds) * 10);
-  if (tenths >= static_cast<long long>(kCircle) * 10) tenths = 0;
-  char text[40];
-  std::snprintf(text, sizeof text, "%03lld%02lld%02lld%lld", tenths / 36000, tenths / 600 % 60, tenths / 10 % 60,
-                tenths % 10);
-  return text;
-}
+std::string GsiDms(double seconds) { return Tenths(seconds, "%03lld%02lld%02lld%lld"); }
 
 std::string Padded(const std::string& data) { return std::string(data.size() < 16 ? 16 - data.size() : 0, '0') + data; }
 
