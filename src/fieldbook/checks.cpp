@@ -1,9 +1,16 @@
 // The station checks of the direction method against the grade and the
 // instrument.
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <string>
+#include <tuple>
+#include <unordered_map>
+#include <vector>
 
 #include "core/numbers.h"
 #include "fieldbook/fieldbook.h"
+#include "fieldbook/reducer.h"
 #include "standard/standard.h"
 
 namespace quorvel::fieldbook {
@@ -72,6 +79,92 @@ BookChecks CheckBook(const Reduction& reduction, std::optional<Grade> grade) {
     if (!checks.highest && checks.grades.back().passed()) checks.highest = g;
   }
   return checks;
+}
+
+namespace {
+
+// The median of values (sorted in place).
+double Median(std::vector<double>& values) {
+  std::sort(values.begin(), values.end());
+  const std::size_t n = values.size();
+  return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// The places among `values` lying farthest from their median; all those
+// within the arithmetic's noise of the farthest.
+std::vector<std::size_t> Outliers(const std::vector<double>& values) {
+  std::vector<double> sorted = values;
+  const double median = Median(sorted);
+  double farthest = 0;
+  for (const double v : values) farthest = std::max(farthest, std::fabs(v - median));
+  std::vector<std::size_t> out;
+  for (std::size_t k = 0; k < values.size(); ++k) {
+    if (std::fabs(values[k] - median) >= farthest - 1e-6) out.push_back(k);
+  }
+  return out;
+}
+
+std::size_t RoundIndex(const ReducedStation& station, int round) {
+  for (std::size_t r = 0; r < station.rounds.size(); ++r) {
+    if (station.rounds[r].round == round) return r;
+  }
+  return station.rounds.size();
+}
+
+std::size_t TargetIndex(const ReducedStation& station, const std::string& target) {
+  return static_cast<std::size_t>(std::find(station.targets.begin(), station.targets.end(), target) -
+                                  station.targets.begin());
+}
+
+}  // namespace
+
+std::vector<OffValue> OffValues(const Reduction& reduction, const GradeResult& result) {
+  std::unordered_map<std::string, std::size_t> station_at;
+  for (std::size_t s = 0; s < reduction.stations.size(); ++s) station_at.emplace(reduction.stations[s].name, s);
+  std::vector<OffValue> out;
+  for (const CheckFailure& f : result.failures) {
+    const auto found = station_at.find(f.station);
+    if (found == station_at.end()) continue;  // the instrument: no station's
+    const std::size_t s = found->second;
+    const ReducedStation& station = reduction.stations[s];
+    switch (f.check) {
+      case Check::HalfRoundClosure: {
+        const std::size_t r = RoundIndex(station, f.round);
+        if (r < station.rounds.size() && station.rounds[r].closed)
+          out.push_back({s, r, station.rounds[r].rows.size() - 1, f.check, f.face});
+        break;
+      }
+      case Check::TwoCRange: {
+        const std::size_t r = RoundIndex(station, f.round);
+        if (r == station.rounds.size()) break;
+        const ReducedRound& round = station.rounds[r];
+        std::vector<double> two_c;
+        for (const ReducedRow& row : round.rows) {
+          if (!row.closing) two_c.push_back(row.two_c);
+        }
+        // The closing row is last: the others' places are the rows'.
+        for (const std::size_t k : Outliers(two_c)) out.push_back({s, r, k, f.check, ""});
+        break;
+      }
+      case Check::RoundSpread: {
+        const std::size_t t = TargetIndex(station, f.direction);
+        if (t == station.targets.size()) break;
+        // About the first round's value, as the spread is taken.
+        const double base = station.rounds.front().rows[t].reduced;
+        std::vector<double> values;
+        for (const ReducedRound& round : station.rounds) values.push_back(Signed(round.rows[t].reduced - base));
+        for (const std::size_t r : Outliers(values)) out.push_back({s, r, t, f.check, ""});
+        break;
+      }
+      case Check::Rounds:
+      case Check::Instrument:
+        break;
+    }
+  }
+  std::sort(out.begin(), out.end(), [](const OffValue& a, const OffValue& b) {
+    return std::tie(a.station, a.round, a.row) < std::tie(b.station, b.round, b.row);
+  });
+  return out;
 }
 
 std::string FailureText(const CheckFailure& f, Grade grade, int instrument) {

@@ -232,6 +232,25 @@ struct BookChecks {
 // without either, against every grade.
 BookChecks CheckBook(const Reduction& reduction, std::optional<Grade> grade);
 
+// A value the checks find off: what the report and the stations table mark
+// and the re-observation plan asks again. Of a 2C range over its limit, the
+// pointing whose 2C lies farthest from the median 2C of its round's
+// directions; of a spread between rounds over its limit, the round(s) whose
+// value of the direction lies farthest from the median of the rounds (with
+// two rounds, both); of a 归零差 over its limit, the round's closing
+// pointing. Values equally far are all off.
+struct OffValue {
+  std::size_t station = 0;  // in Reduction::stations
+  std::size_t round = 0;    // in the station's rounds
+  std::size_t row = 0;      // in the round's rows
+  Check check = Check::TwoCRange;
+  std::string face;         // 盘左 / 盘右 for 归零差, else ""
+};
+
+// The values off in `result` (the failures of one grade), by station, round
+// and row in the reduction's order.
+std::vector<OffValue> OffValues(const Reduction& reduction, const GradeResult& result);
+
 // One line per failure: "测站 QL04 第 2 测回 半测回归零差 -15.0″ 超限（四等 2″级仪器 限差 8″），应重测该测回".
 std::string FailureText(const CheckFailure& failure, Grade grade, int instrument);
 

@@ -3,6 +3,7 @@
 // time, so that reading and reducing a book need not hold all its rows, and
 // the reader that hands each row on as it is read. Not part of the public
 // interface.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -15,6 +16,23 @@
 #include "fieldbook/fieldbook.h"
 
 namespace quorvel::fieldbook {
+
+inline constexpr double kHalf = kCircle / 2;
+
+// An angle in seconds into [0, kCircle).
+inline double Wrap(double s) {
+  // fmod leaves a value within one circle as it is: only larger ones need it.
+  if (!(std::fabs(s) < kCircle)) s = std::fmod(s, kCircle);
+  if (s < 0) s += kCircle;
+  if (s >= kCircle) s -= kCircle;
+  return s;
+}
+
+// A difference of angles into [-kHalf, kHalf).
+inline double Signed(double s) {
+  s = Wrap(s);
+  return s >= kHalf ? s - kCircle : s;
+}
 
 // Names to indices (the stations by name, a round's targets): open addressing
 // over the names (kept, or viewed where the book's rows hold them), so that a book of a hundred

@@ -17,23 +17,6 @@ namespace quorvel::fieldbook {
 
 namespace {
 
-constexpr double kHalf = kCircle / 2;
-
-// An angle in seconds into [0, kCircle).
-double Wrap(double s) {
-  // fmod leaves a value within one circle as it is: only larger ones need it.
-  if (!(std::fabs(s) < kCircle)) s = std::fmod(s, kCircle);
-  if (s < 0) s += kCircle;
-  if (s >= kCircle) s -= kCircle;
-  return s;
-}
-
-// A difference of angles into [-kHalf, kHalf).
-double Signed(double s) {
-  s = Wrap(s);
-  return s >= kHalf ? s - kCircle : s;
-}
-
 // The mean of two readings of about one direction, across 0° as well.
 double MeanOf(double a, double b) { return Wrap(a + Signed(b - a) / 2); }
 

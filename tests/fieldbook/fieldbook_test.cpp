@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <string_view>
 #include <vector>
 
@@ -746,6 +747,41 @@ TEST(Checks, TheClosureExampleLine) {
   EXPECT_EQ(FailureText(failures.front(), Grade::Order4, 2),
             "测站 O 第 1 测回 半测回归零差 -15.0″ 超限（四等 2″级仪器 限差 8″），应重测该测回");
   EXPECT_EQ(failures.front().face, "盘左");
+}
+
+// What is off, as marked and asked again: the pointing whose 2C is the
+// outlier of its round, the round whose value is the outlier of the rounds
+// (both of two), the closing pointing of a round that does not close.
+TEST(Checks, TheValuesOffAreTheOutliers) {
+  struct Case {
+    int rounds;
+    double closure, two_c, spread;
+    std::vector<std::tuple<std::size_t, std::size_t, Check, std::string>> off;  // round, row, check, face
+  };
+  const Case cases[] = {
+      // B's 2C is 15″ in every round, A's and C's 0: B (row 1) is off in each.
+      {3, 0, 15, 0, {{0, 1, Check::TwoCRange, ""}, {1, 1, Check::TwoCRange, ""}, {2, 1, Check::TwoCRange, ""}}},
+      // B 10″ further in round 2 of three: round 2 alone.
+      {3, 0, 0, 10, {{1, 1, Check::RoundSpread, ""}}},
+      // ... of two: both rounds.
+      {2, 0, 0, 10, {{0, 1, Check::RoundSpread, ""}, {1, 1, Check::RoundSpread, ""}}},
+      // Face left does not close in either round: the closing pointing (row 3).
+      {2, -15, 0, 0, {{0, 3, Check::HalfRoundClosure, "盘左"}, {1, 3, Check::HalfRoundClosure, "盘左"}}},
+      // Within every limit: nothing.
+      {3, 7.9, 12.9, 8.9, {}},
+  };
+  for (const Case& c : cases) {
+    const ReductionOrError r = ReduceFieldBook(CheckBookText(2, c.rounds, c.closure, c.two_c, c.spread), "b.csv");
+    ASSERT_TRUE(r.ok()) << r.error;
+    const BookChecks checks = CheckBook(*r.reduction, Grade::Order4);
+    std::vector<std::tuple<std::size_t, std::size_t, Check, std::string>> got;
+    for (const OffValue& v : OffValues(*r.reduction, checks.Told())) {
+      EXPECT_EQ(r.reduction->stations[v.station].name, "O");
+      got.emplace_back(v.round, v.row, v.check, v.face);
+    }
+    EXPECT_EQ(got, c.off) << c.rounds << " rounds, closure " << c.closure << ", 2C " << c.two_c << ", spread "
+                          << c.spread;
+  }
 }
 
 // The line of each kind of failure, as the terminal, the session's notice

@@ -501,6 +501,41 @@ test('Ctrl+S opens the report in a new tab and downloads the points, the angles,
 // The replies table (F6) -------------------------------------------------------
 
 const tableOpen = (page) => page.evaluate(() => document.getElementById('RepliesTable').open);
+
+// F6 opens the replies table. The key is pressed again only where the page
+// did not take it: it never reached the page's keydown (the browser kept it),
+// or it came while a command was still under way, when the page rightly
+// ignores it; both are said in the log. Where the page took it and shows a
+// message, or nothing, instead of the table, the test fails saying so.
+async function openTableByF6(page) {
+  await page.evaluate(() => {
+    window.f6 = [];
+    if (window.f6Watched) return;
+    window.f6Watched = true;
+    document.addEventListener('keydown', (e) => {
+      if (e.key === 'F6') window.f6.push({busy: window.quorvel.busy});
+    }, {capture: true});
+  });
+  for (let attempt = 1; attempt <= 3; ++attempt) {
+    await page.keyboard.press('F6');
+    await page.waitForFunction(() => document.getElementById('RepliesTable').open ||
+      document.getElementById('MessageBox').open, null, {timeout: 10000}).catch(() => {});
+    const state = await page.evaluate(() => ({
+      table: document.getElementById('RepliesTable').open,
+      message: document.getElementById('MessageBox').open ? document.getElementById('MessageText').textContent : null,
+      keys: window.f6.splice(0),
+      busy: window.quorvel.busy,
+      focused: document.activeElement.id,
+    }));
+    if (state.table) return;
+    assert.equal(state.message, null, 'F6 showed a message instead of the replies table');
+    const taken = state.keys.some((key) => !key.busy);
+    assert.ok(!taken, `F6 reached the page while it was idle, and no table opened: ${JSON.stringify(state)}`);
+    console.log(`# F6 not taken by the page (${state.keys.length ? 'a command under way' : 'never reached it'}), ` +
+      `pressed again: ${JSON.stringify(state)}`);
+  }
+  assert.fail('F6 never opened the replies table');
+}
 const focused = (page) => page.evaluate(() => {
   const e = document.activeElement;
   return {id: e.id, key: e.dataset.key || null, value: e.value, selected: e.value !== undefined &&
@@ -636,10 +671,7 @@ test('the replies table: refused before a computation, Esc changes nothing, the 
   const worked = repliesOf('corpus_outer_worked');
   const workedFile = writeTemp('worked.replies', repliesFile(worked));
   const b3 = /^B3 = (.*)$/m.exec(consoleOut(['--replies', workedFile, '--table']))[1];
-  const openTable = async () => {
-    await page.keyboard.press('F6');
-    await page.waitForFunction(() => document.getElementById('RepliesTable').open);
-  };
+  const openTable = () => openTableByF6(page);
   const goTo = async (name) => {
     await page.keyboard.type(name);
     await page.keyboard.press('Enter');
@@ -833,8 +865,7 @@ test('a field book opened: its message, the replies table filled with its values
   const journals = await keptJournals(page);
   assert.equal(journals.length, 1);
   assert.equal(journals[0], fs.readFileSync(recorded, 'utf8'));
-  await page.keyboard.press('F6');
-  await page.waitForFunction(() => document.getElementById('RepliesTable').open);
+  await openTableByF6(page);
   assert.deepEqual(await tableShown(page), expectedRows);
   await page.keyboard.press('Escape');
   await waitIdle(page);
