@@ -4,13 +4,15 @@
 // a DXF drawing and the points as a CASS coordinate file for the drawing
 // office. Each is made whole, as bytes, from the record a computation leaves;
 // the files layer writes them (WriteFileReplacing, files/files.h). Standard
-// library only; on the computation, its analysis, and the report's grades,
-// texts and the plot's layout (the drawing is sized as the report's plot).
+// library only; on the computation, its analysis, the field book's
+// reduction, and the report's grades, texts and the plot's layout (the
+// drawing is sized as the report's plot).
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "compute/results.h"
+#include "fieldbook/fieldbook.h"
 #include "report/report.h"
 
 namespace quorvel {
@@ -42,6 +44,21 @@ std::string PointsCsv(const Results& results);
 // against that grade's mβ, without it Student's t; as in the report.
 // Precondition and errors as ReportHtml.
 std::string AnglesCsv(const Results& results, std::optional<Grade> chosen);
+
+// The stations of a field book reduced, as the classic table of the
+// direction method for spreadsheets: UTF-8 with a byte-order mark, CRLF, the
+// header line 测站,测回,目标,盘左,盘右,2C,平均读数,归零方向值,各测回平均方向值,备注,
+// then one row per reading in the order observed, the closing pointing too.
+// 测站 only on a station's first row, 测回 only on a round's first row;
+// readings, mean readings and directions in ddd.mmss with the seconds to one
+// decimal (60°20′39″ is 60.20390); 2C in seconds, one decimal (-6.0);
+// 归零方向值 empty on the closing row (it is the zero direction's);
+// 各测回平均方向值 on the first round's rows; 备注 超限 on a reading the checks
+// `checks` tell find off (fieldbook::OffValues: the outlying 2C, the
+// outlying round's value of a direction, the closing pointing of a 归零差
+// over its limit). Names are guarded as in the points CSV. A value that is
+// not finite refuses the table as ReportHtml refuses a report.
+std::string StationsCsv(const fieldbook::Reduction& reduction, const fieldbook::BookChecks& checks);
 
 // For the drawing office:
 

@@ -25,7 +25,7 @@ const std::map<std::string, std::set<std::string>>& Allowed() {
       {"standard", {"standard"}},
       {"fieldbook", {"core", "entry", "standard", "fieldbook"}},
       {"report", {"core", "compute", "analysis", "standard", "fieldbook", "report"}},
-      {"export", {"core", "compute", "analysis", "standard", "report", "export"}},
+      {"export", {"core", "compute", "analysis", "standard", "fieldbook", "report", "export"}},
       {"session",
        {"core", "entry", "coords", "compute", "analysis", "files", "record", "standard", "fieldbook", "report",
         "export", "session"}},
