@@ -5,6 +5,8 @@
 #include <exception>
 #include <filesystem>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "console/stream_io.h"
@@ -117,6 +119,33 @@ void WriteAll(int fd, std::string_view bytes) {
 
 void ErrorLine(int fd, std::string_view message) { WriteAll(fd, std::string(message) + '\n'); }
 
+// A book that reduces station by station but is no central polygon (a
+// traverse's set-ups): its stations table alone, nothing computed. Why it is
+// no polygon and each exceeded station check, a line each; the result files
+// asked besides cannot be made, which fails the run as a file not written.
+int StationsAlone(const Session& session, const ConsoleOptions& options, int err_fd) {
+  ErrorLine(err_fd, session::StationsOnly(session.BookRefusal()));
+  for (const std::string& line : session.BookFailures()) ErrorLine(err_fd, line);
+  bool failed = false;
+  if (const std::optional<std::string> error = session.WriteStations(options.stations)) {
+    ErrorLine(err_fd, *error);
+    failed = true;
+  }
+  std::string unmade;
+  for (const auto& [option, file] :
+       {std::pair<std::string_view, const std::string*>{"--record", &options.record}, {"--report", &options.report},
+        {"--csv", &options.csv}, {"--angles", &options.angles}, {"--dxf", &options.dxf}, {"--dat", &options.dat}}) {
+    if (file->empty()) continue;
+    if (!unmade.empty()) unmade += "、";
+    unmade += option;
+  }
+  if (!unmade.empty()) {
+    ErrorLine(err_fd, session::NotComputed(unmade));
+    failed = true;
+  }
+  return failed ? 2 : 0;
+}
+
 #ifndef QUORVEL_VERSION
 #error "QUORVEL_VERSION names the program's version in the report"
 #endif
@@ -166,8 +195,11 @@ int RunConsole(int in_fd, int out_fd, const ConsoleOptions& options, int err_fd)
       return 2;
     }
     if (session.OpenFieldBook(FileNamed(options.fieldbook)).kind == Notice::Kind::Warning) {
-      ErrorLine(err_fd, session.BookRefusal());
-      return 2;
+      if (options.stations.empty() || !session.BookStationsOnly()) {
+        ErrorLine(err_fd, session.BookRefusal());
+        return 2;
+      }
+      return StationsAlone(session, options, err_fd);
     }
   }
   if (!options.record.empty()) {
@@ -180,14 +212,23 @@ int RunConsole(int in_fd, int out_fd, const ConsoleOptions& options, int err_fd)
   // check, a line each, before anything is computed.
   for (const std::string& line : session.BookNotes()) ErrorLine(err_fd, line);
   for (const std::string& line : session.BookFailures()) ErrorLine(err_fd, line);
+  // Every file asked for and not written makes the run a failure.
+  bool failed = false;
+  // The stations table is the book's, not the computation's: written before
+  // it, and whether or not it completes.
+  if (!options.stations.empty()) {
+    if (const std::optional<std::string> error = session.WriteStations(options.stations)) {
+      ErrorLine(err_fd, *error);
+      failed = true;
+    }
+  }
 
   ConsoleUi console(in_fd, out_fd);
   const ResultsPaths paths{options.report, options.csv, options.angles, options.dxf, options.dat};
-  // Every file asked for and not written makes the run a failure. A typed
-  // computation that stops is shown in the transcript, and another can be
-  // typed; the book's computation that stops (a fault, or a value the book
-  // lacks with standard input ended) ends the run a failure, nothing written.
-  bool failed = false;
+  // A typed computation that stops is shown in the transcript, and another
+  // can be typed; the book's computation that stops (a fault, or a value the
+  // book lacks with standard input ended) ends the run a failure, none of
+  // its result files written.
   while (console.WaitForCommand(session.AnswersLeft())) {
     const bool from_book = session.BookPending();
     session.Compute(console);

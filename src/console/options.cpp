@@ -79,6 +79,7 @@ OptionsOrError ParseOptions(int argc, const char* const* argv) {
     std::string* file = option == "--record"    ? &o.record
                         : option == "--replies" ? &o.replies
                         : option == "--fieldbook" ? &o.fieldbook
+                        : option == "--stations" ? &o.stations
                         : option == "--report"  ? &o.report
                         : option == "--csv"     ? &o.csv
                         : option == "--angles"  ? &o.angles
@@ -117,7 +118,9 @@ OptionsOrError ParseOptions(int argc, const char* const* argv) {
     result.error = "quorvel-console：选项 --fieldbook 与 --replies 不能一起用。" + usage;
     return result;
   }
-  if (o.table && o.replies.empty()) {
+  if (!o.stations.empty() && o.fieldbook.empty()) {
+    result.error = "quorvel-console：选项 --stations 只能与 --fieldbook 一起用。" + usage;
+  } else if (o.table && o.replies.empty()) {
     result.error = "quorvel-console：选项 --table 只能与 --replies 一起用。" + usage;
   } else if (!o.set.empty() && o.replies.empty() && o.fieldbook.empty()) {
     result.error = "quorvel-console：选项 --set 只能与 --replies 或 --fieldbook 一起用。" + usage;

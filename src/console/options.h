@@ -2,7 +2,7 @@
 // The terminal front end's command line:
 //
 //   quorvel-console [--record FILE] [--replies FILE [--set NAME=VALUE]... [--table]]
-//                   [--fieldbook BOOK [--set NAME=VALUE]...] [--report FILE] [--csv FILE] [--angles FILE] [--dxf FILE] [--dat FILE] [--grade G]
+//                   [--fieldbook BOOK [--set NAME=VALUE]... [--stations FILE]] [--report FILE] [--csv FILE] [--angles FILE] [--dxf FILE] [--dat FILE] [--grade G]
 //   quorvel-console --help | --version
 //
 // Every option is a row of kOptions, which both the usage line and --help
@@ -22,6 +22,7 @@ struct ConsoleOptions {
   std::string record;    // every reply of this run, kept as it is read
   std::string replies;   // answers the dialogs while its prompts match
   std::string fieldbook; // one computation answered from a direction-method field book
+  std::string stations;  // that book's stations reduced, as the classic table of the direction method
   std::string report;    // the HTML report after every completed computation
   std::string csv;       // the points after every completed computation
   std::string angles;    // the angles, their corrections and tests, after every completed computation
@@ -52,7 +53,7 @@ struct OptionText {
 };
 
 // Every option, in the order of the usage.
-inline constexpr std::array<OptionText, 13> kOptions{{
+inline constexpr std::array<OptionText, 14> kOptions{{
     {"--record", "文件", "[--record 文件]", "把这次运行的每个回答写入新的回答文件（已有的文件不会被覆盖）"},
     {"--replies", "文件", "[--replies 文件 [--set 名称=值]… [--table]]",
      "按回答文件回答对话框，直到提示不同为止；然后从标准输入读"},
@@ -60,8 +61,10 @@ inline constexpr std::array<OptionText, 13> kOptions{{
      "与 --replies 一起：重放前把名为“名称”的回答改为“值”；与 --fieldbook 一起：把手簿表头的“名称”"
      "（仪器、等级、起算点、Xa … S1）设为“值”，取代手簿所给的（均可给多次）"},
     {"--table", "", "", "与 --replies 一起：列出文件中各个回答的名称与值，不计算"},
-    {"--fieldbook", "手簿", "[--fieldbook 手簿 [--set 名称=值]…]",
+    {"--fieldbook", "手簿", "[--fieldbook 手簿 [--set 名称=值]… [--stations 文件]]",
      "按方向观测法观测手簿计算一次：手簿给出的回答都由它回答，缺少的从标准输入读；超限的测站检查写在标准错误上"},
+    {"--stations", "文件", "",
+     "与 --fieldbook 一起：把各测站的归算写成方向观测法记簿表（CSV）；手簿不是中心多边形网时只写这个表，不计算"},
     {"--report", "文件", "[--report 文件]", "每次计算完成后，把网页报告写入文件"},
     {"--csv", "文件", "[--csv 文件]", "每次计算完成后，把各点的座标写入文件"},
     {"--angles", "文件", "[--angles 文件]", "每次计算完成后，把各角的改正数与检验写入文件"},

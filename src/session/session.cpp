@@ -31,14 +31,27 @@ std::string Shown(const std::filesystem::path& path) { return ShownInLine(Utf8Of
 // How much of a file tells a field book from a replies file.
 constexpr std::size_t kBookHead = std::size_t{1} << 16;
 
-// A book on the disk, read whole (refused beyond kMaxRepliesBytes) and
-// reduced; a file that cannot be had is said in the files' words.
-fieldbook::ReductionOrError ReduceBookFile(const std::filesystem::path& path, const files::WholeFile& file,
-                                           const std::vector<fieldbook::HeaderValue>& header) {
+// Why a book on the disk cannot be had (refused beyond kMaxRepliesBytes), in
+// the files' words; nothing when it was read whole.
+std::optional<std::string> BookFileRefusal(const std::filesystem::path& path, const files::WholeFile& file) {
   const std::string name = Utf8Of(path);
-  if (file.too_big) return {std::nullopt, ShownInLine(name) + ": " + std::string(session::kBookTooBig)};
-  if (file.error) return {std::nullopt, ShownInLine(name) + ": " + files::Reason(file.error)};
-  return fieldbook::ReduceFieldBook(file.bytes, name, header);
+  if (file.too_big) return ShownInLine(name) + ": " + std::string(session::kBookTooBig);
+  if (file.error) return ShownInLine(name) + ": " + files::Reason(file.error);
+  return std::nullopt;
+}
+
+// A book's stations each reduced on its own, the header values given set
+// first as for the whole book; none where they do not reduce.
+std::optional<fieldbook::Reduction> StationsAlone(std::string_view bytes, std::string_view file_name,
+                                                  const std::vector<fieldbook::HeaderValue>& header) {
+  fieldbook::BookOrError read = fieldbook::ParseFieldBook(bytes, file_name);
+  if (!read.ok()) return std::nullopt;
+  for (const fieldbook::HeaderValue& value : header) {
+    if (fieldbook::SetHeader(*read.book, value.name, value.value)) return std::nullopt;
+  }
+  fieldbook::ReductionOrError reduced = fieldbook::ReduceStations(std::move(*read.book));
+  if (!reduced.ok()) return std::nullopt;
+  return std::move(*reduced.reduction);
 }
 
 }  // namespace
@@ -159,7 +172,7 @@ Notice Session::OpenReplies(const std::filesystem::path& path) {
   // Read once: a field book is told from a replies file by its content.
   const files::WholeFile file = files::ReadWhole(path, kMaxRepliesBytes);
   if (!file.error && !file.too_big && fieldbook::LooksLikeFieldBook(std::string_view(file.bytes).substr(0, kBookHead)))
-    return OfferBook(ReduceBookFile(path, file, book_header_), Shown(path.filename()));
+    return OfferBookBytes(file.bytes, Utf8Of(path), Shown(path.filename()));
   return Offer(RepliesOf(path, file), Shown(path.filename()));
 }
 
@@ -173,12 +186,30 @@ Notice Session::OpenRepliesFile(const std::filesystem::path& path) {
 }
 
 Notice Session::OpenFieldBook(const std::filesystem::path& path) {
-  return OfferBook(ReduceBookFile(path, files::ReadWhole(path, kMaxRepliesBytes), book_header_),
-                   Shown(path.filename()));
+  const files::WholeFile file = files::ReadWhole(path, kMaxRepliesBytes);
+  if (std::optional<std::string> refused = BookFileRefusal(path, file)) {
+    stations_only_.reset();
+    return OfferBook({std::nullopt, std::move(*refused)}, Shown(path.filename()));
+  }
+  return OfferBookBytes(file.bytes, Utf8Of(path), Shown(path.filename()));
 }
 
 Notice Session::OpenFieldBook(std::string_view bytes, std::string_view file_name) {
-  return OfferBook(fieldbook::ReduceFieldBook(bytes, file_name, book_header_), ShownInLine(file_name));
+  return OfferBookBytes(bytes, file_name, ShownInLine(file_name));
+}
+
+Notice Session::OfferBookBytes(std::string_view bytes, std::string_view file_name, std::string_view shown_name) {
+  fieldbook::ReductionOrError reduced = fieldbook::ReduceFieldBook(bytes, file_name, book_header_);
+  std::optional<fieldbook::Reduction> alone;
+  if (!reduced.ok()) alone = StationsAlone(bytes, file_name, book_header_);
+  Notice said = OfferBook(std::move(reduced), shown_name);
+  stations_only_ = std::move(alone);
+  return said;
+}
+
+const fieldbook::Reduction* Session::BookStations() const {
+  if (stations_only_) return &*stations_only_;
+  return pending_book_ ? &pending_book_->reduction : nullptr;
 }
 
 std::optional<std::string> Session::SetBookHeader(const std::vector<ReplyEdit>& values) {
@@ -218,16 +249,29 @@ std::vector<std::string> Session::BookNotes() const {
 
 std::vector<std::string> Session::BookFailures() const {
   std::vector<std::string> lines;
-  if (!pending_book_) return lines;
-  const fieldbook::Reduction& reduction = pending_book_->reduction;
-  const fieldbook::BookChecks checks = fieldbook::CheckBook(reduction, ChosenGrade());
+  const fieldbook::Reduction* reduction = BookStations();
+  if (reduction == nullptr) return lines;
+  const fieldbook::BookChecks checks = fieldbook::CheckBook(*reduction, ChosenGrade());
   for (const fieldbook::CheckFailure& failure : checks.Told().failures)
-    lines.push_back(fieldbook::FailureText(failure, checks.Told().grade, reduction.book.instrument));
+    lines.push_back(fieldbook::FailureText(failure, checks.Told().grade, reduction->book.instrument));
   return lines;
+}
+
+std::optional<std::string> Session::WriteStations(const std::string& path) const {
+  const fieldbook::Reduction* reduction = BookStations();
+  if (reduction == nullptr) return std::string(session::kNoStations);
+  std::string bytes;
+  try {
+    bytes = StationsCsv(*reduction, fieldbook::CheckBook(*reduction, ChosenGrade()));
+  } catch (const std::invalid_argument& e) {
+    return std::string(e.what());
+  }
+  return WriteFileReplacing(FileNamed(path), bytes);
 }
 
 Notice Session::Offer(RepliesOrError read, std::string_view shown_name) {
   if (!read.ok()) return Warning(read.error);
+  stations_only_.reset();
   const std::size_t count = read.replies.size();
   last_replies_ = read.replies;
   offered_ = std::move(read.replies);

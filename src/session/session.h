@@ -203,9 +203,21 @@ class Session {
   // the points left out of the network), one line each, as its notice tells
   // them; no warnings.
   std::vector<std::string> BookNotes() const;
-  // The exceeded station checks of that book against the chosen grade, one
-  // line each, as its notice tells them.
+  // Whether the last book opened was refused only because it is no central
+  // polygon (a traverse's set-ups, a single station): its stations reduce
+  // each on its own, and are kept for the stations table (WriteStations);
+  // there is nothing to compute. BookRefusal says why it is no polygon.
+  bool BookStationsOnly() const { return stations_only_.has_value(); }
+  // The exceeded station checks of that book (the one pending, or the one
+  // kept for its stations alone) against the chosen grade, one line each, as
+  // its notice tells them.
   std::vector<std::string> BookFailures() const;
+  // The stations of that book, reduced, as the classic table of the
+  // direction method (StationsCsv), its marks those of BookFailures' checks,
+  // written to `path` replacing a file there only once the new one is whole.
+  // What went wrong, in one line (no book to write; the file not written);
+  // nothing when written.
+  std::optional<std::string> WriteStations(const std::string& path) const;
   // The field book of the last computation, when it came from one.
   const fieldbook::Reduction* LastReduction() const { return last_reduction_ ? &*last_reduction_ : nullptr; }
 
@@ -274,6 +286,12 @@ class Session {
   // The replies read, offered to the next computation; or why not.
   Notice Offer(RepliesOrError read, std::string_view shown_name);
   Notice OfferBook(fieldbook::ReductionOrError reduced, std::string_view shown_name);
+  // As OfferBook, from the book's bytes: a book refused that reduces station
+  // by station is kept as BookStationsOnly says.
+  Notice OfferBookBytes(std::string_view bytes, std::string_view file_name, std::string_view shown_name);
+  // The book the stations table and the failures tell of: the one kept for
+  // its stations alone, else the one pending; none.
+  const fieldbook::Reduction* BookStations() const;
 
   // A field book opened whose computation is still to come.
   struct PendingBook {
@@ -289,6 +307,7 @@ class Session {
   std::optional<PendingBook> pending_book_;
   std::vector<fieldbook::HeaderValue> book_header_;     // set on every book opened
   std::string book_refusal_;                            // why the last book could not be opened
+  std::optional<fieldbook::Reduction> stations_only_;   // the last book, refused as no polygon, its stations alone
   std::optional<fieldbook::Reduction> last_reduction_;  // the book of the last computation
   std::optional<ReplyQueue> answering_;                 // the terminal's replies file, answering
   std::optional<Journal> record_;                       // one journal for the whole run

@@ -82,6 +82,17 @@ inline constexpr std::string_view kBookRefused = "无法读取观测手簿：";
 inline constexpr std::string_view kBookTooBig = "文件大于 256 MiB，不是观测手簿";
 inline constexpr std::string_view kBookOpened =
     "回答表（F6）中是手簿给出的回答：核对后按 Ctrl+Enter 或“计 算”计算；手簿没有的回答计算时逐个询问。";
+inline constexpr std::string_view kNoStations = "没有打开能归算的观测手簿，没有测站平差表可以写出。";
+// A book whose stations reduce but make no central polygon: why it makes
+// none, as the reader said it, then what is done instead.
+inline std::string StationsOnly(std::string_view why) {
+  return std::string(why) + "；手簿不是中心多边形网，只写出测站平差表，不计算";
+}
+// The result files asked for besides the stations table, which such a book
+// cannot give: the options, joined by 、.
+inline std::string NotComputed(std::string_view options) {
+  return "没有计算，" + std::string(options) + " 没有写出";
+}
 inline constexpr std::string_view kNoComputation = "还没有计算，没有报告可以保存。";
 inline constexpr std::string_view kIncompleteComputation = "上一次计算没有完成，没有报告可以保存。";
 

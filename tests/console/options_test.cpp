@@ -37,7 +37,7 @@ using testing::TempFolder;
 
 const std::string kWaiting = "> 1 = 计 算, 2 = 结 束";
 const std::string kUsage =
-    "用法：quorvel-console [--record 文件] [--replies 文件 [--set 名称=值]… [--table]] [--fieldbook 手簿 [--set 名称=值]…] "
+    "用法：quorvel-console [--record 文件] [--replies 文件 [--set 名称=值]… [--table]] [--fieldbook 手簿 [--set 名称=值]… [--stations 文件]] "
     "[--report 文件] "
     "[--csv 文件] [--angles 文件] [--dxf 文件] [--dat 文件] [--grade 二等|三等|四等|一级|二级]";
 
@@ -232,6 +232,8 @@ TEST(BadOptions, EndTheProgramWithTheUsageLine) {
       {{"--dat"}, "--dat"},
       {{"--record", a, "--record", a}, "--record"},
       {{"--grade", "三等", "--grade", "四等"}, "--grade"},
+      {{"--stations", a}, "--stations"},                      // the book's table without a book
+      {{"--stations", a, "--replies", b}, "--stations"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.args));
@@ -246,7 +248,7 @@ TEST(BadOptions, EndTheProgramWithTheUsageLine) {
 // --help and --version: standard output, status 0, nothing computed.
 
 TEST(HelpAndVersion, HelpPrintsTheUsageAndEveryOptionOnALineOfItsOwn) {
-  const std::vector<std::string> options{"--record", "--replies", "--set", "--table", "--fieldbook",
+  const std::vector<std::string> options{"--record", "--replies", "--set", "--table", "--fieldbook", "--stations",
                                          "--report", "--csv",     "--angles", "--dxf", "--dat",
                                          "--grade",  "--help",    "--version"};
   // Wherever --help stands, and whatever standard input holds.
@@ -274,7 +276,7 @@ TEST(HelpAndVersion, EveryOptionTheHelpListsIsUnderstood) {
     const std::size_t after = 2 + option.size();
     listed.emplace_back(option, line.size() > after + 1 && line[after + 1] != ' ');
   }
-  ASSERT_EQ(listed.size(), 13u) << help.out;
+  ASSERT_EQ(listed.size(), 14u) << help.out;
   for (const auto& [option, takes_value] : listed) {
     TempFolder folder;
     std::vector<std::string> args{option};
