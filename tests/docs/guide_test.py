@@ -26,7 +26,7 @@ import sys
 import tempfile
 
 # The options whose argument is a file the program writes.
-WRITING_OPTIONS = ("--record", "--report", "--csv", "--angles", "--dxf", "--dat")
+WRITING_OPTIONS = ("--record", "--report", "--csv", "--angles", "--dxf", "--dat", "--stations")
 
 MARK = re.compile(r"<!--\s*guide-test:(?P<spec>.*?)-->")
 FENCE = re.compile(r"^```(?P<info>\S*)\s*$")
