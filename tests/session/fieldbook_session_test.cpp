@@ -211,6 +211,51 @@ TEST(SessionBook, ABadBookIsRefusedNamingFileAndLineAndChangesNothing) {
   EXPECT_FALSE(session.BookPending());
 }
 
+// The stations table is of the last book opened: a book that is no central
+// polygon is refused for computing but kept for its table; a polygon, a
+// replies file or a book that does not reduce puts it away.
+TEST(SessionBook, TheStationsTableIsOfTheLastBookOpened) {
+  TempFolder folder;
+  Session session = Fresh(folder);
+  const std::string table = (folder / "t.csv").string();
+  EXPECT_EQ(session.WriteStations(table), std::string(session::kNoStations));
+  EXPECT_FALSE(std::filesystem::exists(table));
+  // Two set-ups of a traverse, each observing the other and a point ahead.
+  const std::string traverse =
+      "测站,测回,目标,盘左,盘右\n"
+      "T1,1,T2,0.0000,180.0000\n,,K1,90.0000,270.0000\n"
+      "T2,1,T1,0.0000,180.0000\n,,K2,45.0000,225.0000\n";
+  const auto first_row = [&] {
+    const std::string csv = testing::ReadBytes(table);
+    const std::size_t at = csv.find("\r\n") + 2;
+    return csv.substr(at, csv.find(',', at) - at);
+  };
+  ASSERT_EQ(session.OpenReplies(traverse, "导线.csv").kind, Notice::Kind::Warning);
+  EXPECT_TRUE(session.BookStationsOnly());
+  EXPECT_FALSE(session.BookPending());
+  EXPECT_EQ(session.WriteStations(table), std::nullopt);
+  EXPECT_EQ(first_row(), "T1");
+  const std::optional<std::string> unwritable = session.WriteStations((folder / "none" / "t.csv").string());
+  ASSERT_TRUE(unwritable.has_value());
+  EXPECT_NE(unwritable->find("t.csv"), std::string::npos) << *unwritable;
+
+  ASSERT_EQ(session.OpenReplies(Book(kOuterSide), "b.csv").kind, Notice::Kind::Information);
+  EXPECT_FALSE(session.BookStationsOnly());
+  EXPECT_EQ(session.WriteStations(table), std::nullopt);
+  EXPECT_EQ(first_row(), "中心点");
+
+  ASSERT_EQ(session.OpenReplies("quorvel-replies 1\n? " + std::string(texts::NPrompt) + "\n= 5\n", "r.replies").kind,
+            Notice::Kind::Information);
+  EXPECT_EQ(session.WriteStations(table), std::string(session::kNoStations));
+
+  ASSERT_EQ(session.OpenReplies(traverse, "导线.csv").kind, Notice::Kind::Warning);
+  ASSERT_TRUE(session.BookStationsOnly());
+  std::string bad = traverse;
+  bad.replace(bad.find("T2,1,T1"), 7, "T2,1,T1,");  // six fields
+  ASSERT_EQ(session.OpenReplies(bad, "导线.csv").kind, Notice::Kind::Warning);
+  EXPECT_FALSE(session.BookStationsOnly());
+}
+
 TEST(SessionBook, ExceededChecksAreInTheMessage) {
   TempFolder folder;
   Session session = Fresh(folder);
