@@ -177,9 +177,10 @@ int RunConsole(int in_fd, int out_fd, const ConsoleOptions& options, int err_fd)
     }
   }
   // What the book's reading took upon itself, then each exceeded station
-  // check, a line each, before anything is computed.
+  // check, a line each, then what to observe again, before anything is computed.
   for (const std::string& line : session.BookNotes()) ErrorLine(err_fd, line);
   for (const std::string& line : session.BookFailures()) ErrorLine(err_fd, line);
+  for (const std::string& line : session.BookPlan()) ErrorLine(err_fd, line);
 
   ConsoleUi console(in_fd, out_fd);
   const ResultsPaths paths{options.report, options.csv, options.angles, options.dxf, options.dat};

@@ -226,6 +226,12 @@ std::vector<std::string> Session::BookFailures() const {
   return lines;
 }
 
+std::vector<std::string> Session::BookPlan() const {
+  if (!pending_book_) return {};
+  const fieldbook::Reduction& reduction = pending_book_->reduction;
+  return fieldbook::PlanLines(reduction, fieldbook::CheckBook(reduction, ChosenGrade()).Told());
+}
+
 Notice Session::Offer(RepliesOrError read, std::string_view shown_name) {
   if (!read.ok()) return Warning(read.error);
   const std::size_t count = read.replies.size();

@@ -203,9 +203,13 @@ class Session {
   // the points left out of the network), one line each, as its notice tells
   // them; no warnings.
   std::vector<std::string> BookNotes() const;
-  // The exceeded station checks of that book against the chosen grade, one
+  // The exceeded station checks of that book against the chosen grade (else
+  // the book's own), one
   // line each, as its notice tells them.
   std::vector<std::string> BookFailures() const;
+  // What they ask to observe again (fieldbook::PlanLines), one line each, as
+  // its notice, the report's 测站平差 and its 结论 tell them.
+  std::vector<std::string> BookPlan() const;
   // The field book of the last computation, when it came from one.
   const fieldbook::Reduction* LastReduction() const { return last_reduction_ ? &*last_reduction_ : nullptr; }
 

@@ -95,10 +95,12 @@ TEST(ConsoleFieldBook, ExceededChecksOneLineEachOnStandardError) {
   const ConsoleRun run = RunConsole("", {"--fieldbook", (folder / "b.csv").string(), "--grade", "一级"});
   EXPECT_EQ(run.status, 0);
   const auto lines = testing::SplitLines(run.err);
-  // The book names no 起算点: the point taken is said first, then the checks.
-  ASSERT_EQ(lines.size(), 7u) << run.err;
+  // The book names no 起算点: the point taken is said first, then the checks,
+  // then the plan, a line per station.
+  ASSERT_EQ(lines.size(), 13u) << run.err;
   EXPECT_EQ(lines[0], "手簿未给起算点：取 Q1 为起算点 A");
-  EXPECT_EQ(lines[1], "测站 中心点 只有 1 个测回，少于规定（一级 2″级仪器 应测 2 个测回），应补测");
+  EXPECT_EQ(lines[1], "测站 中心点 只有 1 个测回，少于规定（一级 2″级仪器 应测 2 个测回）");
+  EXPECT_EQ(lines[7], "测站 中心点 的重测：补测 1 个测回");
   EXPECT_NE(run.out.find("Text15 = 1/"), std::string::npos);  // the surveyor decides: computed
   // Without a grade, the loosest grade is told: 二级 asks one round.
   EXPECT_EQ(RunConsole("", {"--fieldbook", (folder / "b.csv").string()}).err, "手簿未给起算点：取 Q1 为起算点 A\n");

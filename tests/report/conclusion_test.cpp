@@ -247,16 +247,17 @@ TEST(Conclusion, StationRoundsOverTheirLimitComeFirst) {
   const Computation clean = Forty(0.8, 0.0);
   const std::string html = ReportHtml(clean.results, Grade::Order4, "1", stations);
   ExpectPlacedAndConsistent(html);
-  EXPECT_EQ(TextOf(html, "conclusion-grade"), "按四等检核：合格。但下列观测需重测。");
+  // Stations over their limits fail the grade: never 合格 beside them.
+  EXPECT_EQ(TextOf(html, "conclusion-grade"), "按四等检核：不合格。测站检核超限，重测计划见下。");
   EXPECT_TRUE(Has(html, "class=\"verdict bad\" id=\"conclusion-grade\""));
   const auto redo = Redo(html);
   ASSERT_EQ(redo.size(), 3u);
   EXPECT_EQ(redo[0], "测站 Q5 第 2 测回：半测回归零差 12.0″，超过限差 8.0″。重测该测回。");
   EXPECT_EQ(redo[1], "测站 O 第 3 测回（方向 Q<7>）：一测回内 2C 互差 20.5″，超过限差 13.0″。重测该测回。");
   EXPECT_TRUE(Has(html, "方向 Q&lt;7&gt;"));  // a name typed in the book stays text
-  EXPECT_EQ(redo[2], "测站 Q9：测回数 4，少于规定的 6 测回。补测测回。");
+  EXPECT_EQ(redo[2], "测站 Q9：测回数 4，少于规定的 6 测回。补测 2 个测回。");
   EXPECT_TRUE(Has(TextOf(html, "conclusion"), "外业手簿的测站检核"));
-  EXPECT_TRUE(Has(TextOf(html, "blunder-verdict"), "但仍有需重测的观测，见本报告开头的结论。"));
+  EXPECT_TRUE(Has(TextOf(html, "blunder-verdict"), "但限差检核不合格，需重测的观测见本报告开头的结论。"));
 
   // With the forty triangles' blunder: the station first, then triangle 17.
   const Computation blunder = Forty(0.8, 12.0);
