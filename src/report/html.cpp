@@ -827,7 +827,7 @@ void ConclusionSection(std::string& h, const Conclusion& c, const ToleranceCheck
     line = "按" + grade + "检核：" + (c.limits_pass ? "合格。" : "不合格。");
     if (!c.book_grade.empty()) line += "手簿注明的等级为" + c.book_grade + "，本报告按所选的" + grade + "检核。";
     for (const std::string& general : c.general) line += general + "。";
-    if (c.stations_fail) line += "测站检核超限，重测计划见下。";
+    if (c.stations_fail) line += "测站检核不合格，重测计划见下。";
     if (!c.limits_pass && c.highest_known) {
       line += check.highest ? "本网满足的最高等级：" + std::string(NameOf(*check.highest)) + "。"
                             : std::string("本网不满足任何等级。");
@@ -836,7 +836,7 @@ void ConclusionSection(std::string& h, const Conclusion& c, const ToleranceCheck
     line = "未选检核等级：本网满足的最高等级为" + grade + "，按" + grade + "合格。";
   } else {
     line = "未选检核等级：本网不满足任何等级，按二级也不合格。";
-    if (c.stations_fail) line += "测站检核超限，重测计划见下。";
+    if (c.stations_fail) line += "测站检核不合格，重测计划见下。";
   }
   if (c.limits_pass && redo) line += "但下列观测需重测。";
 

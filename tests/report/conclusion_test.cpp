@@ -248,7 +248,7 @@ TEST(Conclusion, StationRoundsOverTheirLimitComeFirst) {
   const std::string html = ReportHtml(clean.results, Grade::Order4, "1", stations);
   ExpectPlacedAndConsistent(html);
   // Stations over their limits fail the grade: never 合格 beside them.
-  EXPECT_EQ(TextOf(html, "conclusion-grade"), "按四等检核：不合格。测站检核超限，重测计划见下。");
+  EXPECT_EQ(TextOf(html, "conclusion-grade"), "按四等检核：不合格。测站检核不合格，重测计划见下。");
   EXPECT_TRUE(Has(html, "class=\"verdict bad\" id=\"conclusion-grade\""));
   const auto redo = Redo(html);
   ASSERT_EQ(redo.size(), 3u);
