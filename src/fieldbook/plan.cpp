@@ -5,6 +5,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "fieldbook/fieldbook.h"
@@ -44,13 +45,19 @@ std::vector<StationPlan> PlanOf(const Reduction& reduction, const GradeResult& r
   std::vector<StationPlan> plans;
   const standard::StationLimits limits = standard::StationLimitsFor(result.grade, reduction.book.instrument);
   if (!limits.rounds) return plans;  // the instrument: the whole book, not a station's plan
+  // The values off come by station; the rounds lacking, by name.
   const std::vector<OffValue> off = OffValues(reduction, result);
+  std::unordered_map<std::string, int> lacking;
+  for (const CheckFailure& f : result.failures) {
+    if (f.check == Check::Rounds) lacking[f.station] = static_cast<int>(f.limit - f.value);
+  }
+  auto next = off.begin();
   for (std::size_t s = 0; s < reduction.stations.size(); ++s) {
     const ReducedStation& station = reduction.stations[s];
     std::vector<RoundRedo> rounds(station.rounds.size());
     bool any = false;
-    for (const OffValue& v : off) {
-      if (v.station != s) continue;
+    for (; next != off.end() && next->station == s; ++next) {
+      const OffValue& v = *next;
       any = true;
       const ReducedRound& round = station.rounds[v.round];
       const bool zero_direction = v.row == 0 || round.rows[v.row].closing;
@@ -63,11 +70,9 @@ std::vector<StationPlan> PlanOf(const Reduction& reduction, const GradeResult& r
       }
     }
     int short_by = 0;
-    for (const CheckFailure& f : result.failures) {
-      if (f.station == station.name && f.check == Check::Rounds) {
-        any = true;
-        short_by = static_cast<int>(f.limit - f.value);
-      }
+    if (const auto found = lacking.find(station.name); found != lacking.end()) {
+      any = true;
+      short_by = found->second;
     }
     if (!any) continue;
     // More than the share of a round's directions: the round; more than the

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <unordered_map>
 
 #include "core/numbers.h"
 #include "fieldbook/fieldbook.h"
@@ -42,10 +43,12 @@ struct Marks {
   bool rounds = false;
 };
 
-Marks MarksOf(const std::vector<fieldbook::CheckFailure>& failures, const std::string& station) {
-  Marks m;
+// By station name, in one pass over the failures.
+std::unordered_map<std::string, Marks> MarksOf(const std::vector<fieldbook::CheckFailure>& failures) {
+  std::unordered_map<std::string, Marks> marks;
   for (const fieldbook::CheckFailure& f : failures) {
-    if (f.station != station) continue;
+    if (f.station.empty()) continue;
+    Marks& m = marks[f.station];
     m.any = true;
     switch (f.check) {
       case fieldbook::Check::HalfRoundClosure: m.closure.emplace_back(f.round, f.face); break;
@@ -55,7 +58,7 @@ Marks MarksOf(const std::vector<fieldbook::CheckFailure>& failures, const std::s
       case fieldbook::Check::Instrument: break;
     }
   }
-  return m;
+  return marks;
 }
 
 // The values off in one station: the cells the table marks.
@@ -65,10 +68,11 @@ struct OffCells {
   std::vector<std::pair<std::size_t, std::string>> closing;          // round, face: the reading that does not close
 };
 
-OffCells OffCellsOf(const std::vector<fieldbook::OffValue>& off, std::size_t station) {
-  OffCells cells;
+// Per station, in the reduction's order.
+std::vector<OffCells> OffCellsOf(const std::vector<fieldbook::OffValue>& off, std::size_t stations) {
+  std::vector<OffCells> all(stations);
   for (const fieldbook::OffValue& v : off) {
-    if (v.station != station) continue;
+    OffCells& cells = all[v.station];
     switch (v.check) {
       case fieldbook::Check::TwoCRange: cells.two_c.emplace_back(v.round, v.row); break;
       case fieldbook::Check::RoundSpread: cells.reduced.emplace_back(v.round, v.row); break;
@@ -77,7 +81,7 @@ OffCells OffCellsOf(const std::vector<fieldbook::OffValue>& off, std::size_t sta
       case fieldbook::Check::Instrument: break;
     }
   }
-  return cells;
+  return all;
 }
 
 template <class T>
@@ -161,13 +165,12 @@ BookJudgement JudgeBook(const fieldbook::Reduction& reduction, Grade grade) {
   for (const fieldbook::CheckFailure& f : told.failures) {
     if (f.check == fieldbook::Check::Instrument) j.general.push_back(fieldbook::FailureText(f, grade, instrument));
   }
-  for (const fieldbook::StationPlan& plan : fieldbook::PlanOf(reduction, told)) {
-    std::vector<std::string> why;
-    for (const fieldbook::CheckFailure& f : told.failures) {
-      if (f.station == plan.station) why.push_back(fieldbook::FailureText(f, grade, instrument));
-    }
-    j.plan.push_back({fieldbook::PlanText(plan), std::move(why)});
+  std::unordered_map<std::string, std::vector<std::string>> why;  // by station
+  for (const fieldbook::CheckFailure& f : told.failures) {
+    if (!f.station.empty()) why[f.station].push_back(fieldbook::FailureText(f, grade, instrument));
   }
+  for (const fieldbook::StationPlan& plan : fieldbook::PlanOf(reduction, told))
+    j.plan.push_back({fieldbook::PlanText(plan), std::move(why[plan.station])});
   if (fieldbook::InstrumentAsked(grade, instrument)) {
     for (const std::string& line : fieldbook::PlanLines(reduction, told)) j.plan.push_back({line, j.general});
   }
@@ -236,17 +239,19 @@ void StationReduction(std::string& h, const fieldbook::Reduction& reduction, std
   // check in full, the rest counted.
   constexpr std::size_t kAllStations = 40;
   const standard::StationLimits limits = standard::StationLimitsFor(told.grade, instrument);
-  const std::vector<fieldbook::OffValue> off = fieldbook::OffValues(reduction, told);
+  const std::vector<OffCells> off = OffCellsOf(fieldbook::OffValues(reduction, told), reduction.stations.size());
+  const std::unordered_map<std::string, Marks> all_marks = MarksOf(told.failures);
   std::size_t left_out = 0;
   for (std::size_t k = 0; k < reduction.stations.size(); ++k) {
     const fieldbook::ReducedStation& s = reduction.stations[k];
-    const Marks marks = MarksOf(told.failures, s.name);
+    const auto found = all_marks.find(s.name);
+    const Marks marks = found == all_marks.end() ? Marks{} : found->second;
     const bool central = k == reduction.network.central;
     if (reduction.stations.size() > kAllStations && !central && !marks.any) {
       ++left_out;
       continue;
     }
-    StationTable(h, s, marks, OffCellsOf(off, k), limits, central);
+    StationTable(h, s, marks, off[k], limits, central);
   }
   if (left_out > 0)
     h += "<p id=\"stations-left-out\">其余 " + std::to_string(left_out) + " 个测站的检验全部合格，未列出。</p>\n";
