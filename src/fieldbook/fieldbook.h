@@ -321,7 +321,8 @@ BookValues ValuesOf(const Reduction& reduction);
 // book names no 起算点, the points left out of the network. No warnings.
 std::vector<std::string> ReadingNotes(const Reduction& reduction);
 
-// The message that says what a book holds and every exceeded check.
+// The message that says what a book holds, every exceeded check and the
+// re-observation plan (PlanLines), in the terminal's words.
 std::string BookSummary(const Reduction& reduction, const BookChecks& checks, std::string_view shown_name);
 
 }  // namespace quorvel::fieldbook
