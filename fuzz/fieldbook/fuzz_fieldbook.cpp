@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "../replay.h"
 #include "fieldbook/fieldbook.h"
@@ -69,6 +70,12 @@ bool CheckFieldBook(std::string_view bytes) {
     for (const fieldbook::CheckFailure& f : one.Told().failures) {
       const std::string line = fieldbook::FailureText(f, one.Told().grade, r.book.instrument);
       if (!Keepable(line)) Fail("failure text", line);
+    }
+    // Every exceeded check asks something to be observed again.
+    const std::vector<std::string> plan = fieldbook::PlanLines(r, one.Told());
+    if (plan.empty() != one.Told().passed()) Fail("a plan without failures, or failures without a plan", "");
+    for (const std::string& line : plan) {
+      if (!Keepable(line) || line.find("的重测：") == std::string::npos) Fail("plan line", line);
     }
   }
   const std::string summary = fieldbook::BookSummary(r, all, kName);

@@ -209,9 +209,10 @@ int RunConsole(int in_fd, int out_fd, const ConsoleOptions& options, int err_fd)
     }
   }
   // What the book's reading took upon itself, then each exceeded station
-  // check, a line each, before anything is computed.
+  // check, a line each, then what to observe again, before anything is computed.
   for (const std::string& line : session.BookNotes()) ErrorLine(err_fd, line);
   for (const std::string& line : session.BookFailures()) ErrorLine(err_fd, line);
+  for (const std::string& line : session.BookPlan()) ErrorLine(err_fd, line);
   // Every file asked for and not written makes the run a failure.
   bool failed = false;
   // The stations table is the book's, not the computation's: written before

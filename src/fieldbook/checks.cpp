@@ -68,7 +68,7 @@ const GradeResult& BookChecks::Told() const {
 
 BookChecks CheckBook(const Reduction& reduction, std::optional<Grade> grade) {
   BookChecks checks;
-  checks.grade = reduction.book.grade ? reduction.book.grade : grade;
+  checks.grade = grade ? grade : reduction.book.grade;
   if (checks.grade) {
     checks.grades.push_back(CheckGrade(reduction, *checks.grade));
     if (checks.grades.front().passed()) checks.highest = checks.grade;
@@ -174,17 +174,17 @@ std::string FailureText(const CheckFailure& f, Grade grade, int instrument) {
   switch (f.check) {
     case Check::HalfRoundClosure:
       return "测站 " + f.station + " 第 " + std::to_string(f.round) + " 测回 半测回归零差 " + SecondsText(f.value, 1) +
-             " 超限（" + against + " 限差 " + limit + "），应重测该测回";
+             " 超限（" + against + " 限差 " + limit + "）";
     case Check::TwoCRange:
       return "测站 " + f.station + " 第 " + std::to_string(f.round) + " 测回 2C 互差 " + SecondsText(f.value, 1) +
-             " 超限（" + against + " 限差 " + limit + "），应重测该测回";
+             " 超限（" + against + " 限差 " + limit + "）";
     case Check::RoundSpread:
       return "测站 " + f.station + " 方向 " + f.direction + " 各测回较差 " + SecondsText(f.value, 1) + " 超限（" +
-             against + " 限差 " + limit + "），应重测该方向超限的测回";
+             against + " 限差 " + limit + "）";
     case Check::Rounds:
       // The value and the limit are counts of rounds.
       return "测站 " + f.station + " 只有 " + FormatPattern(f.value, 0) + " 个测回，少于规定（" + against + " 应测 " +
-             FormatPattern(f.limit, 0) + " 个测回），应补测";
+             FormatPattern(f.limit, 0) + " 个测回）";
     case Check::Instrument: {
       const standard::Edition& edition = standard::InForce();
       return grade_name + " 不能用 " + std::to_string(instrument) + "″级仪器观测（" + std::string(edition.code) + " " +

@@ -228,8 +228,8 @@ struct BookChecks {
   const GradeResult& Told() const;
 };
 
-// Checks the reduction against `grade` (the book's own first, else this one);
-// without either, against every grade.
+// Checks the reduction against `grade` (the one chosen; else the book's own
+// 等级); without either, against every grade.
 BookChecks CheckBook(const Reduction& reduction, std::optional<Grade> grade);
 
 // A value the checks find off: what the report and the stations table mark
@@ -251,8 +251,40 @@ struct OffValue {
 // and row in the reduction's order.
 std::vector<OffValue> OffValues(const Reduction& reduction, const GradeResult& result);
 
-// One line per failure: "测站 QL04 第 2 测回 半测回归零差 -15.0″ 超限（四等 2″级仪器 限差 8″），应重测该测回".
+// One line per failure, its figures and limit: "测站 QL04 第 2 测回 半测回归零差
+// -15.0″ 超限（四等 2″级仪器 限差 8″）". What to do is the plan's (PlanLines).
 std::string FailureText(const CheckFailure& failure, Grade grade, int instrument);
+
+// The re-observation plan of one station at a grade: what its exceeded checks
+// ask to observe again, in round order. A 2C range or a spread between rounds
+// asks the direction off (OffValues) in its round, joined to the zero
+// direction; a 归零差, or the zero direction's own 2C the one off, the round;
+// more than a third of a round's directions, the round; more than a third of
+// the rounds observed, the station (all the rounds the grade asks); too few
+// rounds, the rounds lacking.
+struct StationPlan {
+  std::string station;
+  // "重测第 3 测回的方向 QL04（联测零方向 中心点）", "重测第 2 测回",
+  // "重测该测站（全部 6 个测回）", "补测 4 个测回".
+  std::vector<std::string> items;
+};
+
+// The plans of the stations with an exceeded check in `result` (the failures
+// of one grade), in the reduction's order. None where the grade does not
+// allow the instrument: the whole book is then observed again (PlanLines).
+std::vector<StationPlan> PlanOf(const Reduction& reduction, const GradeResult& result);
+
+// "测站 QL03 的重测：重测第 3 测回的方向 QL04（联测零方向 中心点）；重测第 5 测回".
+std::string PlanText(const StationPlan& plan);
+
+// The instrument `grade` asks where it does not allow `instrument` (the least
+// precise one it allows); none where it allows it.
+std::optional<int> InstrumentAsked(Grade grade, int instrument);
+
+// The plan as the terminal, the message and the report say it, one line
+// each: where the grade does not allow the instrument, the one line
+// "全部测站的重测：用 1″级仪器，每站 12 个测回"; else a line per station with a plan.
+std::vector<std::string> PlanLines(const Reduction& reduction, const GradeResult& result);
 
 // ---------------------------------------------------------------------------
 // The book as replies
@@ -289,7 +321,8 @@ BookValues ValuesOf(const Reduction& reduction);
 // book names no 起算点, the points left out of the network. No warnings.
 std::vector<std::string> ReadingNotes(const Reduction& reduction);
 
-// The message that says what a book holds and every exceeded check.
+// The message that says what a book holds, every exceeded check and the
+// re-observation plan (PlanLines), in the terminal's words.
 std::string BookSummary(const Reduction& reduction, const BookChecks& checks, std::string_view shown_name);
 
 }  // namespace quorvel::fieldbook

@@ -137,6 +137,7 @@ std::string BookSummary(const Reduction& reduction, const BookChecks& checks, st
     text += "\n测站检验：手簿不符合任何等级的限差" + std::string(told.empty() ? "。" : "：");
   }
   for (const CheckFailure& f : told) text += "\n" + FailureText(f, checks.Told().grade, book.instrument);
+  for (const std::string& line : PlanLines(reduction, checks.Told())) text += "\n" + line;
   return text;
 }
 

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <ctime>
 #include <numbers>
@@ -408,7 +409,8 @@ std::string Limit(double v, int decimals, std::string_view unit) {
   return "<span class=\"limit\">≤ " + Fixed(v, decimals, "限差") + std::string(unit) + "</span>";
 }
 
-void Tolerances(std::string& h, const Results& r, const ToleranceCheck& check, std::optional<Grade> chosen) {
+void Tolerances(std::string& h, const Results& r, const ToleranceCheck& check, std::optional<Grade> chosen,
+                const std::optional<std::array<bool, kGradeCount>>& stations) {
   std::vector<Grade> order;
   if (chosen) order.push_back(*chosen);
   for (const Grade g : kGrades) {
@@ -473,7 +475,18 @@ void Tolerances(std::string& h, const Results& r, const ToleranceCheck& check, s
     const CheckedValue& c = check.Of(g).weakest_side;
     h += Td("<span class=\"limit\">≤ 1/" + NumberText(c.limit) + "</span>" + mark(c.pass), cls(g, c.pass));
   }
-  h += "</tr>\n<tr id=\"check-all\">" + Th("结果") + Td("");
+  h += "</tr>\n";
+  // The field book's station checks (instrument, rounds, limits) are the
+  // grade's too: one verdict.
+  if (stations) {
+    h += "<tr id=\"check-stations\">" + Th("测站检核（观测手簿）") + Td("");
+    for (const Grade g : order) {
+      const bool pass = (*stations)[static_cast<std::size_t>(g)];
+      h += Td(mark(pass), cls(g, pass));
+    }
+    h += "</tr>\n";
+  }
+  h += "<tr id=\"check-all\">" + Th("结果") + Td("");
   for (const Grade g : order) {
     const bool pass = check.Of(g).pass;
     h += Td(pass ? "全部合格" : "不合格", cls(g, pass));
@@ -495,6 +508,7 @@ void Tolerances(std::string& h, const Results& r, const ToleranceCheck& check, s
     if (!c.w2.pass) items.push_back("极条件闭合差 w2");
     if (!c.mb.pass) items.push_back("测角中误差 mb");
     if (!c.weakest_side.pass) items.push_back("最弱边边长相对中误差");
+    if (stations && !(*stations)[static_cast<std::size_t>(g)]) items.push_back("测站检核（见测站平差）");
     std::string text;
     for (std::size_t i = 0; i < items.size(); ++i) text += (i > 0 ? "、" : "") + items[i];
     return text;
@@ -562,6 +576,10 @@ struct Conclusion {
   bool limits_pass = false;        // that grade's every tolerance check passes
   std::vector<std::string> redo;   // what to observe again, most certain first (HTML)
   std::size_t stations = 0;        // of which the field book's station checks, first
+  bool stations_fail = false;      // the field book's station checks fail the grade
+  std::vector<std::string> general;  // the book's failures of the whole (the instrument), HTML
+  std::string book_grade;          // the grade the book names where it is another than the one judged
+  bool highest_known = true;       // the check's highest grade counts the stations too
 };
 
 void Blunders(std::string& h, const NetworkShape& s, const Analysis& a, std::optional<Grade> chosen,
@@ -676,7 +694,7 @@ std::string StationItem(const StationCheckFailure& f) {
   if (f.check == "测回数") {
     return Item("测站 " + Html(f.station), "测回数 " + Fixed(f.value, 0, "测回数") + "，少于规定的 " +
                                                Fixed(f.limit, 0, "测回数") + " 测回",
-                "补测测回");
+                "补测 " + Fixed(f.limit - f.value, 0, "测回数") + " 个测回");
   }
   std::string what = "测站 " + Html(f.station);
   if (f.round > 0) what += " 第 " + std::to_string(f.round) + " 测回";
@@ -692,16 +710,35 @@ std::string StationItem(const StationCheckFailure& f) {
 // the misclosure limit, the central condition, and last the figures of the
 // whole network, which no single angle mends.
 Conclusion Conclude(const Results& r, const NetworkShape& s, const ToleranceCheck& check, const Analysis& a,
-                    std::optional<Grade> chosen, const std::vector<StationCheckFailure>& stations) {
+                    std::optional<Grade> chosen, const std::vector<StationCheckFailure>& stations,
+                    const fieldbook::Reduction* book) {
   Conclusion c;
   c.grade = chosen ? *chosen : check.highest ? *check.highest : Grade::Class2;
   const GradeCheck& g = check.Of(c.grade);
   const standard::NetworkRow& limits = standard::LimitsOf(c.grade);
   const std::string name(NameOf(c.grade));
-  c.limits_pass = g.pass;
 
   for (const StationCheckFailure& f : stations) c.redo.push_back(StationItem(f));
   c.stations = stations.size();
+  c.stations_fail = !stations.empty();
+  // Failures handed in are of the one grade: the highest met is then unknown.
+  c.highest_known = stations.empty();
+  if (book != nullptr) {
+    // The plan of the stations, in the words the terminal and the message use.
+    const report::BookJudgement judged = report::JudgeBook(*book, c.grade);
+    c.stations_fail = !judged.passed;
+    for (const std::string& line : judged.general) c.general.push_back(Html(line));
+    for (const report::BookJudgement::Line& line : judged.plan) {
+      std::string why;
+      for (const std::string& w : line.why) why += (why.empty() ? "" : "；") + Html(w);
+      c.redo.push_back("<span class=\"todo\">" + Html(line.plan) + "。</span>" +
+                       (why.empty() ? std::string() : "<br><small class=\"why\">" + why + "</small>"));
+    }
+    c.stations = judged.plan.size();
+    if (book->book.grade && *book->book.grade != c.grade && chosen)
+      c.book_grade = std::string(NameOf(*book->book.grade));
+  }
+  c.limits_pass = g.pass && !c.stations_fail;
 
   // The triangles the blunder test points into, so that a misclosure beyond
   // the limit there is said to be the same finding.
@@ -782,12 +819,16 @@ Conclusion Conclude(const Results& r, const NetworkShape& s, const ToleranceChec
 
 void ConclusionSection(std::string& h, const Conclusion& c, const ToleranceCheck& check, const Analysis& a,
                        std::optional<Grade> chosen) {
+  // The verdict, then what to observe again: never 合格 while a station fails.
   const std::string grade(NameOf(c.grade));
   const bool redo = !c.redo.empty();
   std::string line;
   if (chosen) {
     line = "按" + grade + "检核：" + (c.limits_pass ? "合格。" : "不合格。");
-    if (!c.limits_pass) {
+    if (!c.book_grade.empty()) line += "手簿注明的等级为" + c.book_grade + "，本报告按所选的" + grade + "检核。";
+    for (const std::string& general : c.general) line += general + "。";
+    if (c.stations_fail) line += "测站检核不合格，重测计划见下。";
+    if (!c.limits_pass && c.highest_known) {
       line += check.highest ? "本网满足的最高等级：" + std::string(NameOf(*check.highest)) + "。"
                             : std::string("本网不满足任何等级。");
     }
@@ -795,6 +836,7 @@ void ConclusionSection(std::string& h, const Conclusion& c, const ToleranceCheck
     line = "未选检核等级：本网满足的最高等级为" + grade + "，按" + grade + "合格。";
   } else {
     line = "未选检核等级：本网不满足任何等级，按二级也不合格。";
+    if (c.stations_fail) line += "测站检核不合格，重测计划见下。";
   }
   if (c.limits_pass && redo) line += "但下列观测需重测。";
 
@@ -830,7 +872,19 @@ std::string WholeReport(const Results& results, std::optional<Grade> chosen, std
   const ToleranceCheck check = CheckTolerances(results);
   const Grade reference = MarkingGrade(check, chosen);
   const Analysis analysis = Analyse(results, chosen ? std::optional<double>(standard::LimitsOf(*chosen).m_beta) : std::nullopt);
-  const Conclusion conclusion = Conclude(results, shape, check, analysis, chosen, stations);
+  // A grade is met where the network's figures and the book's stations both
+  // meet it: one verdict for the check, the conclusion and the highest grade.
+  ToleranceCheck judged = check;
+  std::optional<std::array<bool, kGradeCount>> station_passes;
+  if (reduction != nullptr) {
+    station_passes = report::StationPasses(*reduction);
+    judged.highest.reset();
+    for (GradeCheck& g : judged.grades) {
+      g.pass = g.pass && (*station_passes)[static_cast<std::size_t>(g.grade)];
+      if (g.pass && !judged.highest) judged.highest = g.grade;
+    }
+  }
+  const Conclusion conclusion = Conclude(results, shape, judged, analysis, chosen, stations, reduction);
   std::vector<bool> marked(shape.rim.size(), false);
   for (const int i : check.Of(reference).triangles_over) marked[static_cast<std::size_t>(i - 1)] = true;
 
@@ -845,7 +899,7 @@ std::string WholeReport(const Results& results, std::optional<Grade> chosen, std
   h += kStyle;
   h += "</style>\n</head>\n<body>\n";
   Header(h, results, version);
-  ConclusionSection(h, conclusion, check, analysis, chosen);
+  ConclusionSection(h, conclusion, judged, analysis, chosen);
   StartingData(h, results);
   if (reduction != nullptr) report::StationReduction(h, *reduction, chosen);
   Triangles(h, results, shape, marked, standard::LimitsOf(reference), analysis);
@@ -853,7 +907,7 @@ std::string WholeReport(const Results& results, std::optional<Grade> chosen, std
   Points(h, results, shape);
   Precision(h, results, shape, analysis);
   Plot(h, results, shape, marked, analysis);
-  Tolerances(h, results, check, chosen);
+  Tolerances(h, results, judged, chosen, station_passes);
   Blunders(h, shape, analysis, chosen, conclusion);
   h += "<footer>由 Quorvel " + Html(version) + " 生成。</footer>\n</body>\n</html>\n";
   return h;
@@ -868,8 +922,7 @@ std::string ReportHtml(const Results& results, std::optional<Grade> chosen, std:
 
 std::string ReportHtml(const Results& results, std::optional<Grade> chosen, std::string_view version,
                        const fieldbook::Reduction* reduction) {
-  if (reduction == nullptr) return WholeReport(results, chosen, version, {}, nullptr);
-  return WholeReport(results, chosen, version, report::StationFailures(*reduction, chosen), reduction);
+  return WholeReport(results, chosen, version, {}, reduction);
 }
 
 }  // namespace quorvel

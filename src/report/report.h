@@ -121,8 +121,13 @@ std::string ReportHtml(const Results& results, std::optional<Grade> chosen, std:
 // 各测回平均方向值) and the three station checks against their limits, every
 // exceeded value in red with the word 超限, and first whether the whole book
 // meets the grade. A book of more than 40 stations shows the central station
-// and those with an exceeded check, and counts the rest; the conclusion names
-// the book's exceeded checks (StationFailures). `reduction` may be null.
+// and those with an exceeded check, and counts the rest. The book's station
+// checks are the grade's: a grade its stations fail is not met (the
+// tolerance check's row 测站检核, the highest grade), and the conclusion says
+// 不合格 and gives the re-observation plan (fieldbook::PlanLines, in the
+// words of the terminal and the message) before anything else to observe
+// again; it says when the book names another grade than the one chosen.
+// `reduction` may be null.
 std::string ReportHtml(const Results& results, std::optional<Grade> chosen, std::string_view version,
                        const fieldbook::Reduction* reduction);
 

@@ -2,9 +2,11 @@
 // per station, the station checks against their limits, and whether the
 // whole book meets the grade.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <unordered_map>
 
 #include "core/numbers.h"
 #include "fieldbook/fieldbook.h"
@@ -41,10 +43,12 @@ struct Marks {
   bool rounds = false;
 };
 
-Marks MarksOf(const std::vector<fieldbook::CheckFailure>& failures, const std::string& station) {
-  Marks m;
+// By station name, in one pass over the failures.
+std::unordered_map<std::string, Marks> MarksOf(const std::vector<fieldbook::CheckFailure>& failures) {
+  std::unordered_map<std::string, Marks> marks;
   for (const fieldbook::CheckFailure& f : failures) {
-    if (f.station != station) continue;
+    if (f.station.empty()) continue;
+    Marks& m = marks[f.station];
     m.any = true;
     switch (f.check) {
       case fieldbook::Check::HalfRoundClosure: m.closure.emplace_back(f.round, f.face); break;
@@ -54,7 +58,30 @@ Marks MarksOf(const std::vector<fieldbook::CheckFailure>& failures, const std::s
       case fieldbook::Check::Instrument: break;
     }
   }
-  return m;
+  return marks;
+}
+
+// The values off in one station: the cells the table marks.
+struct OffCells {
+  std::vector<std::pair<std::size_t, std::size_t>> two_c;            // round, row: the outlying 2C
+  std::vector<std::pair<std::size_t, std::size_t>> reduced;          // round, row: the outlying round's value
+  std::vector<std::pair<std::size_t, std::string>> closing;          // round, face: the reading that does not close
+};
+
+// Per station, in the reduction's order.
+std::vector<OffCells> OffCellsOf(const std::vector<fieldbook::OffValue>& off, std::size_t stations) {
+  std::vector<OffCells> all(stations);
+  for (const fieldbook::OffValue& v : off) {
+    OffCells& cells = all[v.station];
+    switch (v.check) {
+      case fieldbook::Check::TwoCRange: cells.two_c.emplace_back(v.round, v.row); break;
+      case fieldbook::Check::RoundSpread: cells.reduced.emplace_back(v.round, v.row); break;
+      case fieldbook::Check::HalfRoundClosure: cells.closing.emplace_back(v.round, v.face); break;
+      case fieldbook::Check::Rounds:
+      case fieldbook::Check::Instrument: break;
+    }
+  }
+  return all;
 }
 
 template <class T>
@@ -62,7 +89,7 @@ bool Has(const std::vector<T>& v, const T& x) {
   return std::find(v.begin(), v.end(), x) != v.end();
 }
 
-void StationTable(std::string& h, const fieldbook::ReducedStation& s, const Marks& m,
+void StationTable(std::string& h, const fieldbook::ReducedStation& s, const Marks& m, const OffCells& off,
                   const standard::StationLimits& limits, bool central) {
   h += "<h3>测站 <span class=\"name\">" + Html(s.name) + "</span>" + (central ? "（中心点）" : "") + "</h3>";
   h += "<table class=\"station\"><thead><tr><th>测回</th><th>目标</th><th class=\"num\">盘左</th><th class=\"num\">盘右</th>"
@@ -72,17 +99,19 @@ void StationTable(std::string& h, const fieldbook::ReducedStation& s, const Mark
     const fieldbook::ReducedRound& round = s.rounds[r];
     for (std::size_t k = 0; k < round.rows.size(); ++k) {
       const fieldbook::ReducedRow& row = round.rows[k];
-      const bool closing_over_left = row.closing && Has(m.closure, std::make_pair(round.round, std::string("盘左")));
-      const bool closing_over_right = row.closing && Has(m.closure, std::make_pair(round.round, std::string("盘右")));
+      // Only the values off: the reading of the face that does not close,
+      // the outlying 2C, the outlying round's value.
+      const bool closing_over_left = row.closing && Has(off.closing, std::make_pair(r, std::string("盘左")));
+      const bool closing_over_right = row.closing && Has(off.closing, std::make_pair(r, std::string("盘右")));
       h += "<tr>";
       h += k == 0 ? "<td>" + std::to_string(round.round) + "</td>" : "<td></td>";
       h += "<td class=\"name\">" + Html(row.target) + "</td>";
       h += Cell(Angle(row.left), closing_over_left) + Cell(Angle(row.right), closing_over_right);
-      h += Cell(SignedSecondsText(row.two_c, 1), !row.closing && Has(m.two_c, round.round));
+      h += Cell(SignedSecondsText(row.two_c, 1), !row.closing && Has(off.two_c, std::make_pair(r, k)));
       h += Cell(Angle(row.mean));
-      h += row.closing ? "<td></td>" : Cell(Angle(row.reduced));
+      h += row.closing ? "<td></td>" : Cell(Angle(row.reduced), Has(off.reduced, std::make_pair(r, k)));
       if (r == 0 && !row.closing) {
-        h += Cell(Angle(s.directions[k]), Has(m.spread, row.target));
+        h += Cell(Angle(s.directions[k]));
       } else {
         h += "<td></td>";
       }
@@ -120,21 +149,32 @@ void StationTable(std::string& h, const fieldbook::ReducedStation& s, const Mark
 
 }  // namespace
 
-std::vector<StationCheckFailure> StationFailures(const fieldbook::Reduction& reduction, std::optional<Grade> chosen) {
-  const fieldbook::BookChecks checks = fieldbook::CheckBook(reduction, chosen);
-  std::vector<StationCheckFailure> out;
-  for (const fieldbook::CheckFailure& f : checks.Told().failures) {
-    std::string check;
-    switch (f.check) {
-      case fieldbook::Check::HalfRoundClosure: check = "半测回归零差"; break;
-      case fieldbook::Check::TwoCRange: check = "一测回内 2C 互差"; break;
-      case fieldbook::Check::RoundSpread: check = "同一方向值各测回较差"; break;
-      case fieldbook::Check::Rounds: check = "测回数"; break;
-      case fieldbook::Check::Instrument: continue;
-    }
-    out.push_back({f.station, f.round, check, f.direction, f.value, f.limit});
+std::array<bool, kGradeCount> StationPasses(const fieldbook::Reduction& reduction) {
+  std::array<bool, kGradeCount> passes{};
+  for (const fieldbook::GradeResult& g : fieldbook::CheckBook(reduction, std::nullopt).grades)
+    passes[static_cast<std::size_t>(g.grade)] = g.passed();
+  return passes;
+}
+
+BookJudgement JudgeBook(const fieldbook::Reduction& reduction, Grade grade) {
+  const fieldbook::BookChecks checks = fieldbook::CheckBook(reduction, grade);
+  const fieldbook::GradeResult& told = checks.Told();
+  BookJudgement j;
+  j.passed = told.passed();
+  const int instrument = reduction.book.instrument;
+  for (const fieldbook::CheckFailure& f : told.failures) {
+    if (f.check == fieldbook::Check::Instrument) j.general.push_back(fieldbook::FailureText(f, grade, instrument));
   }
-  return out;
+  std::unordered_map<std::string, std::vector<std::string>> why;  // by station
+  for (const fieldbook::CheckFailure& f : told.failures) {
+    if (!f.station.empty()) why[f.station].push_back(fieldbook::FailureText(f, grade, instrument));
+  }
+  for (const fieldbook::StationPlan& plan : fieldbook::PlanOf(reduction, told))
+    j.plan.push_back({fieldbook::PlanText(plan), std::move(why[plan.station])});
+  if (fieldbook::InstrumentAsked(grade, instrument)) {
+    for (const std::string& line : fieldbook::PlanLines(reduction, told)) j.plan.push_back({line, j.general});
+  }
+  return j;
 }
 
 void StationReduction(std::string& h, const fieldbook::Reduction& reduction, std::optional<Grade> chosen) {
@@ -162,7 +202,7 @@ void StationReduction(std::string& h, const fieldbook::Reduction& reduction, std
     good = told.passed();
     verdict = good ? "观测手簿符合" + grade + "（" + std::to_string(instrument) + "″级仪器）的测站限差。"
                    : "观测手簿不符合" + grade + "（" + std::to_string(instrument) + "″级仪器）的测站限差：" +
-                         std::to_string(told.failures.size()) + " 项超限，应重测。";
+                         std::to_string(told.failures.size()) + " 项超限，见下列重测计划。";
   } else {
     good = checks.highest.has_value();
     verdict = good ? "观测手簿符合的最高等级：" +
@@ -186,6 +226,10 @@ void StationReduction(std::string& h, const fieldbook::Reduction& reduction, std
     for (const fieldbook::CheckFailure& f : told.failures)
       h += "<li class=\"fail\">" + Html(fieldbook::FailureText(f, told.grade, instrument)) + "</li>";
     h += "</ul>\n";
+    // What they ask to observe again, in the words of the terminal and the conclusion.
+    h += "<ul class=\"station-plan\">";
+    for (const std::string& line : fieldbook::PlanLines(reduction, told)) h += "<li>" + Html(line) + "</li>";
+    h += "</ul>\n";
   }
   const standard::Edition& edition = standard::InForce();
   h += "<p class=\"note\">2C = 盘左 − (盘右 ± 180°)；平均读数 = (盘左 + 盘右 ± 180°) / 2；限差依 " +
@@ -195,16 +239,19 @@ void StationReduction(std::string& h, const fieldbook::Reduction& reduction, std
   // check in full, the rest counted.
   constexpr std::size_t kAllStations = 40;
   const standard::StationLimits limits = standard::StationLimitsFor(told.grade, instrument);
+  const std::vector<OffCells> off = OffCellsOf(fieldbook::OffValues(reduction, told), reduction.stations.size());
+  const std::unordered_map<std::string, Marks> all_marks = MarksOf(told.failures);
   std::size_t left_out = 0;
   for (std::size_t k = 0; k < reduction.stations.size(); ++k) {
     const fieldbook::ReducedStation& s = reduction.stations[k];
-    const Marks marks = MarksOf(told.failures, s.name);
+    const auto found = all_marks.find(s.name);
+    const Marks marks = found == all_marks.end() ? Marks{} : found->second;
     const bool central = k == reduction.network.central;
     if (reduction.stations.size() > kAllStations && !central && !marks.any) {
       ++left_out;
       continue;
     }
-    StationTable(h, s, marks, limits, central);
+    StationTable(h, s, marks, off[k], limits, central);
   }
   if (left_out > 0)
     h += "<p id=\"stations-left-out\">其余 " + std::to_string(left_out) + " 个测站的检验全部合格，未列出。</p>\n";

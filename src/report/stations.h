@@ -1,6 +1,7 @@
 #pragma once
 // Inside the report library: the section of a field book's station
 // reduction (测站平差), before the triangles' angles.
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,13 +11,25 @@
 
 namespace quorvel::report {
 
-// The checks against `chosen` (the book's own grade first); without either,
-// every grade side by side.
+// The checks against `chosen` (else the book's own grade); without either,
+// every grade side by side. Each station's table marks the values off, and
+// the plan follows the failures.
 void StationReduction(std::string& h, const fieldbook::Reduction& reduction, std::optional<Grade> chosen);
 
-// The book's exceeded station checks as the conclusion lists them, against
-// the same grade as the section (a grade that does not allow the instrument
-// is said in the section alone).
-std::vector<StationCheckFailure> StationFailures(const fieldbook::Reduction& reduction, std::optional<Grade> chosen);
+// Whether the book's stations pass each grade's checks (instrument, rounds,
+// limits), in the order of kGrades.
+std::array<bool, kGradeCount> StationPasses(const fieldbook::Reduction& reduction);
+
+// The book judged at one grade, as the conclusion says it.
+struct BookJudgement {
+  bool passed = true;                // every station check of the grade passes
+  std::vector<std::string> general;  // the failures of the whole book (the instrument), as lines
+  struct Line {
+    std::string plan;                // a line of fieldbook::PlanLines
+    std::vector<std::string> why;    // the failures it answers, as fieldbook::FailureText words them
+  };
+  std::vector<Line> plan;
+};
+BookJudgement JudgeBook(const fieldbook::Reduction& reduction, Grade grade);
 
 }  // namespace quorvel::report

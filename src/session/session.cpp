@@ -269,6 +269,12 @@ std::optional<std::string> Session::WriteStations(const std::string& path) const
   return WriteFileReplacing(FileNamed(path), bytes);
 }
 
+std::vector<std::string> Session::BookPlan() const {
+  const fieldbook::Reduction* reduction = BookStations();
+  if (reduction == nullptr) return {};
+  return fieldbook::PlanLines(*reduction, fieldbook::CheckBook(*reduction, ChosenGrade()).Told());
+}
+
 Notice Session::Offer(RepliesOrError read, std::string_view shown_name) {
   if (!read.ok()) return Warning(read.error);
   stations_only_.reset();

@@ -209,9 +209,12 @@ class Session {
   // there is nothing to compute. BookRefusal says why it is no polygon.
   bool BookStationsOnly() const { return stations_only_.has_value(); }
   // The exceeded station checks of that book (the one pending, or the one
-  // kept for its stations alone) against the chosen grade, one line each, as
-  // its notice tells them.
+  // kept for its stations alone) against the chosen grade (else the book's
+  // own), one line each, as its notice tells them.
   std::vector<std::string> BookFailures() const;
+  // What they ask to observe again (fieldbook::PlanLines), one line each, as
+  // its notice, the report's 测站平差 and its 结论 tell them.
+  std::vector<std::string> BookPlan() const;
   // The stations of that book, reduced, as the classic table of the
   // direction method (StationsCsv), its marks those of BookFailures' checks,
   // written to `path` replacing a file there only once the new one is whole.

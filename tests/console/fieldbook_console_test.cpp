@@ -95,10 +95,12 @@ TEST(ConsoleFieldBook, ExceededChecksOneLineEachOnStandardError) {
   const ConsoleRun run = RunConsole("", {"--fieldbook", (folder / "b.csv").string(), "--grade", "一级"});
   EXPECT_EQ(run.status, 0);
   const auto lines = testing::SplitLines(run.err);
-  // The book names no 起算点: the point taken is said first, then the checks.
-  ASSERT_EQ(lines.size(), 7u) << run.err;
+  // The book names no 起算点: the point taken is said first, then the checks,
+  // then the plan, a line per station.
+  ASSERT_EQ(lines.size(), 13u) << run.err;
   EXPECT_EQ(lines[0], "手簿未给起算点：取 Q1 为起算点 A");
-  EXPECT_EQ(lines[1], "测站 中心点 只有 1 个测回，少于规定（一级 2″级仪器 应测 2 个测回），应补测");
+  EXPECT_EQ(lines[1], "测站 中心点 只有 1 个测回，少于规定（一级 2″级仪器 应测 2 个测回）");
+  EXPECT_EQ(lines[7], "测站 中心点 的重测：补测 1 个测回");
   EXPECT_NE(run.out.find("Text15 = 1/"), std::string::npos);  // the surveyor decides: computed
   // Without a grade, the loosest grade is told: 二级 asks one round.
   EXPECT_EQ(RunConsole("", {"--fieldbook", (folder / "b.csv").string()}).err, "手簿未给起算点：取 Q1 为起算点 A\n");
@@ -163,6 +165,110 @@ TEST(ConsoleFieldBook, TheBooksGradeIsTheReportsWhereNoneIsChosen) {
     EXPECT_NE(html.find(c.says), std::string::npos) << c.says;
     EXPECT_EQ(html.find("未选检核等级"), std::string::npos);
   }
+}
+
+// The text of the report's conclusion, its tags dropped.
+std::string ConclusionOf(const std::string& html) {
+  const std::size_t from = html.find("<section id=\"conclusion\">");
+  const std::size_t to = html.find("</section>", from);
+  if (from == std::string::npos || to == std::string::npos) return {};
+  std::string text;
+  bool tag = false;
+  for (std::size_t k = from; k < to; ++k) {
+    if (html[k] == '<') tag = true;
+    if (!tag) text += html[k];
+    if (html[k] == '>') tag = false;
+  }
+  return text;
+}
+
+// The plan of each rule is one line on standard error, after the
+// exceedances, and the same words in the report's conclusion, which then
+// says 不合格.
+TEST(ConsoleFieldBook, ThePlanIsTheSameWordsOnStandardErrorAndInTheConclusion) {
+  using Shift = testing::BookOptions::Shift;
+  auto closure = [](int round) { return Shift{"中心点", round, "Q1", true, 10, 0}; };
+  struct Case {
+    const char* grade;
+    int rounds;
+    std::vector<Shift> shifts;
+    const char* plan;  // the central station's line
+  } const cases[] = {
+      {"四等", 6, {{"中心点", 3, "Q4", false, 10, -10}}, "测站 中心点 的重测：重测第 3 测回的方向 Q4（联测零方向 Q1）"},
+      {"四等", 6, {{"中心点", 5, "Q3", false, 12, 12}}, "测站 中心点 的重测：重测第 5 测回的方向 Q3（联测零方向 Q1）"},
+      {"四等", 6, {closure(2)}, "测站 中心点 的重测：重测第 2 测回"},
+      {"四等", 6, {{"中心点", 4, "Q1", false, 10, -10}, {"中心点", 4, "Q1", true, 10, -10}},
+       "测站 中心点 的重测：重测第 4 测回"},
+      // Two of the five directions: more than a third.
+      {"四等", 6, {{"中心点", 2, "Q3", false, 12, 12}, {"中心点", 2, "Q4", false, 12, 12}},
+       "测站 中心点 的重测：重测第 2 测回"},
+      {"四等", 6, {closure(1), closure(3), closure(5)}, "测站 中心点 的重测：重测该测站（全部 6 个测回）"},
+      {"四等", 2, {}, "测站 中心点 的重测：补测 4 个测回"},
+      {"二等", 2, {}, "全部测站的重测：用 1″级仪器，每站 12 个测回"},
+  };
+  TempFolder folder;
+  for (const Case& c : cases) {
+    testing::BookOptions options;
+    options.rounds = c.rounds;
+    options.header = "仪器,2\n起算点,Q1\n" + kStarting;
+    options.shifts = c.shifts;
+    testing::WriteBytes(folder / "b.csv", testing::GeneratedBook(testing::PolygonGeometry(5), options));
+    const ConsoleRun run = RunConsole(
+        "", {"--fieldbook", (folder / "b.csv").string(), "--grade", c.grade, "--report", (folder / "r.html").string()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<std::string> lines = testing::SplitLines(run.err);
+    const auto first_plan = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
+      return line.find("的重测：") != std::string::npos;
+    });
+    ASSERT_NE(first_plan, lines.end()) << run.err;
+    EXPECT_EQ(*first_plan, c.plan);
+    // The exceedances first, each with its figures and no advice of its own.
+    ASSERT_NE(first_plan, lines.begin());
+    for (auto line = lines.begin(); line != first_plan; ++line) EXPECT_TRUE(line->ends_with("）")) << *line;
+    const std::string conclusion = ConclusionOf(testing::ReadBytes(folder / "r.html"));
+    EXPECT_EQ(conclusion.find("结论按" + std::string(c.grade) + "检核：不合格。"), 0u) << conclusion;
+    EXPECT_EQ(conclusion.find("合格。但"), std::string::npos) << conclusion;
+    for (auto line = first_plan; line != lines.end(); ++line)
+      EXPECT_NE(conclusion.find(*line + "。"), std::string::npos) << *line << "\n" << conclusion;
+  }
+}
+
+// One verdict: the grade judged is the one chosen, and the conclusion says
+// when the book names another; without any grade the highest grade met is
+// one the stations meet too; 无需重测 only where everything passes.
+TEST(ConsoleFieldBook, OneVerdictOverTheGrades) {
+  TempFolder folder;
+  const auto conclusion = [&](const std::string& header, std::vector<std::string> grade,
+                              std::vector<testing::BookOptions::Shift> shifts = {}) {
+    testing::BookOptions options;
+    options.header = "仪器,2\n起算点,Q1\n" + header + kStarting;
+    options.shifts = std::move(shifts);
+    testing::WriteBytes(folder / "b.csv", testing::GeneratedBook(testing::PolygonGeometry(5), options));
+    std::vector<std::string> args{"--fieldbook", (folder / "b.csv").string(), "--report", (folder / "r.html").string()};
+    args.insert(args.end(), grade.begin(), grade.end());
+    const ConsoleRun run = RunConsole("", args);
+    EXPECT_EQ(run.status, 0) << run.err;
+    return ConclusionOf(testing::ReadBytes(folder / "r.html"));
+  };
+  // Two rounds of a 2″ instrument: 一级 is met, 四等 asks six rounds.
+  const std::string book_grade = conclusion("等级,一级\n", {});
+  EXPECT_EQ(book_grade.find("结论按一级检核：合格。"), 0u) << book_grade;
+  EXPECT_NE(book_grade.find("无需重测"), std::string::npos) << book_grade;
+  const std::string four = conclusion("等级,一级\n", {"--grade", "四等"});
+  EXPECT_EQ(four.find("结论按四等检核：不合格。手簿注明的等级为一级，本报告按所选的四等检核。"), 0u) << four;
+  EXPECT_NE(four.find("补测 4 个测回"), std::string::npos) << four;
+  EXPECT_EQ(four.find("无需重测"), std::string::npos) << four;
+  const std::string two = conclusion("", {"--grade", "二等"});
+  EXPECT_NE(two.find("二等 不能用 2″级仪器观测"), std::string::npos) << two;
+  EXPECT_NE(two.find("用 1″级仪器"), std::string::npos) << two;
+  // Without a grade: not 二等, which the network's figures alone would meet.
+  const std::string none = conclusion("", {});
+  EXPECT_EQ(none.find("结论未选检核等级：本网满足的最高等级为一级，按一级合格。"), 0u) << none;
+  // A 2C of 30″ fails every grade's station limit: no grade is claimed.
+  const std::string failing = conclusion("", {}, {{"中心点", 1, "Q3", false, 15, -15}});
+  EXPECT_EQ(failing.find("结论未选检核等级：本网不满足任何等级，按二级也不合格。测站检核不合格，重测计划见下。"), 0u)
+      << failing;
+  EXPECT_NE(failing.find("测站 中心点 的重测：重测第 1 测回的方向 Q3（联测零方向 Q1）。"), std::string::npos) << failing;
 }
 
 // An instrument's GSI file takes a book's place as it is: the example's

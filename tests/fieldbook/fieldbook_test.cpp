@@ -725,17 +725,18 @@ TEST(Checks, WithoutAGradeEveryGradeAndTheHighestMet) {
   ASSERT_EQ(all.grades.size(), 5u);
   EXPECT_EQ(all.highest, Grade::Class1);
   EXPECT_TRUE(all.Told().failures.empty());  // the loosest grade, 二级, is met
-  // The book's grade comes before the one chosen for the report.
+  // The grade chosen comes before the book's own.
   const BookChecks four = CheckBook(*r.reduction, Grade::Order4);
   ASSERT_EQ(four.grades.size(), 1u);
   ASSERT_FALSE(four.Told().failures.empty());
   EXPECT_EQ(FailureText(four.Told().failures.front(), Grade::Order4, 2),
-            "测站 O 第 1 测回 2C 互差 15.0″ 超限（四等 2″级仪器 限差 13″），应重测该测回");
+            "测站 O 第 1 测回 2C 互差 15.0″ 超限（四等 2″级仪器 限差 13″）");
   std::string graded = CheckBookText(2, 2, 0, 15, 0);
   graded.insert(0, "等级,一级\n");
   const ReductionOrError g = ReduceFieldBook(graded, "b.csv");
   ASSERT_TRUE(g.ok()) << g.error;
-  EXPECT_EQ(CheckBook(*g.reduction, Grade::Order4).grade, Grade::Class1);
+  EXPECT_EQ(CheckBook(*g.reduction, Grade::Order4).grade, Grade::Order4);
+  EXPECT_EQ(CheckBook(*g.reduction, std::nullopt).grade, Grade::Class1);
 }
 
 TEST(Checks, TheClosureExampleLine) {
@@ -745,7 +746,7 @@ TEST(Checks, TheClosureExampleLine) {
   const auto& failures = checks.Told().failures;
   ASSERT_FALSE(failures.empty());
   EXPECT_EQ(FailureText(failures.front(), Grade::Order4, 2),
-            "测站 O 第 1 测回 半测回归零差 -15.0″ 超限（四等 2″级仪器 限差 8″），应重测该测回");
+            "测站 O 第 1 测回 半测回归零差 -15.0″ 超限（四等 2″级仪器 限差 8″）");
   EXPECT_EQ(failures.front().face, "盘左");
 }
 
@@ -784,6 +785,83 @@ TEST(Checks, TheValuesOffAreTheOutliers) {
   }
 }
 
+// The plan of each rule, from a six-direction central station observed in
+// six rounds (四等 with a 2″ instrument: 归零差 8″, 2C 13″, spread 9″, six
+// rounds), readings moved off as each case says.
+TEST(Checks, ThePlanOfEachRule) {
+  using Shift = BookOptions::Shift;
+  auto spread = [](int round, const char* target) { return Shift{"中心点", round, target, false, 12, 12}; };
+  auto closure = [](int round) { return Shift{"中心点", round, "Q1", true, 10, 0}; };
+  struct Case {
+    const char* rule;
+    Grade grade;
+    int rounds;
+    std::vector<Shift> shifts;
+    std::vector<std::string> plan;
+  };
+  const std::string q4_in_3 = "测站 中心点 的重测：重测第 3 测回的方向 Q4（联测零方向 Q1）";
+  const Case cases[] = {
+      {"2C: the outlying pointing, with the zero direction", Grade::Order4, 6, {{"中心点", 3, "Q4", false, 10, -10}},
+       {q4_in_3}},
+      {"spread: the outlying round's direction", Grade::Order4, 6, {spread(3, "Q4")}, {q4_in_3}},
+      {"spread over two rounds: both", Grade::Class1, 2, {{"中心点", 2, "Q4", false, 15, 15}},
+       {"测站 中心点 的重测：重测第 1 测回的方向 Q4（联测零方向 Q1）；重测第 2 测回的方向 Q4（联测零方向 Q1）"}},
+      {"归零差: the round", Grade::Order4, 6, {closure(2)}, {"测站 中心点 的重测：重测第 2 测回"}},
+      {"the zero direction's own 2C: the round", Grade::Order4, 6,
+       {{"中心点", 4, "Q1", false, 10, -10}, {"中心点", 4, "Q1", true, 10, -10}},
+       {"测站 中心点 的重测：重测第 4 测回"}},
+      {"two of six directions: still the directions", Grade::Order4, 6, {spread(2, "Q3"), spread(2, "Q4")},
+       {"测站 中心点 的重测：重测第 2 测回的方向 Q3、Q4（联测零方向 Q1）"}},
+      {"three of six directions: the round", Grade::Order4, 6, {spread(2, "Q3"), spread(2, "Q4"), spread(2, "Q5")},
+       {"测站 中心点 的重测：重测第 2 测回"}},
+      {"two of six rounds: still the rounds", Grade::Order4, 6, {closure(1), closure(4)},
+       {"测站 中心点 的重测：重测第 1 测回；重测第 4 测回"}},
+      {"three of six rounds: the station", Grade::Order4, 6, {closure(1), closure(3), closure(5)},
+       {"测站 中心点 的重测：重测该测站（全部 6 个测回）"}},
+      {"one round of two, six asked: the station, all six rounds; the others' rounds lacking", Grade::Order4, 2,
+       {closure(2)},
+       {"测站 中心点 的重测：重测该测站（全部 6 个测回）", "测站 Q1 的重测：补测 4 个测回", "测站 Q2 的重测：补测 4 个测回",
+        "测站 Q3 的重测：补测 4 个测回", "测站 Q4 的重测：补测 4 个测回", "测站 Q5 的重测：补测 4 个测回",
+        "测站 Q6 的重测：补测 4 个测回"}},
+      {"the grade's instrument", Grade::Order2, 6, {}, {"全部测站的重测：用 1″级仪器，每站 12 个测回"}},
+      {"within every limit", Grade::Order4, 6, {{"中心点", 3, "Q4", false, 4, -4}, {"中心点", 5, "Q2", false, 8.5, 8.5}}, {}},
+  };
+  for (const Case& c : cases) {
+    BookOptions options;
+    options.rounds = c.rounds;
+    options.header = "仪器,2\n";
+    options.shifts = c.shifts;
+    const ReductionOrError r = ReduceFieldBook(GeneratedBook(PolygonGeometry(6), options), "b.csv");
+    ASSERT_TRUE(r.ok()) << r.error;
+    const BookChecks checks = CheckBook(*r.reduction, c.grade);
+    EXPECT_EQ(PlanLines(*r.reduction, checks.Told()), c.plan) << c.rule;
+  }
+  // Too few rounds alone: the rounds lacking, at every station.
+  BookOptions two;
+  two.header = "仪器,2\n";
+  const ReductionOrError r = ReduceFieldBook(GeneratedBook(PolygonGeometry(6), two), "b.csv");
+  ASSERT_TRUE(r.ok()) << r.error;
+  const BookChecks four = CheckBook(*r.reduction, Grade::Order4);
+  const std::vector<std::string> lines = PlanLines(*r.reduction, four.Told());
+  ASSERT_EQ(lines.size(), 7u);
+  for (const std::string& line : lines) EXPECT_TRUE(line.ends_with("的重测：补测 4 个测回")) << line;
+  EXPECT_EQ(lines.front(), "测站 中心点 的重测：补测 4 个测回");
+  EXPECT_EQ(InstrumentAsked(Grade::Order3, 6), 2);
+  EXPECT_EQ(InstrumentAsked(Grade::Order4, 2), std::nullopt);
+}
+
+// The grade judged is the one chosen; the book's own 等级 only where none is.
+TEST(Checks, TheChosenGradeIsJudgedBeforeTheBooks) {
+  BookOptions options;
+  options.header = "仪器,2\n等级,一级\n";
+  const ReductionOrError r = ReduceFieldBook(GeneratedBook(PolygonGeometry(5), options), "b.csv");
+  ASSERT_TRUE(r.ok()) << r.error;
+  EXPECT_EQ(CheckBook(*r.reduction, Grade::Order4).grade, Grade::Order4);
+  EXPECT_FALSE(CheckBook(*r.reduction, Grade::Order4).Told().passed());  // two rounds, six asked
+  EXPECT_EQ(CheckBook(*r.reduction, std::nullopt).grade, Grade::Class1);
+  EXPECT_TRUE(CheckBook(*r.reduction, std::nullopt).Told().passed());
+}
+
 // The line of each kind of failure, as the terminal, the session's notice
 // and the report write it.
 TEST(Checks, TheLineOfEachFailure) {
@@ -795,11 +873,11 @@ TEST(Checks, TheLineOfEachFailure) {
   };
   const Case cases[] = {
       {{"QL04", 2, Check::TwoCRange, "", "", 19.04, 18}, Grade::Class2, 2,
-       "测站 QL04 第 2 测回 2C 互差 19.0″ 超限（二级 2″级仪器 限差 18″），应重测该测回"},
+       "测站 QL04 第 2 测回 2C 互差 19.0″ 超限（二级 2″级仪器 限差 18″）"},
       {{"中心点", 0, Check::RoundSpread, "QL03", "", 31, 9}, Grade::Order4, 2,
-       "测站 中心点 方向 QL03 各测回较差 31.0″ 超限（四等 2″级仪器 限差 9″），应重测该方向超限的测回"},
+       "测站 中心点 方向 QL03 各测回较差 31.0″ 超限（四等 2″级仪器 限差 9″）"},
       {{"QL01", 0, Check::Rounds, "", "", 2, 4}, Grade::Class1, 6,
-       "测站 QL01 只有 2 个测回，少于规定（一级 6″级仪器 应测 4 个测回），应补测"},
+       "测站 QL01 只有 2 个测回，少于规定（一级 6″级仪器 应测 4 个测回）"},
       {{"", 0, Check::Instrument, "", "", 2, 0}, Grade::Order2, 2,
        "二等 不能用 2″级仪器观测（GB 50026-2007 表 3.4.1）"},
   };

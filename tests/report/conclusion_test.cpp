@@ -12,7 +12,10 @@
 
 #include "analysis/analysis.h"
 #include "report/format.h"
+#include "fieldbook/fieldbook.h"
 #include "report/report.h"
+#include "report/stations.h"
+#include "support/books.h"
 #include "support/expect.h"
 #include "support/networks.h"
 #include "support/replies.h"
@@ -247,16 +250,17 @@ TEST(Conclusion, StationRoundsOverTheirLimitComeFirst) {
   const Computation clean = Forty(0.8, 0.0);
   const std::string html = ReportHtml(clean.results, Grade::Order4, "1", stations);
   ExpectPlacedAndConsistent(html);
-  EXPECT_EQ(TextOf(html, "conclusion-grade"), "按四等检核：合格。但下列观测需重测。");
+  // Stations over their limits fail the grade: never 合格 beside them.
+  EXPECT_EQ(TextOf(html, "conclusion-grade"), "按四等检核：不合格。测站检核不合格，重测计划见下。");
   EXPECT_TRUE(Has(html, "class=\"verdict bad\" id=\"conclusion-grade\""));
   const auto redo = Redo(html);
   ASSERT_EQ(redo.size(), 3u);
   EXPECT_EQ(redo[0], "测站 Q5 第 2 测回：半测回归零差 12.0″，超过限差 8.0″。重测该测回。");
   EXPECT_EQ(redo[1], "测站 O 第 3 测回（方向 Q<7>）：一测回内 2C 互差 20.5″，超过限差 13.0″。重测该测回。");
   EXPECT_TRUE(Has(html, "方向 Q&lt;7&gt;"));  // a name typed in the book stays text
-  EXPECT_EQ(redo[2], "测站 Q9：测回数 4，少于规定的 6 测回。补测测回。");
+  EXPECT_EQ(redo[2], "测站 Q9：测回数 4，少于规定的 6 测回。补测 2 个测回。");
   EXPECT_TRUE(Has(TextOf(html, "conclusion"), "外业手簿的测站检核"));
-  EXPECT_TRUE(Has(TextOf(html, "blunder-verdict"), "但仍有需重测的观测，见本报告开头的结论。"));
+  EXPECT_TRUE(Has(TextOf(html, "blunder-verdict"), "但限差检核不合格，需重测的观测见本报告开头的结论。"));
 
   // With the forty triangles' blunder: the station first, then triangle 17.
   const Computation blunder = Forty(0.8, 12.0);
@@ -267,6 +271,67 @@ TEST(Conclusion, StationRoundsOverTheirLimitComeFirst) {
 
   // Without a book the report is as before the book: no word of stations.
   EXPECT_FALSE(Has(TextOf(ReportHtml(clean.results, Grade::Order4, "1"), "conclusion"), "测站"));
+}
+
+// The cells of the station tables marked 超限: the target of their row, their
+// column (0 测回, 1 目标, 2 盘左, 3 盘右, 4 2C, 5 平均读数, 6 归零方向值), their text.
+struct Marked {
+  std::string target;
+  int column;
+  std::string text;
+  bool operator==(const Marked&) const = default;
+};
+
+std::vector<Marked> MarkedCells(const std::string& html) {
+  std::vector<Marked> out;
+  const std::regex row("<tr>(.*?)</tr>");
+  const std::regex cell("<td[^>]*>(.*?)</td>");
+  for (auto r = std::sregex_iterator(html.begin(), html.end(), row); r != std::sregex_iterator(); ++r) {
+    const std::string tr = (*r)[1];
+    std::vector<std::pair<std::string, bool>> cells;
+    for (auto c = std::sregex_iterator(tr.begin(), tr.end(), cell); c != std::sregex_iterator(); ++c)
+      cells.emplace_back((*c)[1], c->str().find("fail") != std::string::npos);
+    for (std::size_t k = 0; k < cells.size(); ++k) {
+      if (cells[k].second) out.push_back({cells.size() > 1 ? cells[1].first : "", static_cast<int>(k), cells[k].first});
+    }
+  }
+  return out;
+}
+
+// The station tables mark what is off alone: the outlying 2C, the outlying
+// round's value, the reading of the face that does not close.
+TEST(StationReduction, OnlyTheValuesOffAreMarked) {
+  using Shift = testing::BookOptions::Shift;
+  struct Case {
+    const char* what;
+    std::vector<Shift> shifts;
+    std::vector<Marked> marked;
+  } const cases[] = {
+      // Q4's 2C -4″ + 20″ in round 3; the round's other 2C stay unmarked.
+      {"2C", {{"中心点", 3, "Q4", false, 10, -10}}, {{"Q4", 4, "+16.0″ 超限"}}},
+      // Q3 12″ further in round 5 alone: that round's value of Q3.
+      {"spread", {{"中心点", 5, "Q3", false, 12, 12}}, {{"Q3", 6, ""}}},
+      // Face left of round 2 does not close: the closing pointing's 盘左.
+      {"归零差", {{"中心点", 2, "Q1", true, 10, 0}}, {{"Q1", 2, ""}}},
+  };
+  for (const Case& c : cases) {
+    testing::BookOptions options;
+    options.rounds = 6;
+    options.header = "仪器,2\n";
+    options.shifts = c.shifts;
+    const fieldbook::ReductionOrError r =
+        fieldbook::ReduceFieldBook(testing::GeneratedBook(testing::PolygonGeometry(5), options), "b.csv");
+    ASSERT_TRUE(r.ok()) << r.error;
+    std::string html;
+    report::StationReduction(html, *r.reduction, Grade::Order4);
+    std::vector<Marked> got = MarkedCells(html);
+    // Angles: the column and the row are what is checked.
+    for (Marked& m : got) {
+      if (m.column != 4) m.text.clear();
+    }
+    EXPECT_EQ(got.size(), c.marked.size()) << c.what;
+    EXPECT_TRUE(got == c.marked) << c.what << ": " << (got.empty() ? "nothing" : got[0].target + " " + std::to_string(got[0].column));
+  }
 }
 
 }  // namespace

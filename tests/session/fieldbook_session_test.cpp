@@ -267,9 +267,12 @@ TEST(SessionBook, ExceededChecksAreInTheMessage) {
       session.OpenReplies(testing::GeneratedBook(testing::PolygonGeometry(5), options), "book.csv");
   ASSERT_EQ(said.kind, Notice::Kind::Information) << said.text;
   EXPECT_NE(said.text.find("项超限"), std::string::npos) << said.text;
-  EXPECT_NE(said.text.find("测站 中心点 只有 1 个测回，少于规定（一级 2″级仪器 应测 2 个测回），应补测"),
-            std::string::npos)
+  // Each failure with its figures, then the plan: the message says what the terminal does.
+  EXPECT_NE(said.text.find("\n测站 中心点 只有 1 个测回，少于规定（一级 2″级仪器 应测 2 个测回）\n"), std::string::npos)
       << said.text;
+  EXPECT_NE(said.text.find("\n测站 中心点 的重测：补测 1 个测回\n"), std::string::npos) << said.text;
+  for (const std::string& line : session.BookPlan()) EXPECT_NE(said.text.find("\n" + line + "\n"), std::string::npos) << line;
+  EXPECT_EQ(session.BookPlan().size(), 6u);
 }
 
 TEST(SessionBook, TheReportShowsTheStationReductionBeforeTheAngles) {
@@ -285,6 +288,8 @@ TEST(SessionBook, TheReportShowsTheStationReductionBeforeTheAngles) {
   const double r = reading.book->observations[0].right - 20;  // 2C moves by +20″
   book.replace(right, end - right, fieldbook::DmsText(r));
   ASSERT_EQ(session.OpenReplies(book, "book.csv").kind, Notice::Kind::Information);
+  const std::string plan = "测站 中心点 的重测：重测第 1 测回的方向 Q2（联测零方向 Q1）";
+  EXPECT_EQ(session.BookPlan(), std::vector<std::string>{plan});
   ScriptedUi nobody(std::vector<std::string>{});
   session.Compute(nobody);
   ASSERT_TRUE(session.LastResults().complete);
@@ -294,13 +299,20 @@ TEST(SessionBook, TheReportShowsTheStationReductionBeforeTheAngles) {
   const std::size_t stations = h.find("<h2>测站平差</h2>");
   ASSERT_NE(stations, std::string::npos);
   EXPECT_LT(stations, h.find("<section id=\"triangles\">"));
-  EXPECT_NE(h.find("观测手簿不符合一级（2″级仪器）的测站限差：1 项超限，应重测。"), std::string::npos);
+  EXPECT_NE(h.find("观测手簿不符合一级（2″级仪器）的测站限差：1 项超限，见下列重测计划。"), std::string::npos);
   EXPECT_NE(h.find("测站 中心点 第 1 测回 2C 互差"), std::string::npos);
-  EXPECT_NE(h.find("<td class=\"num fail\">"), std::string::npos);
-  // The conclusion, first of all, names the round to observe again.
-  const std::size_t redo = h.find("一测回内 2C 互差 ");
+  // The pointing off alone is marked: Q2's 2C, not the round's other values.
+  const std::size_t marked = h.find("<td class=\"num fail\">", stations);
+  ASSERT_NE(marked, std::string::npos);
+  EXPECT_GT(h.find("<td class=\"num fail\">", marked + 1), h.find("<section id=\"triangles\">"));
+  EXPECT_EQ(h.substr(marked, h.find("</td>", marked) - marked), "<td class=\"num fail\">+20.0″ 超限");
+  // The conclusion, first of all, says 不合格 and gives the plan in the
+  // words of the station reduction and the message.
+  const std::size_t redo = h.find(plan);
   EXPECT_NE(redo, std::string::npos);
   EXPECT_LT(redo, stations);
+  EXPECT_NE(h.find(plan, stations), std::string::npos);
+  EXPECT_NE(h.find("id=\"conclusion-grade\">按一级检核：不合格。"), std::string::npos);
   // A computation typed has no station reduction.
   ScriptedUi accepting([](std::string_view, std::string_view suggested) { return std::string(suggested); });
   session.Recompute(accepting);

@@ -73,11 +73,19 @@ std::vector<Row> Rows(const BookGeometry& g, const BookOptions& options) {
         // The collimation error 2C moves the faces apart, not their mean.
         const double reading = AzimuthSeconds(at, *target) - orientation + start;
         const double two_c = (k % 3 - 1) * 4.0;  // -4″, 0, 4″
-        rows.push_back({&at, r, target, reading + two_c / 2, reading + kCircle / 2 - two_c / 2, first_row});
+        double left = reading + two_c / 2, right = reading + kCircle / 2 - two_c / 2;
+        for (const BookOptions::Shift& shift : options.shifts) {
+          if (shift.station == at.name && shift.round == r && shift.target == target->name &&
+              shift.closing == (k < 0)) {
+            left += shift.left;
+            right += shift.right;
+          }
+        }
+        rows.push_back({&at, r, target, left, right, first_row});
         first_row = false;
       };
       for (std::size_t k = 0; k < targets.size(); ++k) row(targets[k], static_cast<int>(k));
-      if (close) row(targets.front(), 0);
+      if (close) row(targets.front(), -3);  // the closing pointing: the opening one's 2C
     }
   };
   std::vector<const BookPoint*> around;

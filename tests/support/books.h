@@ -31,6 +31,16 @@ struct BookOptions {
   std::string header;  // lines before the columns, each ending in a newline
   // Each station's first target; the central station's is outer[first].
   int first = 0;
+  // Readings moved off their true values, seconds added to each face: a
+  // pointing off (a 2C, a round's value) or a round that does not close.
+  struct Shift {
+    std::string station;
+    int round = 1;
+    std::string target;
+    bool closing = false;  // the closing pointing (the zero direction again) rather than the opening one
+    double left = 0, right = 0;
+  };
+  std::vector<Shift> shifts = {};
 };
 
 // The whole book's text: the header, the columns' line, the central station
