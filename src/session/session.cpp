@@ -11,8 +11,8 @@
 #include "export/export.h"
 #include "files/files.h"
 #include "session/book_answers.h"
-#include "standard/standard.h"
 #include "session/texts.h"
+#include "standard/standard.h"
 
 namespace quorvel {
 
