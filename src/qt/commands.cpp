@@ -167,8 +167,9 @@ void Form1::RepliesTableDialog() {
   const bool compute = table.exec() == QDialog::Accepted;
   activateWindow();
   if (!compute) return;  // Esc: nothing changes
-  session_.ComputeEdited(*this, table.Edits());
+  const Notice refused = session_.ComputeEdited(*this, table.Edits());
   activateWindow();
+  if (refused) Opened(refused);  // a book's header value typed: told, and the table again
 }
 
 bool Form1::OpenReplies(const QString& path) {

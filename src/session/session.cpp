@@ -1,5 +1,6 @@
 #include "session/session.h"
 
+#include <algorithm>
 #include <exception>
 #include <stdexcept>
 #include <system_error>
@@ -11,6 +12,7 @@
 #include "files/files.h"
 #include "session/book_answers.h"
 #include "session/texts.h"
+#include "standard/standard.h"
 
 namespace quorvel {
 
@@ -104,22 +106,130 @@ Notice Session::RecordTo(const std::filesystem::path& file) {
   return {};
 }
 
-std::vector<NamedReply> Session::Table() const { return NameReplies(last_replies_); }
+namespace {
+
+bool IsBookHeaderName(std::string_view name) {
+  for (const session::BookHeaderRow& row : session::kBookHeaderRows)
+    if (row.name == name) return true;
+  return false;
+}
+
+// A name that counts points or triangles: D3, B7 (not N, nor a starting value).
+bool IsNumberedName(std::string_view name) {
+  return name.size() > 1 && (name[0] == 'D' || name[0] == 'A' || name[0] == 'B' || name[0] == 'C') &&
+         name[1] >= '0' && name[1] <= '9';
+}
+
+// The value a book's header gives, as its table shows it: the instrument the
+// book is read with (2 where it names none, as its message says), the grade
+// and the starting point where it names them.
+std::string HeaderShown(const fieldbook::FieldBook& book, std::string_view name) {
+  if (name == "仪器") return std::to_string(book.instrument);
+  if (name == "等级") return book.grade ? std::string(NameOf(*book.grade)) : std::string();
+  return book.start;
+}
+
+// Each edit's last value by name, later ones replacing earlier ones, in the
+// order first given.
+std::vector<ReplyEdit> Merged(std::vector<ReplyEdit> kept, const std::vector<ReplyEdit>& added) {
+  for (const ReplyEdit& edit : added) {
+    auto same = std::find_if(kept.begin(), kept.end(), [&](const ReplyEdit& k) { return k.name == edit.name; });
+    if (same != kept.end()) {
+      same->value = edit.value;
+    } else {
+      kept.push_back(edit);
+    }
+  }
+  return kept;
+}
+
+}  // namespace
+
+std::vector<NamedReply> Session::Table() const {
+  std::vector<NamedReply> rows = NameReplies(last_replies_);
+  if (!pending_book_) return rows;
+  auto after = std::find_if(rows.begin(), rows.end(), [](const NamedReply& row) { return IsNumberedName(row.name); });
+  if (after == rows.end()) {
+    // The book's answers stopped at a starting value it lacks (a GSI file
+    // has none): every starting value is a row, the book's or empty, so
+    // that all of them can be typed here.
+    const fieldbook::BookValues book = fieldbook::ValuesOf(pending_book_->reduction);
+    for (const prompts::Starting& value : prompts::kStartingData) {
+      if (std::any_of(rows.begin(), rows.end(), [&](const NamedReply& row) { return row.name == value.name; }))
+        continue;
+      const std::string* given = book.Find(value.name);
+      rows.push_back({std::string(value.name), std::string(value.description), given ? *given : std::string(),
+                      static_cast<std::size_t>(-1)});
+    }
+    after = rows.end();
+  }
+  // The book's header values after the starting data, before the point names.
+  std::vector<NamedReply> header;
+  for (const session::BookHeaderRow& row : session::kBookHeaderRows) {
+    header.push_back({std::string(row.name), std::string(row.description),
+                      HeaderShown(pending_book_->reduction.book, row.name), static_cast<std::size_t>(-1)});
+  }
+  rows.insert(after, header.begin(), header.end());
+  // What was typed before a refusal, shown again.
+  for (const ReplyEdit& edit : pending_book_->edits) {
+    for (NamedReply& row : rows)
+      if (row.name == edit.name) row.value = edit.value;
+  }
+  return rows;
+}
 
 Notice Session::TableRefusal() const {
   return HasNamedReplies(last_replies_) ? Notice{} : Warning(session::kNoTable);
 }
 
-void Session::ComputeEdited(Ui& ui, const std::vector<ReplyEdit>& edits) {
-  offered_.clear();
+Notice Session::ComputeEdited(Ui& ui, const std::vector<ReplyEdit>& edits) {
   if (pending_book_) {
     // A field book's table: the book's values by name, as edited, answer the
     // computation; what the book lacks and the table left empty is asked.
-    pending_book_->edits = edits;
+    // What was typed before a refusal counts as typed again.
+    pending_book_->edits = Merged(std::move(pending_book_->edits), edits);
+    if (Notice refused = SetPendingHeader(pending_book_->edits)) return refused;
+    offered_.clear();
     Run(ui, ReplyQueue(), ReplayingUi::Way::Answer);
-    return;
+    return {};
   }
+  offered_.clear();
   Run(ui, ReplyQueue(EditReplies(last_replies_, edits).replies), ReplayingUi::Way::Answer);
+  return {};
+}
+
+Notice Session::SetPendingHeader(const std::vector<ReplyEdit>& edits) {
+  std::vector<ReplyEdit> typed;
+  for (const ReplyEdit& edit : edits)
+    if (IsBookHeaderName(edit.name)) typed.push_back(edit);
+  if (typed.empty()) return {};
+  const auto again = [](Notice refused) {
+    refused.show_table = true;  // the table again, with what was typed
+    return refused;
+  };
+  // Each value read as the terminal's --set reads it.
+  fieldbook::FieldBook scratch;
+  for (const ReplyEdit& value : typed) {
+    if (std::optional<std::string> error = fieldbook::SetHeader(scratch, value.name, value.value))
+      return again(Warning(ShownInLine(value.name + "=" + value.value, 40) + "：" + *error));
+  }
+  std::vector<fieldbook::HeaderValue> header = book_header_;
+  for (const ReplyEdit& value : typed) header.push_back({value.name, value.value});
+  fieldbook::ReductionOrError reduced =
+      fieldbook::ReduceFieldBook(pending_book_->bytes, pending_book_->file_name, header);
+  if (!reduced.ok()) return again(Warning(std::string(session::kBookRefused) + reduced.error));
+  // Another starting point numbers the points and the triangles otherwise:
+  // a point name or an angle typed by its old number would answer another.
+  if (reduced.reduction->network.outer != pending_book_->reduction.network.outer) {
+    const std::vector<NamedReply> shown = NameReplies(last_replies_);  // the book's rows, as the table shows them
+    for (const ReplyEdit& edit : edits) {
+      if (!IsNumberedName(edit.name)) continue;
+      const auto row = std::find_if(shown.begin(), shown.end(), [&](const NamedReply& r) { return r.name == edit.name; });
+      if (row == shown.end() || row->value != edit.value) return again(Warning(session::kBookRenumbered));
+    }
+  }
+  pending_book_->reduction = std::move(*reduced.reduction);
+  return {};
 }
 
 ReplyQueue Session::Run(Ui& ui, ReplyQueue replies, ReplayingUi::Way way) {
@@ -189,7 +299,7 @@ Notice Session::OpenFieldBook(const std::filesystem::path& path) {
   const files::WholeFile file = files::ReadWhole(path, kMaxRepliesBytes);
   if (std::optional<std::string> refused = BookFileRefusal(path, file)) {
     stations_only_.reset();
-    return OfferBook({std::nullopt, std::move(*refused)}, Shown(path.filename()));
+    return OfferBook({std::nullopt, std::move(*refused)}, Shown(path.filename()), {}, {});
   }
   return OfferBookBytes(file.bytes, Utf8Of(path), Shown(path.filename()));
 }
@@ -202,7 +312,7 @@ Notice Session::OfferBookBytes(std::string_view bytes, std::string_view file_nam
   fieldbook::ReductionOrError reduced = fieldbook::ReduceFieldBook(bytes, file_name, book_header_);
   std::optional<fieldbook::Reduction> alone;
   if (!reduced.ok()) alone = StationsAlone(bytes, file_name, book_header_);
-  Notice said = OfferBook(std::move(reduced), shown_name);
+  Notice said = OfferBook(std::move(reduced), shown_name, std::string(bytes), std::string(file_name));
   stations_only_ = std::move(alone);
   return said;
 }
@@ -224,7 +334,8 @@ std::optional<std::string> Session::SetBookHeader(const std::vector<ReplyEdit>& 
   return std::nullopt;
 }
 
-Notice Session::OfferBook(fieldbook::ReductionOrError reduced, std::string_view shown_name) {
+Notice Session::OfferBook(fieldbook::ReductionOrError reduced, std::string_view shown_name, std::string bytes,
+                          std::string file_name) {
   if (!reduced.ok()) {
     book_refusal_ = reduced.error;
     return Warning(std::string(session::kBookRefused) + reduced.error);
@@ -236,7 +347,7 @@ Notice Session::OfferBook(fieldbook::ReductionOrError reduced, std::string_view 
   text += session::kBookOpened;
   last_replies_ = BookReplies(*reduced.reduction);
   offered_ = last_replies_;
-  pending_book_.emplace(PendingBook{std::move(*reduced.reduction), {}});
+  pending_book_.emplace(PendingBook{std::move(*reduced.reduction), {}, std::move(bytes), std::move(file_name)});
   Notice opened = Said(Notice::Kind::Information, std::move(text));
   opened.show_table = true;
   return opened;

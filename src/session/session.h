@@ -158,13 +158,23 @@ class Session {
   Notice RecordTo(const std::filesystem::path& file);
 
   // The replies table (F6): the last replies by name; why there is none.
+  // While a field book's computation is still to come, its header values
+  // (仪器, 等级, 起算点: the book's, or empty where it has none) follow the
+  // starting data, and the rows show what was typed into the table before a
+  // refusal (ComputeEdited).
   std::vector<NamedReply> Table() const;
   Notice TableRefusal() const;
   // The compute command with the last replies, these named ones changed:
   // every dialog whose prompt matches is answered at once, without being
   // shown, the listing's too; from the first that does not (N changed, say)
   // the dialogs come as usual. Names the replies do not have are ignored.
-  void ComputeEdited(Ui& ui, const std::vector<ReplyEdit>& edits);
+  // A field book's table: its header values typed (仪器, 等级, 起算点) are
+  // set as SetBookHeader sets them and the book read again with them before
+  // it answers. One refused (by the same checks, in the same words), or a
+  // changed 起算点 that numbers the points and triangles otherwise while
+  // their rows were typed into too, is a warning asking for the table
+  // again: nothing is computed, and the table keeps what was typed.
+  Notice ComputeEdited(Ui& ui, const std::vector<ReplyEdit>& edits);
 
   // A replies file, whose replies the next computation offers (and F5 after
   // it). A file that cannot be read is a warning with the reader's message,
@@ -288,18 +298,25 @@ class Session {
   ReplyQueue Run(Ui& ui, ReplyQueue replies, ReplayingUi::Way way);
   // The replies read, offered to the next computation; or why not.
   Notice Offer(RepliesOrError read, std::string_view shown_name);
-  Notice OfferBook(fieldbook::ReductionOrError reduced, std::string_view shown_name);
+  // The book's bytes and file name are kept with it, to be read again with
+  // the header values its table sets.
+  Notice OfferBook(fieldbook::ReductionOrError reduced, std::string_view shown_name, std::string bytes,
+                   std::string file_name);
   // As OfferBook, from the book's bytes: a book refused that reduces station
   // by station is kept as BookStationsOnly says.
   Notice OfferBookBytes(std::string_view bytes, std::string_view file_name, std::string_view shown_name);
   // The book the stations table and the failures tell of: the one kept for
   // its stations alone, else the one pending; none.
   const fieldbook::Reduction* BookStations() const;
+  // A pending book's table computing: its header values set, or why not.
+  Notice SetPendingHeader(const std::vector<ReplyEdit>& edits);
 
   // A field book opened whose computation is still to come.
   struct PendingBook {
     fieldbook::Reduction reduction;
-    std::vector<ReplyEdit> edits;  // the replies table's edits of its values
+    std::vector<ReplyEdit> edits;  // the replies table's edits of its values, header values too
+    std::string bytes;             // the book as read, to read again with other header values
+    std::string file_name;         // as its reader names it
   };
 
   SessionSetup setup_;

@@ -74,6 +74,19 @@ inline constexpr std::string_view kTableSearch = "名称（如 B7），按 Enter
 inline constexpr std::string_view kTableKeys = "改好回答后按 Ctrl+Enter 或“计 算”：按表中的回答计算；Esc：关闭，什么也不改。";
 inline constexpr std::string_view kTableCompute = "计 算";
 
+// A field book's header values, shown in its replies table after the
+// starting data: the name (as the book's header line and the terminal's
+// --set NAME=VALUE write it) and what it is.
+struct BookHeaderRow {
+  std::string_view name;
+  std::string_view description;
+};
+inline constexpr std::array<BookHeaderRow, 3> kBookHeaderRows{{
+    {"仪器", "手簿表头：仪器的秒级（1、2 或 6）"},
+    {"等级", "手簿表头：等级（二等、三等、四等、一级或二级）"},
+    {"起算点", "手簿表头：起算点 A 的点名"},
+}};
+
 // The messages of the commands.
 inline constexpr std::string_view kNoTable = "还没有回答可以列表：请先计算一次，或打开回答文件。";
 inline constexpr std::string_view kNoReplies = "还没有可保存的回答：请先计算一次。";
@@ -93,6 +106,9 @@ inline std::string StationsOnly(std::string_view why) {
 inline std::string NotComputed(std::string_view options) {
   return "没有计算，" + std::string(options) + " 没有写出";
 }
+inline constexpr std::string_view kBookRenumbered =
+    "改了起算点，点和三角形的编号随之改变，表中改过的点名和角度就不再是原来的那些：请把它们改回手簿的值，"
+    "或不改起算点。";
 inline constexpr std::string_view kNoComputation = "还没有计算，没有报告可以保存。";
 inline constexpr std::string_view kIncompleteComputation = "上一次计算没有完成，没有报告可以保存。";
 

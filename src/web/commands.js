@@ -64,10 +64,17 @@ async function tableAndCompute() {
   const bytes = packed(typed);
   const at = module._malloc(bytes.length + 1);
   module.HEAPU8.set(bytes, at);
+  let refused;
   try {
-    await module.ccall('quorvel_compute_edited', null, ['number', 'number'], [at, bytes.length], {async: true});
+    refused = await module.ccall('quorvel_compute_edited', 'number', ['number', 'number'], [at, bytes.length],
+                                 {async: true});
   } finally {
     module._free(at);
+  }
+  // A field book's header value refused: told, and the table again with what was typed.
+  if (refused >= 0) {
+    await show(refused, decoder.decode(out(0)));
+    await tableAndCompute();
   }
 }
 

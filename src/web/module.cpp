@@ -23,6 +23,7 @@
 #include "report/report.h"
 #include "session/reply_names.h"
 #include "session/session.h"
+#include "session/texts.h"
 
 namespace quorvel {
 namespace {
@@ -201,8 +202,11 @@ EMSCRIPTEN_KEEPALIVE void quorvel_table_rows(int first, int last) {
   for (int i = std::max(first, 0); i <= last && i < static_cast<int>(quorvel::table.size()); ++i) {
     const quorvel::NamedReply& row = quorvel::table[static_cast<std::size_t>(i)];
     const bool point_name = row.name.size() > 1 && row.name[0] == 'D' && row.name[1] >= '0' && row.name[1] <= '9';
+    // A field book's header values are words (等级, 起算点) or written as a book writes them (2″).
+    const bool header = std::any_of(quorvel::session::kBookHeaderRows.begin(), quorvel::session::kBookHeaderRows.end(),
+                                    [&](const auto& h) { return h.name == row.name; });
     for (const std::string_view text : {std::string_view(row.name), std::string_view(row.description),
-                                        std::string_view(row.value), std::string_view(point_name ? "" : "1")}) {
+                                        std::string_view(row.value), std::string_view(point_name || header ? "" : "1")}) {
       texts += text;
       texts += '\0';
     }
@@ -223,8 +227,10 @@ EMSCRIPTEN_KEEPALIVE void quorvel_table_close() { std::vector<quorvel::NamedRepl
 // edited as the table's rows in `packed` were typed into (for each: the row's
 // number in four bytes, little end first, the reply's length in four bytes,
 // the reply); every dialog whose prompt matches is answered without being
-// shown.
-EMSCRIPTEN_KEEPALIVE void quorvel_compute_edited(const char* packed, std::size_t size) {
+// shown. A field book's header value refused: the kind of the message, its
+// text in out[0], and nothing computed (the page opens the table again);
+// else -1.
+EMSCRIPTEN_KEEPALIVE int quorvel_compute_edited(const char* packed, std::size_t size) {
   std::vector<quorvel::RowValue> typed;
   for (std::size_t at = 0; size - at >= 8;) {
     const std::size_t row = quorvel::NumberAt(packed + at);
@@ -239,7 +245,10 @@ EMSCRIPTEN_KEEPALIVE void quorvel_compute_edited(const char* packed, std::size_t
   const std::vector<quorvel::ReplyEdit> edits = quorvel::EditsOf(quorvel::table, typed);
   quorvel_table_close();
   quorvel::PageUi ui;
-  quorvel::TheSession().ComputeEdited(ui, edits);
+  const quorvel::Notice refused = quorvel::TheSession().ComputeEdited(ui, edits);
+  if (!refused) return -1;
+  out[0] = refused.text;
+  return quorvel::KindOf(refused);
 }
 
 // A replies file's bytes, offered by the next computation, or a field book's

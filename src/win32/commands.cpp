@@ -260,7 +260,9 @@ void Form1::RepliesTableDialog() {
   }
   const std::optional<std::vector<ReplyEdit>> edits = RunRepliesTable(hwnd_, rows);
   if (!edits) return;  // Esc: nothing changes
-  RunComputation([&] { session_.ComputeEdited(*this, *edits); });
+  Notice refused;  // a book's header value typed: told, and the table again
+  RunComputation([&] { refused = session_.ComputeEdited(*this, *edits); });
+  if (refused) Opened(refused);
 }
 
 bool Form1::OpenReplies(const fs::path& path) {

@@ -15,6 +15,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QScopeGuard>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -251,7 +252,7 @@ class ReplayTest final : public QObject {
     QCOMPARE(none.messages.size(), std::size_t{1});
     QVERIFY2(none.messages.front().text.contains(QStringLiteral("已打开观测手簿“手簿.csv”")),
              qPrintable(none.messages.front().text));
-    QCOMPARE(rows, 27);  // N, six coordinates, five names, fifteen angles
+    QCOMPARE(rows, 30);  // N, six coordinates, 仪器 等级 起算点, five names, fifteen angles
     QVERIFY(none.dialogs.empty());
     const quorvel::testing::ConsoleRun run =
         quorvel::testing::RunConsole("", {"--fieldbook", PathOf(path).string()});
@@ -262,6 +263,90 @@ class ReplayTest final : public QObject {
       if ((line.startsWith("Text") || line.startsWith("Label")) && eq > 0) expected[line.left(eq)] = line.mid(eq + 3);
     }
     QCOMPARE(StateOf(form), expected);
+  }
+
+  // An instrument's GSI file, opened as a book: the session's message, the
+  // table where everything the file lacks is typed (the starting data, 仪器,
+  // 等级, 起算点), Ctrl+Enter, and the window, the report and its files are
+  // those of the terminal's --fieldbook with --set of the same values. A
+  // header value the table refuses is said in the terminal's words and the
+  // table comes up again with what was typed.
+  void aGsiFileThroughTheTableGivesTheTerminalsReport() {
+    QTemporaryDir dir;
+    const std::filesystem::path gsi = std::filesystem::path(QUORVEL_FIELDBOOK_TESTS) / "polygon-gsi16-dms.gsi";
+    const std::vector<std::pair<QString, QString>> typed{
+        {"Xa", "5012.345"}, {"Ya", "6021.118"}, {"Xb", "4410.870"}, {"Yb", "6968.412"}, {"Xc", "0"},
+        {"Yc", "0"},        {"仪器", "2″"},     {"等级", "四等"},   {"起算点", "QL02"}};
+    Form1 form;
+    QVERIFY(Show(form));
+    DialogDriver none(form, {});
+    int tables = 0;
+    QStringList first_shown;  // the rows' values as the table came up again
+    const auto type = [&](quorvel::RepliesTable& table, const QString& name, const QString& value) {
+      const QAbstractItemModel* model = table.Table()->model();
+      for (int row = 0; row < model->rowCount(); ++row) {
+        if (model->index(row, 0).data().toString() != name) continue;
+        table.Table()->model()->setData(model->index(row, 2), value, Qt::EditRole);
+        return true;
+      }
+      return false;
+    };
+    std::function<void(quorvel::RepliesTable&)> act = [&](quorvel::RepliesTable& table) {
+      ++tables;
+      if (tables == 1) {
+        // Everything typed, the grade misspelt: refused, the table again.
+        for (const auto& [name, value] : typed) QVERIFY2(type(table, name, value), qPrintable(name));
+        type(table, "等级", QStringLiteral("五等"));
+        DriveTable(form, act);
+      } else {
+        const QAbstractItemModel* model = table.Table()->model();
+        for (int row = 0; row < model->rowCount(); ++row) first_shown << model->index(row, 2).data().toString();
+        QVERIFY(type(table, "等级", QStringLiteral("四等")));
+      }
+      QTest::keyClick(table.SearchBox(), Qt::Key_Return, Qt::ControlModifier);
+    };
+    DriveTable(form, act);
+    QVERIFY(form.OpenReplies(Q(gsi.string())));
+    QCOMPARE(tables, 2);
+    QVERIFY(none.dialogs.empty());  // everything answered from the file and the table
+    // The book's message is the session's; then the refusal, in --set's words.
+    quorvel::Session session(quorvel::SessionSetup{});
+    std::vector<quorvel::ReplyEdit> bad{{"等级", "五等"}};
+    QCOMPARE(none.messages.size(), std::size_t{2});
+    QCOMPARE(none.messages[0].text, Q(session.OpenReplies(gsi).text));
+    QCOMPARE(none.messages[1].text, Q(*session.SetBookHeader(bad)));
+    QCOMPARE(none.messages[1].icon, QMessageBox::Warning);
+    // The table came up again with everything typed the first time.
+    for (const auto& [name, value] : typed) {
+      QVERIFY2(first_shown.contains(name == "等级" ? QStringLiteral("五等") : value), qPrintable(name));
+    }
+    QVERIFY(form.LastResults().complete);
+
+    const QString report = dir.filePath("报告.html");
+    QVERIFY(form.SaveReport(report));
+    std::vector<std::string> args{"--fieldbook", gsi.string(), "--report", PathOf(dir.filePath("t.html")).string(),
+                                  "--csv", PathOf(dir.filePath("t.csv")).string(), "--angles",
+                                  PathOf(dir.filePath("t-角度.csv")).string()};
+    for (const auto& [name, value] : typed) args.insert(args.end(), {"--set", (name + '=' + value).toStdString()});
+    const quorvel::testing::ConsoleRun run = quorvel::testing::RunConsole("", args);
+    QCOMPARE(run.status, 0);
+    quorvel::testing::WindowState expected = StateOf(Form1());
+    for (const QString& line : QString::fromStdString(run.out).split('\n')) {
+      const qsizetype eq = line.indexOf(" = ");
+      if ((line.startsWith("Text") || line.startsWith("Label")) && eq > 0) expected[line.left(eq)] = line.mid(eq + 3);
+    }
+    QCOMPARE(StateOf(form), expected);
+    // The report names the time of its computation; all else is the same.
+    const auto timeless = [](QByteArray html) {
+      return QString::fromUtf8(html)
+          .replace(QRegularExpression(QStringLiteral("平差计算报告 [^<]*</title>")), QString())
+          .replace(QRegularExpression(QStringLiteral("id=\"started\">[^<]*<")), QString());
+    };
+    const QByteArray html = ReadAll(report);
+    QVERIFY(html.contains("测站平差"));  // the file's station reduction
+    QCOMPARE(timeless(html), timeless(ReadAll(dir.filePath("t.html"))));
+    QCOMPARE(ReadAll(dir.filePath("报告.csv")), ReadAll(dir.filePath("t.csv")));
+    QCOMPARE(ReadAll(dir.filePath("报告-角度.csv")), ReadAll(dir.filePath("t-角度.csv")));
   }
 
   // A refusal of the session reaches a message box, and the window is as it was.

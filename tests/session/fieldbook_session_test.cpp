@@ -4,6 +4,7 @@
 // changes nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -53,14 +54,16 @@ TEST(SessionBook, AnOpenedBookIsToldFillsTheTableAndComputesWithNothingTyped) {
   EXPECT_TRUE(said.show_table);  // however it came, the windows show its table
   EXPECT_TRUE(session.BookPending());
 
-  // The table: N, the starting data, the names, the fifteen angles.
+  // The table: N, the starting data, the book's header values, the names,
+  // the fifteen angles.
   const std::vector<NamedReply> table = session.Table();
   ASSERT_FALSE(table.empty());
   EXPECT_EQ(table.front().name, "N");
   EXPECT_EQ(table.front().value, "5");
   std::vector<std::string> names;
   for (const NamedReply& r : table) names.push_back(r.name);
-  EXPECT_EQ(names, (std::vector<std::string>{"N", "Xa", "Ya", "Xb", "Yb", "Xc", "Yc", "D1", "D2", "D3", "D4", "D5",
+  EXPECT_EQ(names, (std::vector<std::string>{"N", "Xa", "Ya", "Xb", "Yb", "Xc", "Yc", "仪器", "等级", "起算点",
+                                             "D1", "D2", "D3", "D4", "D5",
                                              "A1", "B1", "C1", "A2", "B2", "C2", "A3", "B3", "C3", "A4", "B4", "C4",
                                              "A5", "B5", "C5"}));
 
@@ -538,6 +541,221 @@ TEST(SessionBook, AHeaderValueRefusedIsSaidAsTheBooksLineWouldBeAndChangesNothin
   ScriptedUi nobody(std::vector<std::string>{});
   session.Compute(nobody);
   ASSERT_NE(session.LastReduction(), nullptr);
+  EXPECT_EQ(session.LastReduction()->network.outer.front(), "Q3");
+}
+
+// A book's table shows its header values beside the starting data, as the
+// book gives them (empty where it names none; the instrument it is read
+// with); a replies file's table has no such rows.
+TEST(SessionBook, ABooksTableShowsItsHeaderValues) {
+  TempFolder folder;
+  testing::BookGeometry g = testing::PolygonGeometry(5);
+  g.centre.name = "ZX";
+  const std::string starting = "Xa,6000\nYa,5000\nXb,5611.735\nYb,5972.783\nXc,0\nYc,0\n";
+  const struct {
+    const char* what;
+    std::string book;
+    std::vector<std::string> shown;  // 仪器, 等级, 起算点
+  } cases[] = {
+      {"all three given", testing::GeneratedBook(g, {2, "仪器,DJ6\n等级,四等\n起算点,Q3\n" + starting}), {"6", "四等", "Q3"}},
+      {"none given", testing::GeneratedBook(g, {2, starting}), {"2", "", ""}},
+      {"a GSI file", testing::GeneratedGsi(g), {"2", "", ""}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Session session = Fresh(folder);
+    ASSERT_EQ(session.OpenReplies(c.book, "b").kind, Notice::Kind::Information);
+    const std::vector<NamedReply> table = session.Table();
+    const auto at = std::find_if(table.begin(), table.end(), [](const NamedReply& r) { return r.name == "仪器"; });
+    ASSERT_NE(at, table.end());
+    ASSERT_GE(table.end() - at, 3);
+    if (c.book == testing::GeneratedGsi(g)) {
+      // Its answers stop at Xa: every starting value is a row to type into.
+      std::vector<std::string> names;
+      for (const NamedReply& r : table) names.push_back(r.name);
+      EXPECT_EQ(names, (std::vector<std::string>{"N", "Xa", "Ya", "Xb", "Yb", "Xc", "Yc", "Ta", "Qa", "S1", "仪器",
+                                                 "等级", "起算点"}));
+      EXPECT_EQ(table[6].description, "中心点 C 的横座标 Yc");
+      for (std::size_t k = 1; k < 10; ++k) EXPECT_EQ(table[k].value, "") << table[k].name;
+    } else {
+      EXPECT_EQ((at - 1)->name, "Yc");  // after the starting data
+      EXPECT_EQ((at + 3)->name, "D1");  // before the point names
+    }
+    for (std::size_t k = 0; k < 3; ++k) {
+      EXPECT_EQ(at[static_cast<std::ptrdiff_t>(k)].name, session::kBookHeaderRows[k].name);
+      EXPECT_EQ(at[static_cast<std::ptrdiff_t>(k)].description, session::kBookHeaderRows[k].description);
+      EXPECT_EQ(at[static_cast<std::ptrdiff_t>(k)].value, c.shown[k]);
+    }
+    // Found by the search as every row is.
+    EXPECT_EQ(FindRow(table, " 等级 "), std::optional<std::size_t>(static_cast<std::size_t>(at - table.begin()) + 1));
+    // Once computed, the table is the computation's replies alone.
+    ScriptedUi nobody(std::vector<std::string>{"6000", "", "5000", "", "5611.735", "", "5972.783", "", "0", "", "0", ""});
+    session.Compute(nobody);
+    ASSERT_TRUE(session.LastResults().complete) << session.LastResults().fault;
+    for (const NamedReply& row : session.Table()) EXPECT_NE(row.name, "仪器");
+  }
+  // A replies file's table: no header rows.
+  Session replies = Fresh(folder);
+  ASSERT_EQ(replies.OpenReplies(FormatReplies(BookReplies(
+                                    *fieldbook::ReduceFieldBook(cases[0].book, "b").reduction)),
+                                "r.replies")
+                .kind,
+            Notice::Kind::Information);
+  ASSERT_FALSE(replies.Table().empty());
+  for (const NamedReply& row : replies.Table()) EXPECT_TRUE(row.name != "仪器" && row.name != "等级" && row.name != "起算点");
+}
+
+// The header values typed into a book's table and computed (Ctrl+Enter) are
+// set as the terminal's --set sets them: the computation, the book it
+// reduced and its report are those of the same values set before opening.
+TEST(SessionBook, HeaderValuesTypedIntoTheTableAreSetAsTheTerminalSetsThem) {
+  TempFolder folder;
+  testing::BookGeometry g = testing::PolygonGeometry(5);
+  g.centre.name = "ZX";
+  const std::string starting = "Xa,6000\nYa,5000\nXb,5611.735\nYb,5972.783\nXc,0\nYc,0\n";
+  const std::vector<ReplyEdit> gsi_starting{{"Xa", "6000"},     {"Ya", "5000"}, {"Xb", "5611.735"},
+                                            {"Yb", "5972.783"}, {"Xc", "0"},    {"Yc", "0"}};
+  const struct {
+    const char* what;
+    std::string book;
+    std::vector<ReplyEdit> header;  // typed into the table, as --set gives them
+    std::vector<ReplyEdit> others;  // the other rows typed
+  } cases[] = {
+      {"起算点 decides A", testing::GeneratedBook(g, {2, "仪器,2\n" + starting}), {{"起算点", "Q3"}}, {}},
+      {"the instrument replaced", testing::GeneratedBook(g, {2, "仪器,6\n等级,一级\n" + starting}), {{"仪器", " 2″ "}}, {}},
+      {"the grade judges the stations", testing::GeneratedBook(g, {1, "仪器,2\n" + starting}), {{"等级", "一级"}}, {}},
+      {"a GSI file: everything it lacks", testing::GeneratedGsi(g),
+       {{"仪器", "2"}, {"等级", "四等"}, {"起算点", "Q2"}}, gsi_starting},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Session expected = Fresh(folder);
+    ASSERT_EQ(expected.SetBookHeader(c.header), std::nullopt);
+    ASSERT_EQ(expected.OpenReplies(c.book, "b").kind, Notice::Kind::Information);
+    ScriptedUi nobody(std::vector<std::string>{});
+    expected.ComputeEdited(nobody, c.others);
+    ASSERT_TRUE(expected.LastResults().complete) << expected.LastResults().fault;
+
+    Session session = Fresh(folder);
+    ASSERT_EQ(session.OpenReplies(c.book, "b").kind, Notice::Kind::Information);
+    std::vector<ReplyEdit> typed = c.others;
+    typed.insert(typed.end(), c.header.begin(), c.header.end());
+    const Notice said = session.ComputeEdited(nobody, typed);
+    EXPECT_FALSE(said) << said.text;
+    ASSERT_TRUE(session.LastResults().complete) << session.LastResults().fault;
+    EXPECT_TRUE(nobody.Prompts().empty());
+    EXPECT_FALSE(session.BookPending());
+    ASSERT_NE(session.LastReduction(), nullptr);
+    EXPECT_EQ(session.LastReduction()->network.outer, expected.LastReduction()->network.outer);
+    EXPECT_EQ(session.LastReduction()->book.instrument, expected.LastReduction()->book.instrument);
+    EXPECT_EQ(session.LastReduction()->book.grade, expected.LastReduction()->book.grade);
+    EXPECT_EQ(session.LastReplies(), expected.LastReplies());
+    const ReportFiles report = session.Report(), report_expected = expected.Report();
+    EXPECT_EQ(report.refusal.text, "");
+    EXPECT_EQ(report.points_csv, report_expected.points_csv);
+    EXPECT_EQ(report.angles_csv, report_expected.angles_csv);
+    // The page names the time computed, the rest is the same.
+    Results same_time = session.LastResults();
+    same_time.started = expected.LastResults().started;
+    EXPECT_EQ(ReportOf(same_time, std::nullopt, "", session.LastReduction()).html, report_expected.html);
+
+    // Not typed into: the book as it was, another computation.
+    Session plain = Fresh(folder);
+    ASSERT_EQ(plain.OpenReplies(c.book, "b").kind, Notice::Kind::Information);
+    plain.ComputeEdited(nobody, c.others);
+    EXPECT_TRUE(plain.LastReduction()->network.outer != session.LastReduction()->network.outer ||
+                plain.LastReduction()->book.instrument != session.LastReduction()->book.instrument ||
+                plain.LastReduction()->book.grade != session.LastReduction()->book.grade);
+  }
+}
+
+// A header value the table cannot take is refused in the terminal's words
+// (those of SetBookHeader, or of the book read with it), asking for the
+// table again: nothing is computed, the book stays pending, and the table
+// shows everything typed, which counts when the value is mended.
+TEST(SessionBook, AHeaderValueRefusedInTheTableKeepsWhatWasTyped) {
+  TempFolder folder;
+  const std::string book = Book("Xb,5611.735\nYb,5972.783\nXc,0\nYc,0\n");
+  const std::vector<ReplyEdit> bad_values[] = {
+      {{"仪器", "7"}}, {{"等级", "五等"}}, {{"起算点", " "}}, {{"起算点", "Q1"}, {"仪器", "DJ9"}}};
+  for (const std::vector<ReplyEdit>& bad : bad_values) {
+    SCOPED_TRACE(bad.back().name + "=" + bad.back().value);
+    Session terminal = Fresh(folder);
+    const std::optional<std::string> terminal_said = terminal.SetBookHeader(bad);
+    ASSERT_TRUE(terminal_said.has_value());
+
+    Session session = Fresh(folder);
+    ASSERT_EQ(session.OpenReplies(book, "b").kind, Notice::Kind::Information);
+    std::vector<ReplyEdit> typed{{"Xa", "6000"}};
+    typed.insert(typed.end(), bad.begin(), bad.end());
+    ScriptedUi nobody(std::vector<std::string>{});
+    const Notice said = session.ComputeEdited(nobody, typed);
+    EXPECT_EQ(said.kind, Notice::Kind::Warning);
+    EXPECT_EQ(said.text, *terminal_said);
+    EXPECT_TRUE(said.show_table);
+    EXPECT_EQ(session.LastResults().started, 0);
+    EXPECT_TRUE(session.BookPending());
+    for (const ReplyEdit& edit : typed) {
+      const std::optional<std::size_t> row = FindRow(session.Table(), edit.name);
+      ASSERT_TRUE(row.has_value()) << edit.name;
+      EXPECT_EQ(session.Table()[*row].value, edit.value);
+    }
+    // Mended (the only row typed into now): Xa typed before still counts.
+    EXPECT_FALSE(session.ComputeEdited(nobody, {{bad.back().name, bad.back().name == "等级" ? "一级" : "2"},
+                                                {"起算点", "Q2"},
+                                                {"Ya", "5000"}}));
+    EXPECT_TRUE(session.LastResults().complete) << session.LastResults().fault;
+    EXPECT_TRUE(nobody.Prompts().empty());
+    EXPECT_EQ(session.LastReduction()->network.outer.front(), "Q2");
+    EXPECT_EQ(session.LastResults().points.back().x_text, "6000.000");
+  }
+
+  // A starting point that is none of the network's: refused as the book
+  // read with it is refused.
+  Session terminal = Fresh(folder);
+  ASSERT_EQ(terminal.SetBookHeader({{"起算点", "Q9"}}), std::nullopt);
+  const Notice terminal_said = terminal.OpenReplies(book, "b");
+  ASSERT_EQ(terminal_said.kind, Notice::Kind::Warning);
+  Session session = Fresh(folder);
+  ASSERT_EQ(session.OpenReplies(book, "b").kind, Notice::Kind::Information);
+  ScriptedUi nobody(std::vector<std::string>{});
+  const Notice said = session.ComputeEdited(nobody, {{"起算点", "Q9"}});
+  EXPECT_EQ(said.kind, Notice::Kind::Warning);
+  EXPECT_EQ(said.text, terminal_said.text);
+  EXPECT_TRUE(said.show_table);
+  EXPECT_TRUE(session.BookPending());
+  EXPECT_EQ(session.LastResults().started, 0);
+}
+
+// Another 起算点 numbers the points and triangles otherwise: a point name or
+// an angle typed with it is refused (it would answer another one), until it
+// is the book's value again or the starting point is left as it was.
+TEST(SessionBook, AnotherStartingPointWithNumberedRowsTypedIsRefused) {
+  TempFolder folder;
+  const std::string book = Book(kOuterSide);
+  Session session = Fresh(folder);
+  ASSERT_EQ(session.OpenReplies(book, "b").kind, Notice::Kind::Information);
+  const std::vector<NamedReply> table = session.Table();
+  const NamedReply a2 = table[*FindRow(table, "A2")];
+  ScriptedUi nobody(std::vector<std::string>{});
+  const Notice said = session.ComputeEdited(nobody, {{"起算点", "Q3"}, {"A2", "1.0"}});
+  EXPECT_EQ(said.kind, Notice::Kind::Warning);
+  EXPECT_EQ(said.text, std::string(session::kBookRenumbered));
+  EXPECT_TRUE(said.show_table);
+  EXPECT_EQ(session.LastResults().started, 0);
+  // The same starting point as the book's own numbering: no renumbering.
+  Session same = Fresh(folder);
+  ASSERT_EQ(same.OpenReplies(book, "b").kind, Notice::Kind::Information);
+  const std::string own_a = [&] {
+    same.ComputeEdited(nobody, {});
+    return same.LastReduction()->network.outer.front();
+  }();
+  ASSERT_EQ(same.OpenReplies(book, "b").kind, Notice::Kind::Information);
+  EXPECT_FALSE(same.ComputeEdited(nobody, {{"起算点", own_a}, {"A2", a2.value + "1"}}));
+  EXPECT_TRUE(same.LastResults().started != 0);
+  // A2 typed back to the book's value: computed with Q3 as A.
+  EXPECT_FALSE(session.ComputeEdited(nobody, {{"A2", a2.value}}));
+  EXPECT_TRUE(session.LastResults().complete) << session.LastResults().fault;
   EXPECT_EQ(session.LastReduction()->network.outer.front(), "Q3");
 }
 

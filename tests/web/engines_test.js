@@ -333,6 +333,104 @@ for (const engine of engines) {
     await d.close();
   });
 
+  // An instrument's GSI file (one central polygon) dropped: the message tells
+  // what the terminal tells of it; the table has a row for everything the
+  // file lacks, the starting data, 仪器, 等级 and 起算点; a grade the table
+  // refuses is said in the words of the terminal's --set, the table coming up
+  // again with what was typed; Ctrl+Enter then computes, and the window, the
+  // report, the points and the angles are the terminal's with --set of the
+  // same values.
+  test(`${engine}: a GSI file dropped, what it lacks typed into the replies table, computes to the terminal's report`,
+    {skip: !process.env.QUORVEL_CONSOLE}, async () => {
+    const gsi = path.join(__dirname, '../fieldbook/polygon-gsi16-dms.gsi');
+    const bytes = fs.readFileSync(gsi, 'latin1');
+    const typed = {Xa: '5012.345', Ya: '6021.118', Xb: '4410.870', Yb: '6968.412', Xc: '0', Yc: '0',
+      '仪器': '2″', '等级': '四等', '起算点': 'QL02'};
+    const set = Object.entries(typed).flatMap(([name, value]) => ['--set', `${name}=${value}`]);
+    const report = path.join(temps, 'gsi.html'), points = path.join(temps, 'gsi.csv'),
+      angles = path.join(temps, 'gsi-angles.csv');
+    const transcript = lines(consoleOut(['--fieldbook', gsi, ...set, '--report', report, '--csv', points,
+      '--angles', angles]));
+    // What the terminal says on standard error of the file and of a bad grade.
+    const [command, ...rest] = process.env.QUORVEL_CONSOLE.split(' ');
+    const stderrOf = (args) => {
+      try {
+        execFileSync(command, [...rest, ...args], {stdio: ['ignore', 'ignore', 'pipe']});
+        return '';
+      } catch (e) {
+        return e.stderr.toString();
+      }
+    };
+    const refused = stderrOf(['--fieldbook', gsi, '--set', '等级=五等']).trim().replace(/^quorvel-console：选项 --set /, '');
+    assert.match(refused, /^等级=五等：/);
+
+    const d = await openPage(engine);
+    const start = await windowState(d);
+    await d.evaluate(() => {
+      // The report's files kept as the page makes them, no tab opened, nothing downloaded.
+      window.made = [];
+      const make = URL.createObjectURL;
+      URL.createObjectURL = (blob) => (window.made.push(blob), make.call(URL, blob));
+      window.open = () => ({});
+      HTMLAnchorElement.prototype.click = () => {};
+    });
+    await d.evaluate((text) => {
+      const data = new DataTransfer();
+      data.items.add(new File([Uint8Array.from(text, (c) => c.charCodeAt(0))], 'polygon-gsi16-dms.gsi'));
+      document.getElementById('Label1').dispatchEvent(new DragEvent('drop', {dataTransfer: data, bubbles: true, cancelable: true}));
+    }, bytes);
+    await d.waitFor(() => document.getElementById('MessageBox').open);
+    const said = await d.evaluate(() => document.getElementById('MessageText').textContent);
+    assert.ok(said.includes('“polygon-gsi16-dms.gsi”'), said);
+    // What the reading took upon itself, as the terminal says it.
+    for (const line of lines(stderrOf(['--fieldbook', gsi]))) assert.ok(said.includes(line), `${line} in ${said}`);
+    await d.click('#MessageOk');
+
+    const rows = () => d.evaluate(() => Object.fromEntries([...document.querySelectorAll('#RepliesTableBody input')]
+      .map((input) => [input.dataset.key, input.value])));
+    const type = (values) => d.evaluate((values) => {
+      for (const input of document.querySelectorAll('#RepliesTableBody input')) {
+        if (!(input.dataset.key in values)) continue;
+        input.value = values[input.dataset.key];
+        input.dispatchEvent(new Event('input', {bubbles: true}));
+      }
+    }, values);
+    await d.waitFor(() => document.getElementById('RepliesTable').open);
+    const shown = await rows();
+    assert.deepEqual(Object.keys(shown), ['N', 'Xa', 'Ya', 'Xb', 'Yb', 'Xc', 'Yc', 'Ta', 'Qa', 'S1', '仪器', '等级', '起算点']);
+    assert.equal(shown['仪器'], '2');  // the instrument it is read with; no grade, no starting point
+    assert.equal(shown['等级'], '');
+    assert.equal(shown['起算点'], '');
+    // Words, not numbers: no phone's number keys for them.
+    assert.equal(await d.evaluate(() => document.querySelector('#RepliesTableBody input[data-key="等级"]').inputMode), 'text');
+    await type({...typed, '等级': '五等'});
+    await d.press('Control+Enter');
+    await d.waitFor(() => document.getElementById('MessageBox').open);
+    assert.equal(await d.evaluate(() => document.getElementById('MessageText').textContent), refused);
+    await d.click('#MessageOk');
+    await d.waitFor(() => document.getElementById('RepliesTable').open);
+    const again = await rows();
+    for (const [name, value] of Object.entries(typed)) assert.equal(again[name], name === '等级' ? '五等' : value, name);
+    await type({'等级': '四等'});
+    await d.press('Control+Enter');
+    await waitIdle(d);
+    assert.equal(await d.evaluate(() => document.getElementById('RepliesTable').open), false);
+    assert.deepEqual(await windowState(d), stateAfter(transcript, start));
+
+    await d.press('Control+s');
+    await d.waitFor(() => window.made.length >= 3);
+    const made = await d.evaluate(async () => Promise.all(window.made.slice(0, 3)
+      .map(async (blob) => Array.from(new Uint8Array(await blob.arrayBuffer())))));
+    const [html, csv, anglesCsv] = made.map((b) => Buffer.from(b));
+    // The report names the time of its computation; all else is the same.
+    const timeless = (text) => text.replace(/平差计算报告 [^<]*<\/title>/, '').replace(/id="started">[^<]*</, '');
+    assert.ok(html.toString('utf8').includes('测站平差'), 'the station reduction in the report');
+    assert.equal(timeless(html.toString('utf8')), timeless(fs.readFileSync(report, 'utf8')));
+    assert.ok(csv.equals(fs.readFileSync(points)), 'the points are the terminal\'s');
+    assert.ok(anglesCsv.equals(fs.readFileSync(angles)), 'the angles are the terminal\'s');
+    await d.close();
+  });
+
   // Form1 as large as its proportions allow: at least 97 % of the room the
   // window gives it, in both engines (Firefox once kept it in steps of 234 px).
   test(`${engine}: Form1 fills the window at 1280×800 and 1024×768; the wide page is the designed window`, async () => {

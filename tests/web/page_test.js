@@ -852,7 +852,8 @@ test('a field book opened: its message, the replies table filled with its values
   await page.click('#MessageOk');
   await page.waitForFunction(() => document.getElementById('RepliesTable').open);
   assert.equal((await focused(page)).id, 'RepliesTableSearch', 'the search box has the focus');
-  assert.deepEqual(await tableShown(page), expectedRows);
+  // The book's table: its header values too, as its header gives them.
+  assert.deepEqual(await tableShown(page), {...expectedRows, '仪器': '2', '等级': '一级', '起算点': 'QL01'});
   await page.screenshot({path: path.join(shots, 'web-fieldbook-table.png')});
   await countShown(page);
   await page.keyboard.press('Control+Enter');

@@ -33,6 +33,7 @@
 #include "report/report.h"
 #include "network_script.h"
 #include "session/reply_names.h"
+#include "session/session.h"
 #include "session/texts.h"
 #include "support/console_runner.h"
 #include "support/networks.h"
@@ -1099,6 +1100,134 @@ TEST_F(Window, TheRepliesTableEditsInPlace) {
   EXPECT_EQ(FindReply(last, "Ya")->value, "999");
   EXPECT_EQ(FindReply(last, "Xb")->value, "1200");
   EXPECT_EQ(FindReply(last, "N")->value, "5");
+}
+
+// Picks `file` in the file dialog that comes up while it lives, as a person
+// types its name into the dialog's name box and presses 打开; notes its title.
+class FileTyper {
+ public:
+  explicit FileTyper(fs::path file) : file_(std::move(file)) {
+    current = this;
+    timer_ = SetTimer(nullptr, 0, 20, Tick);
+  }
+  ~FileTyper() {
+    KillTimer(nullptr, timer_);
+    current = nullptr;
+  }
+  std::vector<std::wstring> titles;
+
+ private:
+  static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
+    if (current == nullptr) return;
+    EnumThreadWindows(GetCurrentThreadId(), [](HWND hwnd, LPARAM) -> BOOL {
+      // The name box of Windows' file dialog: the combo box cmb13 (0x47C).
+      if (ClassOf(hwnd) == L"#32770" && IsWindowVisible(hwnd) && GetDlgItem(hwnd, 0x47C) != nullptr &&
+          GetPropW(hwnd, L"seen") == nullptr) {
+        SetPropW(hwnd, L"seen", hwnd);
+        current->titles.push_back(TextOf(hwnd));
+        SetDlgItemTextW(hwnd, 0x47C, current->file_.c_str());
+        PostMessageW(hwnd, WM_COMMAND, IDOK, 0);
+      }
+      return TRUE;
+    }, 0);
+  }
+  static inline FileTyper* current = nullptr;
+  fs::path file_;
+  UINT_PTR timer_ = 0;
+};
+
+// A reply typed into the replies table by its name: the name in the search
+// box and Enter, then the value over the reply and Enter. Two steps.
+void TypeRow(std::vector<TableDriver::Step>& steps, const std::string& name, const std::string& value) {
+  steps.push_back([name](HWND table) {
+    HoldKeys(false, false);  // Ctrl let go (Ctrl+O, Ctrl+Enter): Enter alone
+    SetWindowTextW(SearchOf(table), L"");
+    Type(SearchOf(table), Wide(name));
+    Key(SearchOf(table), VK_RETURN);
+  });
+  steps.push_back([value](HWND table) {
+    HWND editor = EditorOf(table);
+    ASSERT_NE(editor, nullptr);
+    Type(editor, Wide(value));
+    Key(editor, VK_RETURN);
+  });
+}
+
+// An instrument's GSI file opened with Ctrl+O: the session's message, the
+// replies table where everything the file lacks is typed (the starting data,
+// 仪器, 等级, 起算点), a grade the table refuses said in the words of the
+// terminal's --set and the table up again with what was typed, Ctrl+Enter:
+// the window and the report are the terminal's --fieldbook with --set of the
+// same values.
+TEST_F(Window, AGsiFileOpenedWithCtrlOIsComputedFromItsTable) {
+  Folder folder;
+  const fs::path gsi = folder / L"仪器 文件.gsi";
+  std::ofstream(gsi, std::ios::binary)
+      << BytesOf(fs::path(QUORVEL_FIELDBOOK_TESTS) / "polygon-gsi16-dms.gsi");
+  const std::vector<std::pair<std::string, std::string>> typed{
+      {"Xa", "5012.345"}, {"Ya", "6021.118"}, {"Xb", "4410.870"}, {"Yb", "6968.412"}, {"Xc", "0"},
+      {"Yc", "0"},        {"仪器", "2″"},     {"等级", "五等"},   {"起算点", "QL02"}};
+  const std::map<std::string, std::wstring> fresh = Shown(*form_);
+
+  std::map<std::string, std::wstring> shown_again;  // the rows as the table came up again
+  std::vector<TableDriver::Step> steps;
+  for (const auto& [name, value] : typed) TypeRow(steps, name, value);
+  steps.push_back([](HWND table) { CtrlEnter(SearchOf(table)); });
+  steps.push_back([&](HWND table) {
+    HoldKeys(false, false);
+    const int count = static_cast<int>(SendMessageW(ListOf(table), LVM_GETITEMCOUNT, 0, 0));
+    for (int row = 0; row < count; ++row) shown_again[Utf8(CellOf(ListOf(table), row, 0))] = CellOf(ListOf(table), row, 2);
+  });
+  TypeRow(steps, "等级", "四等");
+  steps.push_back([](HWND table) { CtrlEnter(SearchOf(table)); });
+  TableDriver drive(std::move(steps));
+  FileTyper picker(gsi);
+  Answerer answer;  // the messages, closed with OK; no dialog is expected
+  ASSERT_TRUE(Press(*form_, "Ctrl+O"));
+  HoldKeys(false, false);
+  ASSERT_EQ(picker.titles, std::vector<std::wstring>{Wide(session::kOpenRepliesTitle)});
+  EXPECT_TRUE(drive.Finished()) << drive.done();
+  EXPECT_EQ(FindWindowW(kRepliesTableClass, nullptr), nullptr);
+  EXPECT_TRUE(answer.offered.empty());  // everything answered from the file and the table
+
+  // The book's message is the session's; the refusal is --set's.
+  Session session(SessionSetup{});
+  ASSERT_EQ(answer.messages.size(), 2u);
+  EXPECT_EQ(Utf8(answer.messages[0]), session.OpenReplies(gsi).text);
+  EXPECT_EQ(Utf8(answer.messages[1]), *session.SetBookHeader({{"等级", "五等"}}));
+  for (const auto& [name, value] : typed) EXPECT_EQ(Utf8(shown_again[name]), value) << name;
+  ASSERT_TRUE(form_->LastResults().complete) << form_->LastResults().fault;
+
+  std::vector<std::string> args{"--fieldbook", Utf8(gsi.wstring()),
+                                "--report",    Utf8((folder / L"t.html").wstring()),
+                                "--csv",       Utf8((folder / L"t.csv").wstring()),
+                                "--angles",    Utf8((folder / L"t-a.csv").wstring())};
+  for (const auto& [name, value] : typed) args.insert(args.end(), {"--set", name + "=" + (name == "等级" ? "四等" : value)});
+  const testing::ConsoleRun run = testing::RunConsole("", args);
+  ASSERT_EQ(run.status, 0) << run.err;
+  std::map<std::string, std::wstring> expected = fresh;
+  for (const std::string& line : testing::SplitLines(run.out)) {
+    const std::size_t eq = line.find(" = ");
+    if ((line.rfind("Text", 0) == 0 || line.rfind("Label", 0) == 0) && eq != std::string::npos)
+      expected[line.substr(0, eq)] = Wide(line.substr(eq + 3));
+  }
+  const std::map<std::string, std::wstring> shown = Shown(*form_);
+  for (const auto& [name, text] : expected) EXPECT_EQ(Utf8(shown.at(name)), Utf8(text)) << name;
+
+  // The report names the time of its computation; all else is the same.
+  ASSERT_TRUE(form_->SaveReport(folder / L"报告.html"));
+  const auto timeless = [](std::string html) {
+    for (const std::string& open : {std::string("<title>"), std::string("id=\"started\">")}) {
+      const std::size_t from = html.find(open);
+      if (from != std::string::npos) html.erase(from, html.find('<', from + open.size()) - from);
+    }
+    return html;
+  };
+  const std::string html = BytesOf(folder / L"报告.html");
+  EXPECT_NE(html.find("测站平差"), std::string::npos);
+  EXPECT_EQ(timeless(html), timeless(BytesOf(folder / L"t.html")));
+  EXPECT_EQ(BytesOf(folder / L"报告.csv"), BytesOf(folder / L"t.csv"));
+  EXPECT_EQ(BytesOf(folder / L"报告-角度.csv"), BytesOf(folder / L"t-a.csv"));
 }
 
 // The search box takes a name as a Chinese input method types it: full
