@@ -384,10 +384,17 @@ class GsiReader {
       return RoundNamed() + "只有盘左观测，没有盘右（盘右应照准同样的目标）";
     }
     const std::size_t n = face_one_.size();
-    bool reverse = face_two_.size() == n, same = reverse;
+    bool reverse = face_two_.size() >= n, same = reverse;
     for (std::size_t k = 0; k < n && (reverse || same); ++k) {
       reverse = reverse && face_two_[k].target == face_one_[n - 1 - k].target;
       same = same && face_two_[k].target == face_one_[k].target;
+    }
+    if ((reverse || same) && face_two_.size() > n) {
+      // Face II has pointed every target once already: the pointing after
+      // that belongs to no round.
+      failed_at_ = face_two_[n].line;
+      return RoundNamed() + "的盘右多照准了一次" + Quoted(face_two_[n].target) +
+             "：这一照准不属于任何测回（盘右应照准盘左的每个目标各一次）";
     }
     if (!reverse && !same) {
       failed_at_ = face_two_.front().line;
