@@ -139,17 +139,16 @@ inline bool Number(std::string_view digits, std::uint64_t& n) {
 std::string_view PointId(std::string_view data) {
   std::size_t first = 0;
   if constexpr (std::endian::native == std::endian::little) {
-    // Eight characters at a time while all are '0' (the first in the lowest byte).
-    while (first + 8 < data.size()) {
+    // Eight characters at a time while all are '0' (the first in the lowest
+    // byte); all of them '0', the last is the number.
+    while (first + 8 <= data.size()) {
       std::uint64_t chunk = 0;
       std::memcpy(&chunk, data.data() + first, 8);
       chunk ^= 0x3030303030303030ull;
-      if (chunk != 0) {
-        first += static_cast<std::size_t>(std::countr_zero(chunk)) / 8;
-        return data.substr(first);
-      }
+      if (chunk != 0) return data.substr(first + static_cast<std::size_t>(std::countr_zero(chunk)) / 8);
       first += 8;
     }
+    if (first == data.size() && first > 0) return data.substr(first - 1);
   }
   while (first + 1 < data.size() && data[first] == '0') ++first;
   return data.substr(first);
@@ -175,11 +174,12 @@ std::optional<std::string> ReadAngle(const Word& w, std::string_view what, doubl
     seconds = static_cast<double>(n) * 3600.0 / 100000.0;
   } else {
     // DDDMMSSs: the last digit tenths of a second.
-    const auto tenths = static_cast<int>(n % 10);
-    const auto secs = static_cast<int>(n / 10 % 100);
-    const auto minutes = static_cast<int>(n / 1000 % 100);
-    const std::uint64_t degrees = n / 100000;
-    if (degrees >= 360) return shown() + "的度数应小于 360";
+    if (n >= 36000000) return shown() + "的度数应小于 360";
+    const auto dms = static_cast<std::uint32_t>(n);  // so divided in 32 bits
+    const auto tenths = static_cast<int>(dms % 10);
+    const auto secs = static_cast<int>(dms / 10 % 100);
+    const auto minutes = static_cast<int>(dms / 1000 % 100);
+    const std::uint32_t degrees = dms / 100000;
     if (minutes >= 60) return shown() + "的分数应小于 60";
     if (secs >= 60) return shown() + "的秒数应小于 60";
     seconds = static_cast<double>(degrees) * 3600.0 + minutes * 60.0 + secs + tenths * 0.1;
