@@ -136,7 +136,7 @@ inline bool Number(std::string_view digits, std::uint64_t& n) {
 }
 
 // A point number without its zero padding: 0000000000000008 is 8.
-std::string_view PointId(std::string_view data) {
+inline std::string_view PointId(std::string_view data) {
   std::size_t first = 0;
   if constexpr (std::endian::native == std::endian::little) {
     // Eight characters at a time while all are '0' (the first in the lowest
@@ -156,39 +156,57 @@ std::string_view PointId(std::string_view data) {
 
 std::string Quoted(std::string_view name) { return "“" + Shown(name, 40) + "”"; }
 
+// What can be wrong with an angle word, in the order it is looked for.
+enum class AngleFault { None, Mil, Unit, NotAngle, BeyondGon, BeyondDegrees, Degrees, Minutes, Seconds };
+
 // An angle word in seconds of arc in [0, kCircle), or what is wrong with it.
-std::optional<std::string> ReadAngle(const Word& w, std::string_view what, double& seconds) {
-  const auto shown = [&] { return std::string(what) + "“" + Shown(w.data(), 20) + "”"; };
-  if (w.unit() == "5") return std::string(what) + "的单位是密位（mil，单位代码 5），不读密位的角度";
-  const char unit = w.unit()[0];
-  if (unit != '2' && unit != '3' && unit != '4')
-    return std::string(what) + "的单位代码“" + Shown(w.unit()) +
-           "”不是能读的角度单位（2 gon、3 十进制度、4 度分秒）";
+inline AngleFault AngleOf(const Word& w, double& seconds) {
+  const char unit = w.text[5];
+  if (unit == '5') return AngleFault::Mil;
+  if (unit != '2' && unit != '3' && unit != '4') return AngleFault::Unit;
   std::uint64_t n = 0;
-  if (w.sign() != '+' || !Number(w.data(), n)) return shown() + "不是角度";
+  if (w.sign() != '+' || !Number(w.data(), n)) return AngleFault::NotAngle;
   if (unit == '2') {
-    if (n >= 40000000) return shown() + "超出 400 gon";
+    if (n >= 40000000) return AngleFault::BeyondGon;
     seconds = static_cast<double>(n) * 3240.0 / 100000.0;  // 1 gon = 0.9° = 3240″
   } else if (unit == '3') {
-    if (n >= 36000000) return shown() + "超出 360°";
+    if (n >= 36000000) return AngleFault::BeyondDegrees;
     seconds = static_cast<double>(n) * 3600.0 / 100000.0;
   } else {
     // DDDMMSSs: the last digit tenths of a second.
-    if (n >= 36000000) return shown() + "的度数应小于 360";
+    if (n >= 36000000) return AngleFault::Degrees;
     const auto dms = static_cast<std::uint32_t>(n);  // so divided in 32 bits
     const auto tenths = static_cast<int>(dms % 10);
     const auto secs = static_cast<int>(dms / 10 % 100);
     const auto minutes = static_cast<int>(dms / 1000 % 100);
     const std::uint32_t degrees = dms / 100000;
-    if (minutes >= 60) return shown() + "的分数应小于 60";
-    if (secs >= 60) return shown() + "的秒数应小于 60";
+    if (minutes >= 60) return AngleFault::Minutes;
+    if (secs >= 60) return AngleFault::Seconds;
     seconds = static_cast<double>(degrees) * 3600.0 + minutes * 60.0 + secs + tenths * 0.1;
   }
-  return {};
+  return AngleFault::None;
+}
+
+// The message for what is wrong with the angle word `what`.
+std::string AngleMessage(AngleFault fault, const Word& w, std::string_view what) {
+  const std::string shown = std::string(what) + "“" + Shown(w.data(), 20) + "”";
+  switch (fault) {
+    case AngleFault::Mil: return std::string(what) + "的单位是密位（mil，单位代码 5），不读密位的角度";
+    case AngleFault::Unit:
+      return std::string(what) + "的单位代码“" + Shown(w.unit()) + "”不是能读的角度单位（2 gon、3 十进制度、4 度分秒）";
+    case AngleFault::NotAngle: return shown + "不是角度";
+    case AngleFault::BeyondGon: return shown + "超出 400 gon";
+    case AngleFault::BeyondDegrees: return shown + "超出 360°";
+    case AngleFault::Degrees: return shown + "的度数应小于 360";
+    case AngleFault::Minutes: return shown + "的分数应小于 60";
+    case AngleFault::Seconds: return shown + "的秒数应小于 60";
+    case AngleFault::None: break;
+  }
+  return shown;
 }
 
 // A distance word in metres; none where its unit is not metres or it is no number.
-std::optional<double> ReadDistance(const Word& w) {
+inline std::optional<double> ReadDistance(const Word& w) {
   std::uint64_t digits = 0;
   if (w.sign() != '+' || !Number(w.data(), digits)) return std::nullopt;
   const auto n = static_cast<double>(digits);
@@ -295,8 +313,8 @@ class GsiReader {
     if (!v.there()) return "照准" + Quoted(id) + "没有天顶距（22），分不出盘左盘右";
     Pointing p{id, 0, line_};
     double zenith = 0;
-    if (auto error = ReadAngle(hz, "水平角", p.hz)) return error;
-    if (auto error = ReadAngle(v, "天顶距", zenith)) return error;
+    if (const AngleFault fault = AngleOf(hz, p.hz); fault != AngleFault::None) return AngleMessage(fault, hz, "水平角");
+    if (const AngleFault fault = AngleOf(v, zenith); fault != AngleFault::None) return AngleMessage(fault, v, "天顶距");
     if (slope.there() || horizontal.there()) {
       if (book_.distances.empty()) ReserveDistances(line);
       book_.distances.push_back({station_, std::string(p.target),
@@ -324,7 +342,7 @@ class GsiReader {
   }
 
   // A point number word's id, which becomes a name everywhere: UTF-8 text.
-  static std::optional<std::string> IdOf(const Word& w, std::string_view& id) {
+  static inline std::optional<std::string> IdOf(const Word& w, std::string_view& id) {
     id = PointId(w.data());
     if (IsAscii(id) || IsUtf8(id)) return std::nullopt;
     return "点号" + Quoted(id) + "不是 UTF-8 文本";
