@@ -19,6 +19,7 @@
 // pointings, then the face II pointings of the same targets in the reverse or
 // the same order; the next face I pointing begins the next round. A face I
 // sequence that ends on its first target again closes the round (归零).
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -325,10 +326,13 @@ class GsiReader {
   }
 
   // Room for a distance on every line from `line` on, as long as it, made at
-  // once: a file of many pointings is not copied over as the list grows.
+  // once: a file of many pointings is not copied over as the list grows. At
+  // most so many at once, lest a file whose other lines measure none hold
+  // room it never fills; a longer list grows as it goes.
   void ReserveDistances(std::string_view line) {
+    constexpr std::size_t kAtOnce = std::size_t{1} << 17;
     const auto left = static_cast<std::size_t>(bytes_.data() + bytes_.size() - line.data());
-    book_.distances.reserve(left / (line.size() + 1) + 1);
+    book_.distances.reserve(std::min(left / (line.size() + 1) + 1, kAtOnce));
   }
 
   // What is wrong with the `count`th word of a line.
