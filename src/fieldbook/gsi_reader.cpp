@@ -19,7 +19,11 @@
 // pointings, then the face II pointings of the same targets in the reverse or
 // the same order; the next face I pointing begins the next round. A face I
 // sequence that ends on its first target again closes the round (归零).
+#include <algorithm>
+#include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,29 +39,95 @@ namespace {
 
 constexpr double kHalfCircle = kCircle / 2;
 
+// A word as the line holds it; empty where the line has none of its index.
 struct Word {
-  std::string_view index;  // two digits
-  char unit = 0;           // the sixth character
-  char sign = '+';
-  std::string_view data;
+  std::string_view text;
+  bool there() const { return !text.empty(); }
+  std::string_view unit() const { return text.substr(5, 1); }  // the sixth character
+  char sign() const { return text[6]; }
+  std::string_view data() const { return text.substr(7); }
 };
+
+// The characters of a word's head by what they may be: bit 1 a digit (the
+// index), bit 2 a digit or '.' (the information), bit 4 a sign.
+constexpr std::array<unsigned char, 256> kHeadClass = [] {
+  std::array<unsigned char, 256> classes{};
+  for (int c = '0'; c <= '9'; ++c) classes[static_cast<std::size_t>(c)] = 1 | 2;
+  classes['.'] = 2;
+  classes['+'] = 4;
+  classes['-'] = 4;
+  return classes;
+}();
+
+inline unsigned ClassOf(char c) { return kHeadClass[static_cast<unsigned char>(c)]; }
 
 // Whether `w` begins as a GSI word does: two digits, four information
 // characters, a sign (as far as `w` goes: a word cut short in its head is
 // still a word).
 bool HasWordHead(std::string_view w) {
-  for (std::size_t k = 0; k < w.size() && k < 7; ++k) {
-    const char c = w[k];
-    const bool digit = c >= '0' && c <= '9';
-    if (k < 2 ? !digit : k < 6 ? !(digit || c == '.') : !(c == '+' || c == '-')) return false;
-  }
+  for (std::size_t k = 0; k < w.size() && k < 7; ++k)
+    if (!(ClassOf(w[k]) & (k < 2 ? 1u : k < 6 ? 2u : 4u))) return false;
   return !w.empty();
+}
+
+// The same for the seven characters at `p`, all of them there and an eighth
+// after them.
+inline bool WholeWordHead(const char* p) {
+  if constexpr (std::endian::native == std::endian::little) {
+    // The eight at once, the first in the lowest byte: '.' among the
+    // information characters (bytes 2 to 5) taken as '0', then bytes 0 to 5
+    // must be digits and byte 6 a sign.
+    std::uint64_t x = 0;
+    std::memcpy(&x, p, 8);
+    constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+    const std::uint64_t dots = x ^ 0x2E2E2E2E2E2E2E2Eull;  // a zero byte where '.'
+    const std::uint64_t is_dot = ~(((dots & kLow7) + kLow7) | dots) & 0x0000808080800000ull;
+    x += is_dot >> 6;  // '.' + 2 is '0'
+    const std::uint64_t t = x ^ 0x3030303030303030ull;  // a digit: a byte below 10
+    const bool digits = (((t + 0x7676767676767676ull) | t) & 0x0000808080808080ull) == 0;
+    return digits & ((p[6] == '+') | (p[6] == '-'));
+  }
+  return (ClassOf(p[0]) & ClassOf(p[1]) & 1u) & ((ClassOf(p[2]) & ClassOf(p[3]) & ClassOf(p[4]) & ClassOf(p[5])) >> 1) &
+         (ClassOf(p[6]) >> 2);
+}
+
+// Whether a text is all ASCII.
+inline bool IsAscii(std::string_view text) {
+  unsigned char any = 0;
+  for (char c : text) any |= static_cast<unsigned char>(c);
+  return any < 0x80;
+}
+
+// Eight digits at `p` as the number they write, all eight at once (the
+// first digit in the lowest byte); false where one is not a digit.
+inline bool EightDigits(const char* p, std::uint64_t& n) {
+  std::uint64_t chunk = 0;
+  std::memcpy(&chunk, p, 8);
+  constexpr std::uint64_t kHigh = 0xF0F0F0F0F0F0F0F0ull, kZeros = 0x3030303030303030ull;
+  // A digit is 0x3_, and stays so with 6 added (0x3A … 0x3F do not).
+  if ((chunk & kHigh) != kZeros || ((chunk + 0x0606060606060606ull) & kHigh) != kZeros) return false;
+  chunk -= kZeros;
+  chunk = (chunk * 10 + (chunk >> 8)) & 0x00FF00FF00FF00FFull;      // pairs of digits
+  chunk = (chunk * 100 + (chunk >> 16)) & 0x0000FFFF0000FFFFull;    // fours
+  n = (chunk * 10000 + (chunk >> 32)) & 0xFFFFFFFFull;             // the eight
+  return true;
 }
 
 // The number the data's digits write (at most 16 of them); false where one
 // is not a digit.
-bool Number(std::string_view digits, std::uint64_t& n) {
+inline bool Number(std::string_view digits, std::uint64_t& n) {
   n = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    // A word's data, eight or sixteen digits, eight at a time.
+    if (digits.size() == 8 || digits.size() == 16) {
+      for (std::size_t at = 0; at < digits.size(); at += 8) {
+        std::uint64_t part = 0;
+        if (!EightDigits(digits.data() + at, part)) return false;
+        n = n * 100000000 + part;
+      }
+      return true;
+    }
+  }
   for (char c : digits) {
     const auto d = static_cast<unsigned>(c - '0');
     if (d > 9) return false;
@@ -67,48 +137,81 @@ bool Number(std::string_view digits, std::uint64_t& n) {
 }
 
 // A point number without its zero padding: 0000000000000008 is 8.
-std::string_view PointId(std::string_view data) {
-  const std::size_t first = data.find_first_not_of('0');
-  return first == std::string_view::npos ? data.substr(data.size() - 1) : data.substr(first);
+inline std::string_view PointId(std::string_view data) {
+  std::size_t first = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    // Eight characters at a time while all are '0' (the first in the lowest
+    // byte); all of them '0', the last is the number.
+    while (first + 8 <= data.size()) {
+      std::uint64_t chunk = 0;
+      std::memcpy(&chunk, data.data() + first, 8);
+      chunk ^= 0x3030303030303030ull;
+      if (chunk != 0) return data.substr(first + static_cast<std::size_t>(std::countr_zero(chunk)) / 8);
+      first += 8;
+    }
+    if (first == data.size() && first > 0) return data.substr(first - 1);
+  }
+  while (first + 1 < data.size() && data[first] == '0') ++first;
+  return data.substr(first);
 }
 
 std::string Quoted(std::string_view name) { return "“" + Shown(name, 40) + "”"; }
 
+// What can be wrong with an angle word, in the order it is looked for.
+enum class AngleFault { None, Mil, Unit, NotAngle, BeyondGon, BeyondDegrees, Degrees, Minutes, Seconds };
+
 // An angle word in seconds of arc in [0, kCircle), or what is wrong with it.
-std::optional<std::string> ReadAngle(const Word& w, std::string_view what, double& seconds) {
-  const auto shown = [&] { return std::string(what) + "“" + Shown(w.data, 20) + "”"; };
-  if (w.unit == '5') return std::string(what) + "的单位是密位（mil，单位代码 5），不读密位的角度";
-  if (w.unit != '2' && w.unit != '3' && w.unit != '4')
-    return std::string(what) + "的单位代码“" + Shown(std::string_view(&w.unit, 1)) +
-           "”不是能读的角度单位（2 gon、3 十进制度、4 度分秒）";
+inline AngleFault AngleOf(const Word& w, double& seconds) {
+  const char unit = w.text[5];
+  if (unit == '5') return AngleFault::Mil;
+  if (unit != '2' && unit != '3' && unit != '4') return AngleFault::Unit;
   std::uint64_t n = 0;
-  if (w.sign != '+' || !Number(w.data, n)) return shown() + "不是角度";
-  if (w.unit == '2') {
-    if (n >= 40000000) return shown() + "超出 400 gon";
+  if (w.sign() != '+' || !Number(w.data(), n)) return AngleFault::NotAngle;
+  if (unit == '2') {
+    if (n >= 40000000) return AngleFault::BeyondGon;
     seconds = static_cast<double>(n) * 3240.0 / 100000.0;  // 1 gon = 0.9° = 3240″
-  } else if (w.unit == '3') {
-    if (n >= 36000000) return shown() + "超出 360°";
+  } else if (unit == '3') {
+    if (n >= 36000000) return AngleFault::BeyondDegrees;
     seconds = static_cast<double>(n) * 3600.0 / 100000.0;
   } else {
     // DDDMMSSs: the last digit tenths of a second.
-    const auto tenths = static_cast<int>(n % 10);
-    const auto secs = static_cast<int>(n / 10 % 100);
-    const auto minutes = static_cast<int>(n / 1000 % 100);
-    const std::uint64_t degrees = n / 100000;
-    if (degrees >= 360) return shown() + "的度数应小于 360";
-    if (minutes >= 60) return shown() + "的分数应小于 60";
-    if (secs >= 60) return shown() + "的秒数应小于 60";
+    if (n >= 36000000) return AngleFault::Degrees;
+    const auto dms = static_cast<std::uint32_t>(n);  // so divided in 32 bits
+    const auto tenths = static_cast<int>(dms % 10);
+    const auto secs = static_cast<int>(dms / 10 % 100);
+    const auto minutes = static_cast<int>(dms / 1000 % 100);
+    const std::uint32_t degrees = dms / 100000;
+    if (minutes >= 60) return AngleFault::Minutes;
+    if (secs >= 60) return AngleFault::Seconds;
     seconds = static_cast<double>(degrees) * 3600.0 + minutes * 60.0 + secs + tenths * 0.1;
   }
-  return {};
+  return AngleFault::None;
+}
+
+// The message for what is wrong with the angle word `what`.
+std::string AngleMessage(AngleFault fault, const Word& w, std::string_view what) {
+  const std::string shown = std::string(what) + "“" + Shown(w.data(), 20) + "”";
+  switch (fault) {
+    case AngleFault::Mil: return std::string(what) + "的单位是密位（mil，单位代码 5），不读密位的角度";
+    case AngleFault::Unit:
+      return std::string(what) + "的单位代码“" + Shown(w.unit()) + "”不是能读的角度单位（2 gon、3 十进制度、4 度分秒）";
+    case AngleFault::NotAngle: return shown + "不是角度";
+    case AngleFault::BeyondGon: return shown + "超出 400 gon";
+    case AngleFault::BeyondDegrees: return shown + "超出 360°";
+    case AngleFault::Degrees: return shown + "的度数应小于 360";
+    case AngleFault::Minutes: return shown + "的分数应小于 60";
+    case AngleFault::Seconds: return shown + "的秒数应小于 60";
+    case AngleFault::None: break;
+  }
+  return shown;
 }
 
 // A distance word in metres; none where its unit is not metres or it is no number.
-std::optional<double> ReadDistance(const Word& w) {
+inline std::optional<double> ReadDistance(const Word& w) {
   std::uint64_t digits = 0;
-  if (w.sign != '+' || !Number(w.data, digits)) return std::nullopt;
+  if (w.sign() != '+' || !Number(w.data(), digits)) return std::nullopt;
   const auto n = static_cast<double>(digits);
-  switch (w.unit) {
+  switch (w.unit()[0]) {
     case '0': return n / 1000.0;
     case '6': return n / 10000.0;
     case '8': return n / 100000.0;
@@ -131,6 +234,7 @@ class GsiReader {
 
   BookOrError Read(std::string_view bytes) {
     if (bytes.size() > kMaxRepliesBytes) return Refuse(0, "文件大于 256 MiB，不是观测手簿");
+    bytes_ = bytes;
     // The point numbers are the only text taken from the file: each is
     // checked to be UTF-8 as it is read.
     std::optional<std::string> error;
@@ -158,63 +262,77 @@ class GsiReader {
     // The words read, by index; a word not there has no index.
     Word point, hz, v, slope, horizontal, code, code_station;
     bool coordinates = false;
-    std::size_t from = 0, count = 0;
+    std::size_t count = 0;
+    // The words in place: each begins after blanks and, of the right width,
+    // ends at a blank or the line's end.
+    const char* at = line.data();
+    const char* const end = at + line.size();
     while (true) {
-      while (from < line.size() && line[from] == ' ') ++from;
-      if (from >= line.size()) break;
-      // A word of the right width ends at a blank or the line's end: most are.
-      std::size_t end = from + size;
-      if (end > line.size() || (end < line.size() && line[end] != ' ')) {
-        end = line.find(' ', from);
-        if (end == std::string_view::npos) end = line.size();
-      }
-      const std::string_view w = line.substr(from, end - from);
-      from = end;
+      while (at != end && *at == ' ') ++at;
+      if (at == end) break;
       ++count;
-      if (w.size() != size || !HasWordHead(w)) return WordFault(w, count, wide);
-      const char a = w[0], b = w[1];
+      const auto left = static_cast<std::size_t>(end - at);
+      const bool whole = left == size || (left > size && at[size] == ' ');
+      if (!whole || !WholeWordHead(at)) {
+        // The word as found: of the right width where a blank or the line's
+        // end follows it, else up to the next blank.
+        const std::string_view rest(at, left);
+        return WordFault(whole ? rest.substr(0, size) : rest.substr(0, rest.find(' ')), count, wide);
+      }
       Word* slot = nullptr;
-      if (a == '1' && b == '1') slot = &point;
-      else if (a == '2' && b == '1') slot = &hz;
-      else if (a == '2' && b == '2') slot = &v;
-      else if (a == '3' && b == '1') slot = &slope;
-      else if (a == '3' && b == '2') slot = &horizontal;
-      else if (a == '4' && b == '1') slot = &code;
-      else if (a == '4' && b == '2') slot = &code_station;
-      else if (a == '8' && b >= '4' && b <= '6') coordinates = true;
-      if (slot) *slot = {w.substr(0, 2), w[5], w[6], w.substr(7)};
+      switch ((at[0] - '0') * 10 + (at[1] - '0')) {
+        case 11: slot = &point; break;
+        case 21: slot = &hz; break;
+        case 22: slot = &v; break;
+        case 31: slot = &slope; break;
+        case 32: slot = &horizontal; break;
+        case 41: slot = &code; break;
+        case 42: slot = &code_station; break;
+        case 84: case 85: case 86: coordinates = true; break;
+        default: break;
+      }
+      if (slot) slot->text = std::string_view(at, size);
+      at += size;
     }
     std::string_view id;
-    if (!code.index.empty()) {
-      const std::string_view c = PointId(code.data);
+    if (code.there()) {
+      const std::string_view c = PointId(code.data());
       if (c != "2" && c != "21") return {};  // a code block of another kind
-      if (code_station.index.empty()) return "设站的代码块（41）没有测站点号（42）";
+      if (!code_station.there()) return "设站的代码块（41）没有测站点号（42）";
       if (auto error = IdOf(code_station, id)) return error;
       return SetUp(id);
     }
-    if (hz.index.empty()) {
+    if (!hz.there()) {
       if (!coordinates) return {};
-      if (point.index.empty()) return "设站的一行（测站坐标 84–86）没有测站点号（11）";
+      if (!point.there()) return "设站的一行（测站坐标 84–86）没有测站点号（11）";
       if (auto error = IdOf(point, id)) return error;
       return SetUp(id);
     }
-    if (point.index.empty()) return "照准没有点号（11）";
+    if (!point.there()) return "照准没有点号（11）";
     if (auto error = IdOf(point, id)) return error;
     if (station_.empty()) return "照准" + Quoted(id) + "之前没有设站（测站坐标 84–86 或代码块 41、42 的一行）";
-    if (v.index.empty()) return "照准" + Quoted(id) + "没有天顶距（22），分不出盘左盘右";
+    if (!v.there()) return "照准" + Quoted(id) + "没有天顶距（22），分不出盘左盘右";
     Pointing p{id, 0, line_};
     double zenith = 0;
-    if (auto error = ReadAngle(hz, "水平角", p.hz)) return error;
-    if (auto error = ReadAngle(v, "天顶距", zenith)) return error;
-    if (!slope.index.empty() || !horizontal.index.empty()) {
-      MeasuredDistance& d = book_.distances.emplace_back();
-      d.station = station_;
-      d.target = std::string(p.target);
-      if (!slope.index.empty()) d.slope = ReadDistance(slope);
-      if (!horizontal.index.empty()) d.horizontal = ReadDistance(horizontal);
-      d.line = line_;
+    if (const AngleFault fault = AngleOf(hz, p.hz); fault != AngleFault::None) return AngleMessage(fault, hz, "水平角");
+    if (const AngleFault fault = AngleOf(v, zenith); fault != AngleFault::None) return AngleMessage(fault, v, "天顶距");
+    if (slope.there() || horizontal.there()) {
+      if (book_.distances.empty()) ReserveDistances(line);
+      book_.distances.push_back({station_, std::string(p.target),
+                                 slope.there() ? ReadDistance(slope) : std::nullopt,
+                                 horizontal.there() ? ReadDistance(horizontal) : std::nullopt, line_});
     }
     return Point(p, zenith > kHalfCircle);
+  }
+
+  // Room for a distance on every line from `line` on, as long as it, made at
+  // once: a file of many pointings is not copied over as the list grows. At
+  // most so many at once, lest a file whose other lines measure none hold
+  // room it never fills; a longer list grows as it goes.
+  void ReserveDistances(std::string_view line) {
+    constexpr std::size_t kAtOnce = std::size_t{1} << 17;
+    const auto left = static_cast<std::size_t>(bytes_.data() + bytes_.size() - line.data());
+    book_.distances.reserve(std::min(left / (line.size() + 1) + 1, kAtOnce));
   }
 
   // What is wrong with the `count`th word of a line.
@@ -228,14 +346,10 @@ class GsiReader {
   }
 
   // A point number word's id, which becomes a name everywhere: UTF-8 text.
-  static std::optional<std::string> IdOf(const Word& w, std::string_view& id) {
-    id = PointId(w.data);
-    for (char c : id) {
-      if (static_cast<unsigned char>(c) < 0x80) continue;
-      if (IsUtf8(id)) return std::nullopt;
-      return "点号" + Quoted(id) + "不是 UTF-8 文本";
-    }
-    return std::nullopt;
+  static inline std::optional<std::string> IdOf(const Word& w, std::string_view& id) {
+    id = PointId(w.data());
+    if (IsAscii(id) || IsUtf8(id)) return std::nullopt;
+    return "点号" + Quoted(id) + "不是 UTF-8 文本";
   }
 
   std::optional<std::string> SetUp(std::string_view station) {
@@ -260,16 +374,19 @@ class GsiReader {
       face_one_.push_back(p);
       return {};
     }
-    // A few targets are compared; many are hashed.
-    const bool large = face_one_.size() > 16;
-    if (large && face_two_.empty()) {
-      in_round_.Reset(face_one_.size());
-      for (const Pointing& one : face_one_) in_round_.FindOrAdd(one.target, 0);
-    }
-    bool pointed = false;
-    if (large) {
+    // Face II usually points face I's targets in the reverse or the same
+    // order: those two are looked at first. Else a few targets are compared;
+    // many are hashed (entered once the first such pointing comes).
+    const std::size_t n = face_one_.size(), k = face_two_.size();
+    bool pointed = k < n && (face_one_[n - 1 - k].target == p.target || face_one_[k].target == p.target);
+    if (!pointed && n > 16) {
+      if (!hashed_) {
+        in_round_.Reset(n);
+        for (const Pointing& one : face_one_) in_round_.FindOrAdd(one.target, 0);
+        hashed_ = true;
+      }
       pointed = in_round_.Find(p.target).has_value();
-    } else {
+    } else if (!pointed) {
       for (const Pointing& one : face_one_) pointed = pointed || one.target == p.target;
     }
     if (!pointed) {
@@ -289,10 +406,17 @@ class GsiReader {
       return RoundNamed() + "只有盘左观测，没有盘右（盘右应照准同样的目标）";
     }
     const std::size_t n = face_one_.size();
-    bool reverse = face_two_.size() == n, same = reverse;
+    bool reverse = face_two_.size() >= n, same = reverse;
     for (std::size_t k = 0; k < n && (reverse || same); ++k) {
       reverse = reverse && face_two_[k].target == face_one_[n - 1 - k].target;
       same = same && face_two_[k].target == face_one_[k].target;
+    }
+    if ((reverse || same) && face_two_.size() > n) {
+      // Face II has pointed every target once already: the pointing after
+      // that belongs to no round.
+      failed_at_ = face_two_[n].line;
+      return RoundNamed() + "的盘右多照准了一次" + Quoted(face_two_[n].target) +
+             "：这一照准不属于任何测回（盘右应照准盘左的每个目标各一次）";
     }
     if (!reverse && !same) {
       failed_at_ = face_two_.front().line;
@@ -314,11 +438,13 @@ class GsiReader {
     }
     face_one_.clear();
     face_two_.clear();
+    hashed_ = false;
     return {};
   }
 
   std::string shown_;
   const std::function<void(Observation&)>* sink_;  // where the rows go; none: the book keeps them
+  std::string_view bytes_;  // the file's
   FieldBook book_;
   int line_ = 0;             // the line being read
   int failed_at_ = 0;        // where a refused round is at fault; 0: the line being read
@@ -330,6 +456,7 @@ class GsiReader {
   int round_ = 0;                                  // the round being read
   std::vector<Pointing> face_one_, face_two_;       // its pointings so far
   NameTable<std::string_view> in_round_;           // face I's targets of a large round
+  bool hashed_ = false;                            // whether in_round_ holds this round's
 };
 
 }  // namespace

@@ -122,6 +122,11 @@ class Reducer {
   std::optional<std::string> TakeRows(ReducedRound& round, Observation* rows, std::size_t count);
   // The station that sees every other one.
   std::optional<std::size_t> Central() const;
+  // Where there is none: the station every other one sees, and a station it
+  // does not see, said at its first line; nothing where no station is seen by all.
+  std::optional<std::string> CentreMissing() const;
+  // The first line where a point is observed as a target (0: none).
+  int FirstLineAsTarget(std::string_view name) const;
   // The central polygon into out_.network, A named `start` (or O's first
   // target), or why the stations are none.
   std::optional<std::string> Network(std::string_view start);

@@ -8,6 +8,9 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "fieldbook/fieldbook.h"
 #include "fieldbook/reducer.h"
@@ -100,6 +103,37 @@ std::string RoundNamed(const Observation& first) {
   return "测站" + Quoted(first.station) + "第 " + std::to_string(first.round) + " 测回";
 }
 
+// The targets a round points, as a message names them: the first few, and
+// how many there are where there are more.
+std::string TargetList(const std::vector<std::string>& targets) {
+  constexpr std::size_t kNamed = 6;
+  std::string out;
+  for (std::size_t k = 0; k < targets.size() && k < kNamed; ++k) out += (k > 0 ? "、" : "") + Quoted(targets[k]);
+  if (targets.size() > kNamed) out += " 等 " + std::to_string(targets.size()) + " 个";
+  return out;
+}
+
+// Where and why a round's targets are not those of its station's first
+// round: a target that round has not (at its row), else one it has that this
+// round lacks, else their order (at the round's first row).
+std::pair<int, std::string> TargetsDiffer(const ReducedStation& station, const ReducedRound& round,
+                                          const std::string& named) {
+  const std::string first = "第 " + std::to_string(station.rounds.front().round) + " 测回";
+  const std::string has = "（" + first + "照准" + TargetList(station.targets) + "）";
+  const std::set<std::string_view> in_first(station.targets.begin(), station.targets.end());
+  std::set<std::string_view> in_this;
+  for (const ReducedRow& row : round.rows) {
+    if (row.closing) continue;
+    if (!in_first.contains(row.target))
+      return {row.line, named + "的目标" + Quoted(row.target) + "不在" + first + "中" + has};
+    in_this.insert(row.target);
+  }
+  const int line = round.rows.front().line;
+  for (const std::string& target : station.targets)
+    if (!in_this.contains(target)) return {line, named + "没有照准" + Quoted(target) + has};
+  return {line, named + "的目标或其顺序与第一个测回不同"};
+}
+
 }  // namespace
 
 ReducedStation& Reducer::StationOf(const Observation& first) {
@@ -169,7 +203,8 @@ std::optional<std::string> Reducer::Round(Observation* rows, std::size_t count) 
   if (station.targets.empty()) {
     station.targets.assign(targets_.begin(), targets_.end());
   } else if (!std::equal(targets_.begin(), targets_.end(), station.targets.begin(), station.targets.end())) {
-    return Refused(round.rows.front().line, RoundNamed(first) + "的目标或其顺序与第一个测回不同");
+    const auto [line, what] = TargetsDiffer(station, round, RoundNamed(first));
+    return Refused(line, what);
   }
   ReduceToZero(round);
   station.rounds.push_back(std::move(round));
@@ -194,9 +229,52 @@ std::optional<std::size_t> Reducer::Central() const {
   return std::nullopt;
 }
 
+std::optional<std::string> Reducer::CentreMissing() const {
+  // The centre is what every outer station observes: a station every other
+  // one observes is the centre, and the stations it does not observe are
+  // outer points it missed. Of two such (a polygon of three), the one that
+  // observes more.
+  const auto& stations = out_.stations;
+  std::vector<std::size_t> seen_by(stations.size(), 0);
+  std::vector<std::size_t> sees(stations.size(), 0);
+  for (std::size_t s = 0; s < stations.size(); ++s) {
+    for (const std::string& target : stations[s].targets) {
+      const auto at = station_at_.Find(target);
+      if (!at || *at == s) continue;
+      ++seen_by[*at];
+      ++sees[s];
+    }
+  }
+  std::optional<std::size_t> centre;
+  for (std::size_t s = 0; s < stations.size(); ++s)
+    if (seen_by[s] + 1 == stations.size() && (!centre || sees[s] > sees[*centre])) centre = s;
+  if (!centre || stations.size() < 3) return std::nullopt;
+  const ReducedStation& o = stations[*centre];
+  const std::set<std::string_view> observed(o.targets.begin(), o.targets.end());
+  for (std::size_t s = 0; s < stations.size(); ++s) {
+    if (s == *centre || observed.contains(stations[s].name)) continue;
+    return Refused(o.rounds.front().rows.front().line, "中心点" + Quoted(o.name) + "没有照准外围点" +
+                                                           Quoted(stations[s].name) + "（" + Quoted(stations[s].name) +
+                                                           "设了站并照准了中心点）");
+  }
+  return std::nullopt;
+}
+
+int Reducer::FirstLineAsTarget(std::string_view name) const {
+  int first = 0;
+  for (const ReducedStation& station : out_.stations)
+    for (const ReducedRound& round : station.rounds)
+      for (const ReducedRow& row : round.rows)
+        if (row.target == name && row.line > 0 && (first == 0 || row.line < first)) first = row.line;
+  return first;
+}
+
 std::optional<std::string> Reducer::Network(std::string_view start_name) {
   const std::optional<std::size_t> central = Central();
-  if (!central) return Refused(0, "没有一个测站照准了其余所有测站，找不到中心点");
+  if (!central) {
+    if (auto missed = CentreMissing()) return std::move(*missed);
+    return Refused(0, "没有一个测站照准了其余所有测站，找不到中心点");
+  }
   const ReducedStation& o = out_.stations[*central];
   // O's targets that are stations are the outer points; the others (a
   // distant point the zero direction is set on) lie outside the network,
@@ -212,10 +290,9 @@ std::optional<std::string> Reducer::Network(std::string_view start_name) {
       not_set_up = k;
     }
   }
-  // The line of O's first round where a target of its is observed.
-  const auto line_of = [&o](std::size_t k) { return o.rounds.front().rows[k].line; };
+  // An outer point without its station: said at the first row that observes it.
   const auto no_station = [&](std::size_t k) {
-    return Refused(line_of(k), "外围点" + Quoted(o.targets[k]) + "没有设站观测");
+    return Refused(FirstLineAsTarget(o.targets[k]), "外围点" + Quoted(o.targets[k]) + "没有设站观测");
   };
   if (in_network.size() < 3) {
     if (not_set_up) return no_station(*not_set_up);

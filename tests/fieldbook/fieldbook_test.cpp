@@ -200,6 +200,15 @@ TEST(Reduction, APointOutsideTheNetworkIsLeftOutAndNamed) {
   const ReductionOrError missing = ReduceFieldBook(no_p3, "book.csv");
   ASSERT_FALSE(missing.ok());
   EXPECT_EQ(missing.error, "book.csv:7: 外围点“P3”没有设站观测");
+
+  // The same with P4's rows first: P3 is first observed there, from P4.
+  std::string p4_first(no_p3);
+  const std::size_t p4 = p4_first.find("P4,1,O");
+  const std::string p4_rows = p4_first.substr(p4);
+  p4_first.erase(p4);
+  p4_first.insert(p4_first.find("O,1,P1"), p4_rows);
+  EXPECT_EQ(ReduceFieldBook(p4_first, "book.csv").error, "book.csv:7: 外围点“P3”没有设站观测");
+  EXPECT_EQ(p4_first.substr(p4_first.find(",,P3"), 4), ",,P3");
 }
 
 // Where the book names no 起算点, the point taken as A is said; where it names
@@ -327,6 +336,20 @@ INSTANTIATE_TEST_SUITE_P(
         BadBook{"order differs",
                 Triangle3(kO3 + "O,2,A,90.0000,270.0000\n,,C,330.0000,150.0000\n,,B,210.0000,30.0000\n"),
                 "book.csv:5: 测站“O”第 2 测回的目标或其顺序与第一个测回不同"},
+        BadBook{"a target not in the first round, at its own row",
+                Triangle3(kO3 + "O,2,A,90.0000,270.0000\n,,BB,210.0000,30.0000\n,,C,330.0000,150.0000\n"),
+                "book.csv:6: 测站“O”第 2 测回的目标“BB”不在第 1 测回中（第 1 测回照准“A”、“B”、“C”）"},
+        BadBook{"a target of the first round left out",
+                Triangle3(kO3 + "O,2,A,90.0000,270.0000\n,,C,330.0000,150.0000\n"),
+                "book.csv:5: 测站“O”第 2 测回没有照准“B”（第 1 测回照准“A”、“B”、“C”）"},
+        BadBook{"a target not in a long first round",
+                Columns() + "O,1,T1,0.0000,180.0000\n,,T2,40.0000,220.0000\n,,T3,80.0000,260.0000\n,,T4,120.0000,300.0000\n"
+                            ",,T5,160.0000,340.0000\n,,T6,200.0000,20.0000\n,,T7,240.0000,60.0000\n,,T8,280.0000,100.0000\n"
+                            ",,T1,0.0000,180.0000\n"
+                            "O,2,T1,90.0000,270.0000\n,,T2,130.0000,310.0000\n,,T3,170.0000,350.0000\n,,T4,210.0000,30.0000\n"
+                            ",,T5,250.0000,70.0000\n,,T6,290.0000,110.0000\n,,T7,330.0000,150.0000\n,,T9,10.0000,190.0000\n"
+                            ",,T1,90.0000,270.0000\n",
+                "book.csv:18: 测站“O”第 2 测回的目标“T9”不在第 1 测回中（第 1 测回照准“T1”、“T2”、“T3”、“T4”、“T5”、“T6” 等 8 个）"},
         BadBook{"round twice", Triangle3(kO3) + kO3, "book.csv:14: 测站“O”第 1 测回重复出现"},
         BadBook{"outer point no station",
                 Columns() + kO3 + "A,1,O,0.0000,180.0000\n,,B,30.0000,210.0000\n,,C,60.0000,240.0000\n"
@@ -336,6 +359,13 @@ INSTANTIATE_TEST_SUITE_P(
                 Columns() + "A,1,B,0.0000,180.0000\n,,X,30.0000,210.0000\nB,1,C,0.0000,180.0000\n,,X,30.0000,210.0000\n"
                             "C,1,A,0.0000,180.0000\n,,X,30.0000,210.0000\n",
                 "book.csv: 没有一个测站照准了其余所有测站"},
+        BadBook{"a centre that never observes an outer point",
+                Columns() + "A,1,O,0.0000,180.0000\n,,B,30.0000,210.0000\n,,D,60.0000,240.0000\n"
+                            "O,1,A,0.0000,180.0000\n,,B,90.0000,270.0000\n,,D,270.0000,90.0000\n"
+                            "B,1,O,0.0000,180.0000\n,,C,30.0000,210.0000\n,,A,60.0000,240.0000\n"
+                            "C,1,O,0.0000,180.0000\n,,D,30.0000,210.0000\n,,B,60.0000,240.0000\n"
+                            "D,1,O,0.0000,180.0000\n,,A,30.0000,210.0000\n,,C,60.0000,240.0000\n",
+                "book.csv:5: 中心点“O”没有照准外围点“C”（“C”设了站并照准了中心点）"},
         BadBook{"two outer points",
                 Columns() + "O,1,A,0.0000,180.0000\n,,B,120.0000,300.0000\n"
                             "A,1,O,0.0000,180.0000\n,,B,30.0000,210.0000\nB,1,O,0.0000,180.0000\n,,A,30.0000,210.0000\n",
