@@ -342,7 +342,7 @@ class Reader {
       if (!remark.empty()) o.note = std::string(remark);
       if (auto error = Forgotten(o, station_blank, round_blank)) return error;
     }
-    above_station_ = o.station;
+    if (!station_blank && o.station != above_station_) above_station_ = o.station;
     above_round_ = o.round;
     ++rows_;
     if (sink_)

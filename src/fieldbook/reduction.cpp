@@ -63,8 +63,9 @@ void SetReadings(ReducedRow& row, const Observation& o, bool closing) {
   row.mean = MeanOf(o.left, r);
 }
 
-// The checks' values of the rows in use: the half-round closures (none once
-// the closing row is replaced) and the range of the 2C of the directions.
+// The checks' values of the rows in use, once rows are replaced: the
+// half-round closures (none once the closing row is) and the range of the
+// 2C of the directions.
 void CheckValues(ReducedRound& round) {
   round.closure_left = round.closure_right = 0;
   if (round.closed && !round.rows.back().replaced) {
@@ -86,13 +87,29 @@ void CheckValues(ReducedRound& round) {
 
 // The zero direction (the opening row's mean, or with the closing row the
 // mean of both), every row reduced to the zero, and the checks' values.
+// A round just read has no row replaced: its checks' values are taken in the
+// same pass.
 void ReduceToZero(ReducedRound& round) {
   const ReducedRow& opening = round.rows.front();
   round.zero = opening.mean;
-  if (round.closed) round.zero = MeanOf(opening.mean, round.rows.back().mean);
-  for (ReducedRow& row : round.rows) row.reduced = row.closing ? 0 : Wrap(row.mean - round.zero);
+  round.closure_left = round.closure_right = 0;
+  if (round.closed) {
+    const ReducedRow& closing = round.rows.back();
+    round.zero = MeanOf(opening.mean, closing.mean);
+    round.closure_left = Signed(closing.left - opening.left);
+    round.closure_right = Signed(closing.right - opening.right);
+  }
+  double low = 0, high = 0;
+  bool any = false;
+  for (ReducedRow& row : round.rows) {
+    row.reduced = row.closing ? 0 : Wrap(row.mean - round.zero);
+    if (row.closing) continue;
+    low = any ? std::min(low, row.two_c) : row.two_c;
+    high = any ? std::max(high, row.two_c) : row.two_c;
+    any = true;
+  }
   round.rows.front().reduced = 0;
-  CheckValues(round);
+  round.two_c_range = high - low;
 }
 
 // Marks the rows of `round` whose targets `redo` re-observes as replaced, the
