@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <string_view>
+#include <tuple>
 
 #include "core/numbers.h"
 #include "fieldbook/fieldbook.h"
@@ -39,6 +41,9 @@ struct Marks {
   std::vector<int> two_c;                             // rounds
   std::vector<std::string> spread;                    // targets
   bool rounds = false;
+  // A re-observation's: round, 1 + its place in the round's re-observations,
+  // and the face for 归零差 ("" for 2C).
+  std::vector<std::tuple<int, std::size_t, std::string>> again;
 };
 
 Marks MarksOf(const std::vector<fieldbook::CheckFailure>& failures, const std::string& station) {
@@ -47,8 +52,14 @@ Marks MarksOf(const std::vector<fieldbook::CheckFailure>& failures, const std::s
     if (f.station != station) continue;
     m.any = true;
     switch (f.check) {
-      case fieldbook::Check::HalfRoundClosure: m.closure.emplace_back(f.round, f.face); break;
-      case fieldbook::Check::TwoCRange: m.two_c.push_back(f.round); break;
+      case fieldbook::Check::HalfRoundClosure:
+        if (f.again > 0) m.again.emplace_back(f.round, f.again, f.face);
+        else m.closure.emplace_back(f.round, f.face);
+        break;
+      case fieldbook::Check::TwoCRange:
+        if (f.again > 0) m.again.emplace_back(f.round, f.again, "");
+        else m.two_c.push_back(f.round);
+        break;
       case fieldbook::Check::RoundSpread: m.spread.push_back(f.direction); break;
       case fieldbook::Check::Rounds: m.rounds = true; break;
       case fieldbook::Check::Instrument: break;
@@ -60,6 +71,43 @@ Marks MarksOf(const std::vector<fieldbook::CheckFailure>& failures, const std::s
 template <class T>
 bool Has(const std::vector<T>& v, const T& x) {
   return std::find(v.begin(), v.end(), x) != v.end();
+}
+
+// The target's cell: a replaced reading says so, and the book's remark for
+// the row follows the name.
+std::string NameCell(const fieldbook::ReducedRow& row) {
+  std::string cell = "<td class=\"name\">" + Html(row.target);
+  if (row.replaced) cell += " <span class=\"replaced\">已重测</span>";
+  if (!row.note.empty()) cell += " <span class=\"row-note\">" + Html(row.note) + "</span>";
+  return cell + "</td>";
+}
+
+// A replaced row's values struck through: "<td …>value</td>" as "<td …><s>value</s></td>".
+std::string Struck(std::string cell, const fieldbook::ReducedRow& row) {
+  if (!row.replaced) return cell;
+  const std::size_t open = cell.find('>') + 1;
+  cell.insert(cell.size() - std::string_view("</td>").size(), "</s>");
+  cell.insert(open, "<s>");
+  return cell;
+}
+
+// The rows of a round's re-observation `a`, below the round's own: marked
+// 重测, its readings, 2C and reduced directions as the round's are.
+void AgainRows(std::string& h, const fieldbook::ReducedRound& round, std::size_t a, const Marks& m) {
+  const fieldbook::ReducedRound& redo = round.again[a];
+  const auto over = [&](const std::string& face) { return Has(m.again, std::make_tuple(round.round, a + 1, face)); };
+  for (std::size_t k = 0; k < redo.rows.size(); ++k) {
+    const fieldbook::ReducedRow& row = redo.rows[k];
+    h += row.replaced ? "<tr class=\"again replaced\">" : "<tr class=\"again\">";
+    h += k == 0 ? "<td>" + std::to_string(round.round) + " 重测</td>" : "<td>重测</td>";
+    h += NameCell(row);
+    h += Struck(Cell(Angle(row.left), row.closing && over("盘左")), row) +
+         Struck(Cell(Angle(row.right), row.closing && over("盘右")), row);
+    h += Struck(Cell(SignedSecondsText(row.two_c, 1), !row.closing && !row.replaced && over("")), row);
+    h += Struck(Cell(Angle(row.mean)), row);
+    h += row.closing ? "<td></td>" : Struck(Cell(Angle(row.reduced)), row);
+    h += "<td></td></tr>\n";
+  }
 }
 
 void StationTable(std::string& h, const fieldbook::ReducedStation& s, const Marks& m,
@@ -74,13 +122,13 @@ void StationTable(std::string& h, const fieldbook::ReducedStation& s, const Mark
       const fieldbook::ReducedRow& row = round.rows[k];
       const bool closing_over_left = row.closing && Has(m.closure, std::make_pair(round.round, std::string("盘左")));
       const bool closing_over_right = row.closing && Has(m.closure, std::make_pair(round.round, std::string("盘右")));
-      h += "<tr>";
+      h += row.replaced ? "<tr class=\"replaced\">" : "<tr>";
       h += k == 0 ? "<td>" + std::to_string(round.round) + "</td>" : "<td></td>";
-      h += "<td class=\"name\">" + Html(row.target) + "</td>";
-      h += Cell(Angle(row.left), closing_over_left) + Cell(Angle(row.right), closing_over_right);
-      h += Cell(SignedSecondsText(row.two_c, 1), !row.closing && Has(m.two_c, round.round));
-      h += Cell(Angle(row.mean));
-      h += row.closing ? "<td></td>" : Cell(Angle(row.reduced));
+      h += NameCell(row);
+      h += Struck(Cell(Angle(row.left), closing_over_left), row) + Struck(Cell(Angle(row.right), closing_over_right), row);
+      h += Struck(Cell(SignedSecondsText(row.two_c, 1), !row.closing && !row.replaced && Has(m.two_c, round.round)), row);
+      h += Struck(Cell(Angle(row.mean)), row);
+      h += row.closing ? "<td></td>" : Struck(Cell(Angle(row.reduced)), row);
       if (r == 0 && !row.closing) {
         h += Cell(Angle(s.directions[k]), Has(m.spread, row.target));
       } else {
@@ -88,14 +136,21 @@ void StationTable(std::string& h, const fieldbook::ReducedStation& s, const Mark
       }
       h += "</tr>\n";
     }
+    for (std::size_t a = 0; a < round.again.size(); ++a) AgainRows(h, round, a, m);
   }
   h += "</tbody></table>\n";
   // The three checks against their limits, the largest value of each.
   double closure = 0, two_c = 0, spread = 0;
+  bool again_closure = false, again_two_c = false;  // a re-observation's over its limit
+  for (const auto& [round, again, face] : m.again) (face.empty() ? again_two_c : again_closure) = true;
   for (const fieldbook::ReducedRound& round : s.rounds) {
-    if (std::fabs(round.closure_left) > std::fabs(closure)) closure = round.closure_left;
-    if (std::fabs(round.closure_right) > std::fabs(closure)) closure = round.closure_right;
-    two_c = std::max(two_c, round.two_c_range);
+    const auto largest = [&](const fieldbook::ReducedRound& x) {
+      if (std::fabs(x.closure_left) > std::fabs(closure)) closure = x.closure_left;
+      if (std::fabs(x.closure_right) > std::fabs(closure)) closure = x.closure_right;
+      two_c = std::max(two_c, x.two_c_range);
+    };
+    largest(round);
+    for (const fieldbook::ReducedRound& redo : round.again) largest(redo);
   }
   for (double x : s.spreads) spread = std::max(spread, x);
   auto check = [&](const char* name, const std::string& value, std::optional<double> limit, bool over) {
@@ -106,9 +161,9 @@ void StationTable(std::string& h, const fieldbook::ReducedStation& s, const Mark
   bool closed = false;
   for (const auto& round : s.rounds) closed = closed || round.closed;
   std::string line;
-  line += closed ? check("半测回归零差", SignedSecondsText(closure, 1), limits.closure, !m.closure.empty())
+  line += closed ? check("半测回归零差", SignedSecondsText(closure, 1), limits.closure, !m.closure.empty() || again_closure)
                  : std::string("半测回归零差 不归零");
-  line += "；" + check("2C 互差", SecondsText(two_c, 1), limits.two_c, !m.two_c.empty());
+  line += "；" + check("2C 互差", SecondsText(two_c, 1), limits.two_c, !m.two_c.empty() || again_two_c);
   line += "；" + check("各测回较差", SecondsText(spread, 1), limits.spread, !m.spread.empty());
   line += "；测回数 " + std::to_string(s.rounds.size());
   if (limits.rounds) {

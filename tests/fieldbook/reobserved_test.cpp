@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <filesystem>
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -15,8 +16,10 @@
 #include <vector>
 
 #include "fieldbook/fieldbook.h"
+#include "report/stations.h"
 #include "standard/standard.h"
 #include "support/books.h"
+#include "support/files.h"
 
 namespace quorvel::fieldbook {
 namespace {
@@ -224,6 +227,66 @@ TEST(Reobserved, TheRecordKeepsWhatWasReplacedAndWhatReobserved) {
   EXPECT_TRUE(one.again[0].closed);
   EXPECT_EQ(one.again[0].rows.size(), one.rows.size());
   EXPECT_EQ(one.InUse(0).again, 1u);
+}
+
+std::size_t Count(std::string_view text, std::string_view what) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(what); at != std::string_view::npos; at = text.find(what, at + what.size())) ++n;
+  return n;
+}
+
+// The report's station table: the replaced readings struck through and
+// said so, the re-observations' rows below their round marked 重测.
+TEST(Reobserved, TheStationTableShowsTheReplacedAndTheReobserved) {
+  std::string h;
+  report::StationReduction(h, Reduced(HexagonTwins().reobserved), Grade::Order4);
+  // Replaced: the centre's round 1 whole (six and its closing), Q3 of its
+  // round 2, its first re-observation of Q3 (two), Q2's round 1 (three).
+  EXPECT_EQ(Count(h, "<tr class=\"replaced\">"), 11u);
+  EXPECT_EQ(Count(h, "<tr class=\"again replaced\">"), 2u);
+  EXPECT_EQ(Count(h, "已重测</span>"), 13u);
+  // Re-observed: Q2's round 1 (three), Q3 twice (two each), the centre's round 1 (seven).
+  EXPECT_EQ(Count(h, "<tr class=\"again"), 14u);
+  EXPECT_EQ(Count(h, "<td>1 重测</td>"), 2u);
+  EXPECT_EQ(Count(h, "<td>2 重测</td>"), 2u);
+  // Struck: each replaced row's readings, 2C, mean and (but on the one
+  // closing row) its reduced direction.
+  EXPECT_EQ(Count(h, "<s>"), 13u * 4 + 12u);
+  // Each below its round: the centre's round 1, its re-observation, round 2, its two.
+  const std::size_t centre = h.find("（中心点）");
+  ASSERT_NE(centre, std::string::npos);
+  const std::size_t again1 = h.find("<td>1 重测</td>", centre);
+  EXPECT_LT(h.find("<td>1</td>", centre), again1);
+  EXPECT_LT(again1, h.find("<td>2</td>", centre));
+  EXPECT_LT(h.find("<td>2</td>", centre), h.find("<td>2 重测</td>", centre));
+  // The clean book's table has none of it.
+  std::string clean;
+  report::StationReduction(clean, Reduced(HexagonTwins().clean), Grade::Order4);
+  EXPECT_EQ(clean.find("重测</"), std::string::npos);
+  EXPECT_EQ(clean.find("<s>"), std::string::npos);
+}
+
+// The example book's copy whose centre's round 2 did not close and was
+// observed again whole: the example's angles, no limit exceeded; without
+// its re-observation, the closure is.
+TEST(Reobserved, TheExampleReobservedIsTheExample) {
+  const std::filesystem::path examples(QUORVEL_EXAMPLES_DIR);
+  const std::string text = testing::ReadBytes(examples / u8"中心多边形-手簿-重测.csv");
+  const Reduction example = Reduced(testing::ReadBytes(examples / u8"中心多边形-手簿.csv"));
+  const Reduction again = Reduced(text);
+  ASSERT_EQ(again.network.n(), 5);
+  EXPECT_EQ(again.network.angles, example.network.angles);
+  const BookChecks checks = CheckBook(again, Grade::Class1);
+  EXPECT_TRUE(checks.Told().passed());
+  // Without the rows of its re-observation (from the 重测 row to the next station).
+  const std::size_t from = text.rfind('\n', text.find(",重测")) + 1;
+  const std::size_t to = text.find("\nQL01,1,", from) + 1;
+  const Reduction spoilt = Reduced(text.substr(0, from) + text.substr(to));
+  const BookChecks spoilt_checks = CheckBook(spoilt, Grade::Class1);
+  ASSERT_EQ(spoilt_checks.Told().failures.size(), 1u);
+  EXPECT_EQ(spoilt_checks.Told().failures[0].check, Check::HalfRoundClosure);
+  EXPECT_EQ(spoilt_checks.Told().failures[0].round, 2);
+  EXPECT_EQ(spoilt.stations[0].rounds[1].rows.back().note, "归零差超限");
 }
 
 // A small book: O observes A, B, C, D (closing) in two rounds; each outer
