@@ -223,14 +223,16 @@ std::optional<std::string> Reducer::Again(Observation* rows, std::size_t count) 
   const Observation& first = rows[0];
   const std::string redo_of = RoundNamed(first) + "的重测";
   // The round re-observed: already read, at its station.
+  ReducedStation* at = nullptr;
   ReducedRound* round = nullptr;
-  if (const auto at = station_at_.Find(first.station)) {
-    for (ReducedRound& r : out_.stations[*at].rounds)
+  if (const auto s = station_at_.Find(first.station)) {
+    at = &out_.stations[*s];
+    for (ReducedRound& r : at->rounds)
       if (r.round == first.round) round = &r;
   }
   if (!round)
     return Refused(first.line, "备注为“重测”，而此前没有" + RoundNamed(first) + "：重测的应是已观测的测回");
-  const ReducedStation& station = out_.stations[station_at_.Find(first.station).value_or(0)];
+  const ReducedStation& station = *at;
   const std::string& zero = round->rows.front().target;
   if (first.target != zero)
     return Refused(first.line, redo_of + "应从零方向" + Quoted(zero) + "开始，不是" + Quoted(first.target));
