@@ -24,6 +24,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "core/formats.h"
@@ -144,7 +145,6 @@ struct ReducedRow {
   // direction of the round is.
   bool replaced = false;
   int line = 0;
-  std::string note;            // the book's 备注 for the row, as written ("" where none)
 };
 
 // One round of a station, or a re-observation of one (its rows `again`).
@@ -163,6 +163,15 @@ struct ReducedRound {
   // begins with the zero direction, is reduced to it and checked as a round
   // is, and its directions replace those of the same targets before it.
   std::vector<ReducedRound> again;
+  // The book's remarks (备注, other than 重测) on rows of this round, as
+  // written: by the row's place in `rows`, in order. Few rows have one: they
+  // are kept beside the rows, not in each.
+  std::vector<std::pair<std::size_t, std::string>> notes;
+  std::string_view Note(std::size_t row) const {
+    for (const auto& [at, note] : notes)
+      if (at == row) return note;
+    return {};
+  }
   // Where direction t (in the station's targets' order, rows[t] as
   // observed) is taken from: `again` 0 for the round's own row, else 1 + the
   // re-observation's place in `again`; `row` in that one's rows.

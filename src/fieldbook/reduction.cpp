@@ -210,7 +210,7 @@ std::optional<std::string> Reducer::TakeRows(ReducedRound& round, Observation* r
       if (twice) return Refused(o.line, "目标" + Quoted(o.target) + "在同一测回中重复");
     }
     row.target = std::move(o.target);  // the rows keep the names from here on
-    if (!o.note.empty()) row.note = std::move(o.note);
+    if (!o.note.empty()) round.notes.emplace_back(k, std::move(o.note));
     if (!row.closing) {
       targets_.push_back(row.target);
       if (large) in_round_.FindOrAdd(targets_.back(), 0);

@@ -75,10 +75,10 @@ bool Has(const std::vector<T>& v, const T& x) {
 
 // The target's cell: a replaced reading says so, and the book's remark for
 // the row follows the name.
-std::string NameCell(const fieldbook::ReducedRow& row) {
+std::string NameCell(const fieldbook::ReducedRow& row, std::string_view note) {
   std::string cell = "<td class=\"name\">" + Html(row.target);
   if (row.replaced) cell += " <span class=\"replaced\">已重测</span>";
-  if (!row.note.empty()) cell += " <span class=\"row-note\">" + Html(row.note) + "</span>";
+  if (!note.empty()) cell += " <span class=\"row-note\">" + Html(note) + "</span>";
   return cell + "</td>";
 }
 
@@ -100,7 +100,7 @@ void AgainRows(std::string& h, const fieldbook::ReducedRound& round, std::size_t
     const fieldbook::ReducedRow& row = redo.rows[k];
     h += row.replaced ? "<tr class=\"again replaced\">" : "<tr class=\"again\">";
     h += k == 0 ? "<td>" + std::to_string(round.round) + " 重测</td>" : "<td>重测</td>";
-    h += NameCell(row);
+    h += NameCell(row, redo.Note(k));
     h += Struck(Cell(Angle(row.left), row.closing && over("盘左")), row) +
          Struck(Cell(Angle(row.right), row.closing && over("盘右")), row);
     h += Struck(Cell(SignedSecondsText(row.two_c, 1), !row.closing && !row.replaced && over("")), row);
@@ -124,7 +124,7 @@ void StationTable(std::string& h, const fieldbook::ReducedStation& s, const Mark
       const bool closing_over_right = row.closing && Has(m.closure, std::make_pair(round.round, std::string("盘右")));
       h += row.replaced ? "<tr class=\"replaced\">" : "<tr>";
       h += k == 0 ? "<td>" + std::to_string(round.round) + "</td>" : "<td></td>";
-      h += NameCell(row);
+      h += NameCell(row, round.Note(k));
       h += Struck(Cell(Angle(row.left), closing_over_left), row) + Struck(Cell(Angle(row.right), closing_over_right), row);
       h += Struck(Cell(SignedSecondsText(row.two_c, 1), !row.closing && !row.replaced && Has(m.two_c, round.round)), row);
       h += Struck(Cell(Angle(row.mean)), row);

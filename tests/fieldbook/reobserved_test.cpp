@@ -286,7 +286,7 @@ TEST(Reobserved, TheExampleReobservedIsTheExample) {
   ASSERT_EQ(spoilt_checks.Told().failures.size(), 1u);
   EXPECT_EQ(spoilt_checks.Told().failures[0].check, Check::HalfRoundClosure);
   EXPECT_EQ(spoilt_checks.Told().failures[0].round, 2);
-  EXPECT_EQ(spoilt.stations[0].rounds[1].rows.back().note, "归零差超限");
+  EXPECT_EQ(spoilt.stations[0].rounds[1].Note(spoilt.stations[0].rounds[1].rows.size() - 1), "归零差超限");
 }
 
 // A small book: O observes A, B, C, D (closing) in two rounds; each outer
@@ -357,8 +357,8 @@ TEST(Reobserved, OtherRemarksAreNotesOnTheirRows) {
   const Reduction r = Reduced(noted);
   const Reduction plain = Reduced(FourBook(kRound2));
   ASSERT_EQ(r.stations.size(), plain.stations.size());
-  EXPECT_EQ(r.stations[0].rounds[1].rows[1].note, "目标晃动");
-  EXPECT_EQ(r.stations[0].rounds[1].rows[2].note, "");
+  EXPECT_EQ(r.stations[0].rounds[1].Note(1), "目标晃动");
+  EXPECT_EQ(r.stations[0].rounds[1].Note(2), "");
   EXPECT_EQ(r.stations[0].directions, plain.stations[0].directions);
   // Without the column: the book reads as it always did.
   std::string without = FourBook(kRound2);
