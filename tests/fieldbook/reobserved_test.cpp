@@ -278,6 +278,17 @@ TEST(Reobserved, TheExampleReobservedIsTheExample) {
   EXPECT_EQ(again.network.angles, example.network.angles);
   const BookChecks checks = CheckBook(again, Grade::Class1);
   EXPECT_TRUE(checks.Told().passed());
+  // As a spreadsheet saves it: every row padded to nine cells, CRLF, a BOM.
+  std::string padded = "\xEF\xBB\xBF";
+  for (std::size_t from = 0; from < text.size();) {
+    std::size_t end = text.find('\n', from);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(from, end - from);
+    if (!line.empty() && line[0] != '#') line += std::string(8 - static_cast<std::size_t>(std::count(line.begin(), line.end(), ',')), ',');
+    padded += line + "\r\n";
+    from = end + 1;
+  }
+  EXPECT_EQ(Reduced(padded).network.angles, example.network.angles);
   // Without the rows of its re-observation (from the 重测 row to the next station).
   const std::size_t from = text.rfind('\n', text.find(",重测")) + 1;
   const std::size_t to = text.find("\nQL01,1,", from) + 1;
