@@ -40,6 +40,21 @@ void CheckDirections(const fieldbook::Reduction& r) {
       if (!InCircle(d)) Fail("direction out of the circle", s.name);
     for (double x : s.spreads)
       if (!std::isfinite(x) || x < 0) Fail("spread", s.name);
+    // Every direction of every round taken from a row that is in use and
+    // observes that target: the round's own, or a re-observation's of it.
+    for (const fieldbook::ReducedRound& round : s.rounds) {
+      for (const fieldbook::ReducedRound& redo : round.again) {
+        if (redo.round != round.round || redo.rows.empty() || redo.rows.front().target != round.rows.front().target)
+          Fail("a re-observation not of its round from its zero direction", s.name);
+        for (const fieldbook::ReducedRow& row : redo.rows)
+          if (!row.again) Fail("a re-observation's row not marked", row.target);
+      }
+      for (std::size_t t = 0; t < s.targets.size(); ++t) {
+        const fieldbook::ReducedRow& row = round.Row(round.InUse(t));
+        if (row.replaced || row.closing || row.target != s.targets[t] || !InCircle(row.reduced))
+          Fail("a direction taken from a row not in use", s.targets[t]);
+      }
+    }
   }
 }
 

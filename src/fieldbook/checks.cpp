@@ -41,6 +41,18 @@ GradeResult CheckGrade(const Reduction& reduction, Grade grade) {
       }
       if (limits.two_c && Over(round.two_c_range, *limits.two_c))
         failures.push_back({station.name, round.round, Check::TwoCRange, "", "", round.two_c_range, *limits.two_c});
+      // The round's re-observations, each by the same limits.
+      for (std::size_t a = 0; a < round.again.size(); ++a) {
+        const ReducedRound& redo = round.again[a];
+        if (limits.closure && redo.closed) {
+          if (Over(redo.closure_left, *limits.closure))
+            failures.push_back({station.name, round.round, Check::HalfRoundClosure, zero, "盘左", redo.closure_left, *limits.closure, a + 1});
+          if (Over(redo.closure_right, *limits.closure))
+            failures.push_back({station.name, round.round, Check::HalfRoundClosure, zero, "盘右", redo.closure_right, *limits.closure, a + 1});
+        }
+        if (limits.two_c && Over(redo.two_c_range, *limits.two_c))
+          failures.push_back({station.name, round.round, Check::TwoCRange, "", "", redo.two_c_range, *limits.two_c, a + 1});
+      }
     }
     if (limits.spread) {
       for (std::size_t t = 0; t < station.targets.size(); ++t) {
@@ -130,30 +142,40 @@ std::vector<OffValue> OffValues(const Reduction& reduction, const GradeResult& r
     switch (f.check) {
       case Check::HalfRoundClosure: {
         const std::size_t r = RoundIndex(station, f.round);
-        if (r < station.rounds.size() && station.rounds[r].closed)
-          out.push_back({s, r, station.rounds[r].rows.size() - 1, f.check, f.face});
+        if (r == station.rounds.size() || f.again > station.rounds[r].again.size()) break;
+        const ReducedRound& round = f.again == 0 ? station.rounds[r] : station.rounds[r].again[f.again - 1];
+        if (round.closed) out.push_back({s, r, round.rows.size() - 1, f.check, f.face, f.again});
         break;
       }
       case Check::TwoCRange: {
         const std::size_t r = RoundIndex(station, f.round);
-        if (r == station.rounds.size()) break;
-        const ReducedRound& round = station.rounds[r];
+        if (r == station.rounds.size() || f.again > station.rounds[r].again.size()) break;
+        const ReducedRound& round = f.again == 0 ? station.rounds[r] : station.rounds[r].again[f.again - 1];
+        // Of the rows in use (a replaced one no longer counts).
         std::vector<double> two_c;
-        for (const ReducedRow& row : round.rows) {
-          if (!row.closing) two_c.push_back(row.two_c);
+        std::vector<std::size_t> at;
+        for (std::size_t k = 0; k < round.rows.size(); ++k) {
+          if (round.rows[k].closing || round.rows[k].replaced) continue;
+          two_c.push_back(round.rows[k].two_c);
+          at.push_back(k);
         }
-        // The closing row is last: the others' places are the rows'.
-        for (const std::size_t k : Outliers(two_c)) out.push_back({s, r, k, f.check, ""});
+        if (two_c.empty()) break;
+        for (const std::size_t k : Outliers(two_c)) out.push_back({s, r, at[k], f.check, "", f.again});
         break;
       }
       case Check::RoundSpread: {
         const std::size_t t = TargetIndex(station, f.direction);
         if (t == station.targets.size()) break;
-        // About the first round's value, as the spread is taken.
-        const double base = station.rounds.front().rows[t].reduced;
+        // About the first round's value, as the spread is taken; a round's
+        // value where a re-observation replaced it is the re-observation's.
+        const auto value = [t](const ReducedRound& round) { return round.Row(round.InUse(t)).reduced; };
+        const double base = value(station.rounds.front());
         std::vector<double> values;
-        for (const ReducedRound& round : station.rounds) values.push_back(Signed(round.rows[t].reduced - base));
-        for (const std::size_t r : Outliers(values)) out.push_back({s, r, t, f.check, ""});
+        for (const ReducedRound& round : station.rounds) values.push_back(Signed(value(round) - base));
+        for (const std::size_t r : Outliers(values)) {
+          const ReducedRound::At at = station.rounds[r].InUse(t);
+          out.push_back({s, r, at.row, f.check, "", at.again});
+        }
         break;
       }
       case Check::Rounds:
@@ -162,7 +184,7 @@ std::vector<OffValue> OffValues(const Reduction& reduction, const GradeResult& r
     }
   }
   std::sort(out.begin(), out.end(), [](const OffValue& a, const OffValue& b) {
-    return std::tie(a.station, a.round, a.row) < std::tie(b.station, b.round, b.row);
+    return std::tie(a.station, a.round, a.again, a.row) < std::tie(b.station, b.round, b.again, b.row);
   });
   return out;
 }
@@ -171,12 +193,13 @@ std::string FailureText(const CheckFailure& f, Grade grade, int instrument) {
   const std::string grade_name(NameOf(grade));
   const std::string against = grade_name + " " + std::to_string(instrument) + "″级仪器";
   const std::string limit = SecondsText(f.limit, 0);
+  const std::string of_round = f.again > 0 ? " 测回重测 " : " 测回 ";
   switch (f.check) {
     case Check::HalfRoundClosure:
-      return "测站 " + f.station + " 第 " + std::to_string(f.round) + " 测回 半测回归零差 " + SecondsText(f.value, 1) +
+      return "测站 " + f.station + " 第 " + std::to_string(f.round) + of_round + "半测回归零差 " + SecondsText(f.value, 1) +
              " 超限（" + against + " 限差 " + limit + "）";
     case Check::TwoCRange:
-      return "测站 " + f.station + " 第 " + std::to_string(f.round) + " 测回 2C 互差 " + SecondsText(f.value, 1) +
+      return "测站 " + f.station + " 第 " + std::to_string(f.round) + of_round + "2C 互差 " + SecondsText(f.value, 1) +
              " 超限（" + against + " 限差 " + limit + "）";
     case Check::RoundSpread:
       return "测站 " + f.station + " 方向 " + f.direction + " 各测回较差 " + SecondsText(f.value, 1) + " 超限（" +

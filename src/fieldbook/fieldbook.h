@@ -24,6 +24,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "core/formats.h"
@@ -46,6 +47,10 @@ struct Observation {
   double left = 0;   // face left reading, seconds of arc in [0, kCircle)
   double right = 0;  // face right reading
   int line = 0;      // its line in the file (0 where there is none)
+  // The rows of a re-observation (备注 重测) of the round `round` carry its
+  // number in the book, from 1; the round's own rows 0.
+  int again = 0;
+  std::string note;  // the row's 备注 where it is other than 重测, as written
 };
 
 // A header line the book's reading does not use (a title, 观测者, 记录者, 日期,
@@ -94,8 +99,12 @@ inline constexpr std::array<std::string_view, prompts::kStartingData.size()> kSt
   return names;
 }();
 
-// The line that begins the observations.
+// The line that begins the observations; a book may add the 备注 column
+// (kRemark) after 盘右: 重测 there begins a re-observation of the round its
+// 测回 cell names, any other text is the row's note.
 inline constexpr std::string_view kColumns = "测站,测回,目标,盘左,盘右";
+inline constexpr std::string_view kRemarkColumn = "备注";
+inline constexpr std::string_view kAgain = "重测";
 
 // Whether these bytes are a field book rather than a replies file: the
 // columns' line is there and the replies header is not the first line.
@@ -130,9 +139,18 @@ struct ReducedRow {
   double mean = 0;             // (L + (R ± 180°)) / 2, seconds in [0, kCircle)
   double reduced = 0;          // reduced to the zero direction; the closing row: 0
   bool closing = false;        // the zero direction again, closing the round
+  bool again = false;          // a row of a re-observation (重测) of its round
+  // Re-observed later: the direction is taken from a re-observation instead.
+  // The zero direction (and the closing row) only once every other
+  // direction of the round is.
+  bool replaced = false;
   int line = 0;
 };
 
+// One round of a station, or a re-observation of one (its rows `again`).
+// The checks' values (the closures, the 2C range) are of the rows in use:
+// a replaced row no longer counts, and a round whose every row is replaced
+// has none.
 struct ReducedRound {
   int round = 0;
   std::vector<ReducedRow> rows;     // as observed, the closing row last
@@ -141,6 +159,28 @@ struct ReducedRound {
   double closure_left = 0;          // 半测回归零差 of face left, seconds (0 where not closed)
   double closure_right = 0;         // and of face right
   double two_c_range = 0;           // 一测回内 2C 互差: range of the 2C of its directions
+  // The round's re-observations (备注 重测), in the order observed: each
+  // begins with the zero direction, is reduced to it and checked as a round
+  // is, and its directions replace those of the same targets before it.
+  std::vector<ReducedRound> again;
+  // The book's remarks (备注, other than 重测) on rows of this round, as
+  // written: by the row's place in `rows`, in order. Few rows have one: they
+  // are kept beside the rows, not in each.
+  std::vector<std::pair<std::size_t, std::string>> notes;
+  std::string_view Note(std::size_t row) const {
+    for (const auto& [at, note] : notes)
+      if (at == row) return note;
+    return {};
+  }
+  // Where direction t (in the station's targets' order, rows[t] as
+  // observed) is taken from: `again` 0 for the round's own row, else 1 + the
+  // re-observation's place in `again`; `row` in that one's rows.
+  struct At {
+    std::size_t again = 0;
+    std::size_t row = 0;
+  };
+  At InUse(std::size_t t) const;
+  const ReducedRow& Row(At at) const { return at.again == 0 ? rows[at.row] : again[at.again - 1].rows[at.row]; }
 };
 
 struct ReducedStation {
@@ -211,6 +251,9 @@ struct CheckFailure {
   std::string face;         // 盘左 / 盘右 for 归零差, else ""
   double value = 0;         // seconds (rounds: the count observed)
   double limit = 0;         // seconds (rounds: the count asked)
+  // A check of a re-observation of the round: 1 + its place in the round's
+  // `again`; 0 where the check is of the round's own rows or of no round.
+  std::size_t again = 0;
 };
 
 struct GradeResult {
@@ -242,9 +285,10 @@ BookChecks CheckBook(const Reduction& reduction, std::optional<Grade> grade);
 struct OffValue {
   std::size_t station = 0;  // in Reduction::stations
   std::size_t round = 0;    // in the station's rounds
-  std::size_t row = 0;      // in the round's rows
+  std::size_t row = 0;      // in the round's rows (of the re-observation where `again` says one)
   Check check = Check::TwoCRange;
   std::string face;         // 盘左 / 盘右 for 归零差, else ""
+  std::size_t again = 0;    // 1 + the re-observation's place in the round's `again`; 0: the round's own rows
 };
 
 // The values off in `result` (the failures of one grade), by station, round

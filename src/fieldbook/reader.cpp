@@ -125,7 +125,8 @@ Split Fields(std::string_view line, Separator separator, std::array<std::string,
 // Whether a line is the columns' line, with this separator; `loosely`, by its
 // first three names (a book whose reader then says what is wrong with it).
 bool IsColumns(const Split& fields, bool loosely = false) {
-  return fields.size() == 5 && fields[0] == "测站" && fields[1] == "测回" && fields[2] == "目标" &&
+  const bool remark = fields.size() == 6 && fields[5] == kRemarkColumn;
+  return (fields.size() == 5 || remark) && fields[0] == "测站" && fields[1] == "测回" && fields[2] == "目标" &&
          (loosely || (fields[3] == "盘左" && fields[4] == "盘右"));
 }
 
@@ -274,6 +275,7 @@ class Reader {
   std::optional<std::string> Header(const Split& fields, std::string_view line, int number) {
     if (IsColumns(fields)) {
       observing_ = true;
+      remarks_ = fields.size() == 6;
       return {};
     }
     const std::string bad_line = "表头应为“名称,值”两项，或观测的列名“" + std::string(kColumns) + "”";
@@ -308,20 +310,25 @@ class Reader {
   }
 
   std::optional<std::string> Row(const Split& fields, int number) {
-    const std::size_t cells = fields.Cells(5);
-    if (cells != 5) return "观测行应有 5 项（测站,测回,目标,盘左,盘右），这一行有 " + std::to_string(cells) + " 项";
+    if (remarks_) {
+      const std::size_t cells = fields.Cells(6);
+      if (cells != 5 && cells != 6)
+        return "观测行应有 6 项（测站,测回,目标,盘左,盘右,备注），这一行有 " + std::to_string(cells) + " 项";
+    } else if (const std::size_t cells = fields.Cells(5); cells != 5) {
+      return "观测行应有 5 项（测站,测回,目标,盘左,盘右），这一行有 " + std::to_string(cells) + " 项";
+    }
     Observation o;
     o.line = number;
     const bool station_blank = fields[0].empty(), round_blank = fields[1].empty();
     if (station_blank) {
       if (rows_ == 0) return "第一行观测的测站为空";
-      o.station = last_station_;
+      o.station = above_station_;
     } else {
       o.station = std::string(fields[0]);
     }
     if (round_blank) {
       if (rows_ == 0) return "第一行观测的测回为空";
-      o.round = last_round_;
+      o.round = above_round_;
     } else if (!ReadRound(fields[1], o.round)) {
       return "测回“" + Shown(fields[1], 20) + "”应为正整数";
     }
@@ -329,12 +336,47 @@ class Reader {
     o.target = std::string(fields[2]);
     if (auto error = ReadDms(fields[3], o.left)) return "盘左" + *error;
     if (auto error = ReadDms(fields[4], o.right)) return "盘右" + *error;
-    if (auto error = Forgotten(o, station_blank, round_blank)) return error;
+    const std::string_view remark = remarks_ && fields.size() == 6 ? fields[5] : std::string_view();
+    if (auto error = Again(o, remark, station_blank, round_blank)) return error;
+    if (o.again == 0) {
+      if (!remark.empty()) o.note = std::string(remark);
+      if (auto error = Forgotten(o, station_blank, round_blank)) return error;
+    }
+    if (!station_blank && o.station != above_station_) above_station_ = o.station;
+    above_round_ = o.round;
     ++rows_;
     if (sink_)
       (*sink_)(o);
     else
       book_.observations.push_back(std::move(o));
+    return {};
+  }
+
+  // A re-observation (备注 重测): its first row writes the round re-observed
+  // (its 测站 may be the station above), the rows after it with blank 测站
+  // and 测回 cells belong to it (重测 written again on them or not), up to
+  // its coming back to its zero direction. Sets the row's `again`; what is
+  // wrong with the row, or nothing.
+  std::optional<std::string> Again(Observation& o, std::string_view remark, bool station_blank, bool round_blank) {
+    const bool marked = remark == kAgain;
+    if (marked && !round_blank) {
+      again_ = ++agains_;
+      again_zero_ = o.target;
+      again_closed_ = 0;
+      again_first_ = o.line;
+    } else if (again_ != 0 && station_blank && round_blank) {
+      if (again_closed_ > 0)
+        return "测站、测回为空，而第 " + std::to_string(again_first_) + " 行开始的重测已在第 " +
+               std::to_string(again_closed_) + " 行归零：这一行不属于任何测回";
+      if (o.target == again_zero_) again_closed_ = o.line;
+    } else if (marked) {
+      return "备注为“重测”而测回为空：重测的第一行应写明重测的是第几测回";
+    } else {
+      again_ = 0;
+      return {};
+    }
+    o.again = again_;
+    if (!marked && !remark.empty()) o.note = std::string(remark);
     return {};
   }
 
@@ -409,7 +451,19 @@ class Reader {
   std::array<std::string, 6> scratch_;  // a line's quoted fields, unquoted
   int at_ = 0;                          // the line a refusal names
   std::size_t rows_ = 0;
-  std::string last_station_;  // the last row's
+  bool remarks_ = false;      // the columns' line has 备注
+  // The row above's station and round, which a blank cell repeats.
+  std::string above_station_;
+  int above_round_ = 0;
+  // The re-observation being read: its number (0: none), how many there
+  // were, its zero direction, its first line and the line where it came
+  // back to the zero direction (0: not yet).
+  int again_ = 0;
+  int agains_ = 0;
+  std::string again_zero_;
+  int again_first_ = 0;
+  int again_closed_ = 0;
+  std::string last_station_;  // the last row of the rounds' own
   int last_round_ = 0;
   bool last_written_ = false;  // the last row had its 测站 written
   // The round being read: its zero direction, the line where that came again

@@ -106,6 +106,8 @@ class Reducer {
   // One round: the rows of one station and round, as observed; their targets
   // are taken. Why it cannot be reduced, one line naming the file and line;
   // nothing where it is.
+  // A re-observation (its rows' `again` set) goes to the round it
+  // re-observes, which must be in already.
   std::optional<std::string> Round(Observation* rows, std::size_t count);
   // The directions of every station once every round is in, and with
   // Reach::Network the central polygon they describe; `book` gives the header.
@@ -120,6 +122,9 @@ class Reducer {
                                         bool closed) const;
   // The round's rows, 2C and mean of each, its targets in targets_; or why not.
   std::optional<std::string> TakeRows(ReducedRound& round, Observation* rows, std::size_t count);
+  // A re-observation of a round that is in: its rows reduced and checked as
+  // a round's, its directions replacing those of the same targets; or why not.
+  std::optional<std::string> Again(Observation* rows, std::size_t count);
   // The station that sees every other one.
   std::optional<std::size_t> Central() const;
   // Where there is none: the station every other one sees, and a station it

@@ -28,6 +28,17 @@ std::string Quoted(std::string_view name) { return "“" + Shown(name, 40) + "�
 
 }  // namespace
 
+ReducedRound::At ReducedRound::InUse(std::size_t t) const {
+  if (!rows[t].replaced) return {0, t};
+  // The last re-observation that holds the target: those after it replace it.
+  for (std::size_t a = again.size(); a > 0; --a) {
+    const std::vector<ReducedRow>& redo = again[a - 1].rows;
+    for (std::size_t k = 0; k < redo.size(); ++k)
+      if (!redo[k].closing && redo[k].target == rows[t].target) return {a, k};
+  }
+  return {0, t};
+}
+
 double ReducedStation::Direction(std::string_view target) const {
   for (std::size_t k = 0; k < targets.size(); ++k)
     if (targets[k] == target) return directions[k];
@@ -55,12 +66,36 @@ void SetReadings(ReducedRow& row, const Observation& o, bool closing) {
   row.mean = MeanOf(o.left, r);
 }
 
+// The checks' values of the rows in use, once rows are replaced: the
+// half-round closures (none once the closing row is) and the range of the
+// 2C of the directions.
+void CheckValues(ReducedRound& round) {
+  round.closure_left = round.closure_right = 0;
+  if (round.closed && !round.rows.back().replaced) {
+    const ReducedRow& opening = round.rows.front();
+    const ReducedRow& closing = round.rows.back();
+    round.closure_left = Signed(closing.left - opening.left);
+    round.closure_right = Signed(closing.right - opening.right);
+  }
+  double low = 0, high = 0;
+  bool any = false;
+  for (const ReducedRow& row : round.rows) {
+    if (row.closing || row.replaced) continue;
+    low = any ? std::min(low, row.two_c) : row.two_c;
+    high = any ? std::max(high, row.two_c) : row.two_c;
+    any = true;
+  }
+  round.two_c_range = high - low;
+}
+
 // The zero direction (the opening row's mean, or with the closing row the
-// mean of both), the half-round closures, every row reduced to the zero, and
-// the range of the 2C of the round's directions.
+// mean of both), every row reduced to the zero, and the checks' values.
+// A round just read has no row replaced: its checks' values are taken in the
+// same pass.
 void ReduceToZero(ReducedRound& round) {
   const ReducedRow& opening = round.rows.front();
   round.zero = opening.mean;
+  round.closure_left = round.closure_right = 0;
   if (round.closed) {
     const ReducedRow& closing = round.rows.back();
     round.zero = MeanOf(opening.mean, closing.mean);
@@ -71,13 +106,34 @@ void ReduceToZero(ReducedRound& round) {
   bool any = false;
   for (ReducedRow& row : round.rows) {
     row.reduced = row.closing ? 0 : Wrap(row.mean - round.zero);
-    if (&row == &round.rows.front()) row.reduced = 0;
     if (row.closing) continue;
     low = any ? std::min(low, row.two_c) : row.two_c;
     high = any ? std::max(high, row.two_c) : row.two_c;
     any = true;
   }
+  round.rows.front().reduced = 0;
   round.two_c_range = high - low;
+}
+
+// Marks the rows of `round` whose targets `redo` re-observes as replaced, the
+// zero direction and the closing row too once every other direction is; the
+// checks' values follow. `holds` says whether a target is among redo's.
+template <class Holds>
+void Replace(ReducedRound& round, const Holds& holds) {
+  bool any = false, all = true;
+  for (std::size_t k = 1; k < round.rows.size(); ++k) {
+    ReducedRow& row = round.rows[k];
+    if (row.closing) continue;
+    if (!row.replaced && holds(row.target)) {
+      row.replaced = true;
+      any = true;
+    }
+    all = all && row.replaced;
+  }
+  if (!any) return;
+  if (all)
+    for (ReducedRow& row : round.rows) row.replaced = true;
+  CheckValues(round);
 }
 
 // The mean of the rounds and the spread of each direction over them, taken
@@ -86,10 +142,14 @@ void MeanOfRounds(ReducedStation& station) {
   station.directions.assign(station.targets.size(), 0);
   station.spreads.assign(station.targets.size(), 0);
   for (std::size_t t = 0; t < station.targets.size(); ++t) {
-    const double base = station.rounds.front().rows[t].reduced;
+    // The rounds' values in use: a re-observation's where it replaced the row.
+    const auto value = [t](const ReducedRound& round) {
+      return round.again.empty() ? round.rows[t].reduced : round.Row(round.InUse(t)).reduced;
+    };
+    const double base = value(station.rounds.front());
     double sum = 0, low = 0, high = 0;
     for (const ReducedRound& round : station.rounds) {
-      const double d = Signed(round.rows[t].reduced - base);
+      const double d = Signed(value(round) - base);
       sum += d;
       low = std::min(low, d);
       high = std::max(high, d);
@@ -184,6 +244,7 @@ std::optional<std::string> Reducer::TakeRows(ReducedRound& round, Observation* r
       if (twice) return Refused(o.line, "目标" + Quoted(o.target) + "在同一测回中重复");
     }
     row.target = std::move(o.target);  // the rows keep the names from here on
+    if (!o.note.empty()) round.notes.emplace_back(k, std::move(o.note));
     if (!row.closing) {
       targets_.push_back(row.target);
       if (large) in_round_.FindOrAdd(targets_.back(), 0);
@@ -192,8 +253,63 @@ std::optional<std::string> Reducer::TakeRows(ReducedRound& round, Observation* r
   return {};
 }
 
+std::optional<std::string> Reducer::Again(Observation* rows, std::size_t count) {
+  const Observation& first = rows[0];
+  const std::string redo_of = RoundNamed(first) + "的重测";
+  // The round re-observed: already read, at its station.
+  ReducedStation* at = nullptr;
+  ReducedRound* round = nullptr;
+  if (const auto s = station_at_.Find(first.station)) {
+    at = &out_.stations[*s];
+    for (ReducedRound& r : at->rounds)
+      if (r.round == first.round) round = &r;
+  }
+  if (!round)
+    return Refused(first.line, "备注为“重测”，而此前没有" + RoundNamed(first) + "：重测的应是已观测的测回");
+  const ReducedStation& station = *at;
+  const std::string& zero = round->rows.front().target;
+  if (first.target != zero)
+    return Refused(first.line, redo_of + "应从零方向" + Quoted(zero) + "开始，不是" + Quoted(first.target));
+  ReducedRound redo;
+  redo.round = first.round;
+  redo.closed = count > 1 && rows[count - 1].target == first.target;
+  const std::size_t directions = count - (redo.closed ? 1 : 0);
+  if (directions < 2) return Refused(first.line, redo_of + "只有零方向，没有重测的方向");
+  if (auto error = TakeRows(redo, rows, count)) return error;
+  // Every target one the round has: a station of many targets hashed.
+  NameTable<std::string_view> round_has(station.targets.size() > 16 ? station.targets.size() : 0);
+  if (station.targets.size() > 16)
+    for (const std::string& target : station.targets) round_has.FindOrAdd(target, 0);
+  std::size_t held = 0;
+  for (const ReducedRow& row : redo.rows) {
+    if (row.closing) continue;
+    ++held;
+    const bool has = station.targets.size() > 16
+                         ? round_has.Find(row.target).has_value()
+                         : std::find(station.targets.begin(), station.targets.end(), row.target) != station.targets.end();
+    if (!has) return Refused(row.line, "目标" + Quoted(row.target) + "不在" + RoundNamed(first) + "中，无从重测");
+  }
+  if (held == station.targets.size() && held > 3 && !redo.closed)
+    return Refused(redo.rows.back().line, redo_of + "重测了全部 " + std::to_string(held) + " 个方向，没有归零（最后应再照准" +
+                                              Quoted(zero) + "）");
+  for (ReducedRow& row : redo.rows) row.again = true;
+  ReduceToZero(redo);
+  // Its directions replace those of the same targets, in the round and in
+  // the re-observations before it.
+  const bool large = count > 16;
+  const auto holds = [&](const std::string& target) {
+    return large ? in_round_.Find(target).has_value()
+                 : std::find(targets_.begin(), targets_.end(), target) != targets_.end();
+  };
+  Replace(*round, holds);
+  for (ReducedRound& earlier : round->again) Replace(earlier, holds);
+  round->again.push_back(std::move(redo));
+  return {};
+}
+
 std::optional<std::string> Reducer::Round(Observation* rows, std::size_t count) {
   const Observation& first = rows[0];
+  if (first.again != 0) return Again(rows, count);
   ReducedStation& station = StationOf(first);
   ReducedRound round;
   round.round = first.round;
@@ -394,7 +510,9 @@ ReductionOrError ReduceRows(FieldBook book, Reducer::Reach reach) {
   for (std::size_t from = 0; from < obs.size();) {
     // One round of one station: the rows with its station and round.
     std::size_t to = from + 1;
-    while (to < obs.size() && obs[to].station == obs[from].station && obs[to].round == obs[from].round) ++to;
+    while (to < obs.size() && obs[to].station == obs[from].station && obs[to].round == obs[from].round &&
+           obs[to].again == obs[from].again)
+      ++to;
     if (auto error = reducer.Round(obs.data() + from, to - from)) return {std::nullopt, std::move(*error)};
     from = to;
   }
@@ -415,7 +533,9 @@ ReductionOrError ReduceBytes(std::string_view bytes, std::string_view file_name,
     round.clear();
   };
   BookOrError read = ParseFieldBookRows(bytes, file_name, [&](Observation& row) {
-    if (!round.empty() && (row.station != round.front().station || row.round != round.front().round)) reduce();
+    if (!round.empty() && (row.station != round.front().station || row.round != round.front().round ||
+                           row.again != round.front().again))
+      reduce();
     round.push_back(std::move(row));
   });
   if (!read.ok()) return {std::nullopt, std::move(read.error)};

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <string_view>
+#include <tuple>
 #include <unordered_map>
 
 #include "core/numbers.h"
@@ -41,6 +43,9 @@ struct Marks {
   std::vector<int> two_c;                             // rounds
   std::vector<std::string> spread;                    // targets
   bool rounds = false;
+  // A re-observation's: round, 1 + its place in the round's re-observations,
+  // and the face for 归零差 ("" for 2C).
+  std::vector<std::tuple<int, std::size_t, std::string>> again;
 };
 
 // By station name, in one pass over the failures.
@@ -51,8 +56,14 @@ std::unordered_map<std::string, Marks> MarksOf(const std::vector<fieldbook::Chec
     Marks& m = marks[f.station];
     m.any = true;
     switch (f.check) {
-      case fieldbook::Check::HalfRoundClosure: m.closure.emplace_back(f.round, f.face); break;
-      case fieldbook::Check::TwoCRange: m.two_c.push_back(f.round); break;
+      case fieldbook::Check::HalfRoundClosure:
+        if (f.again > 0) m.again.emplace_back(f.round, f.again, f.face);
+        else m.closure.emplace_back(f.round, f.face);
+        break;
+      case fieldbook::Check::TwoCRange:
+        if (f.again > 0) m.again.emplace_back(f.round, f.again, "");
+        else m.two_c.push_back(f.round);
+        break;
       case fieldbook::Check::RoundSpread: m.spread.push_back(f.direction); break;
       case fieldbook::Check::Rounds: m.rounds = true; break;
       case fieldbook::Check::Instrument: break;
@@ -61,11 +72,12 @@ std::unordered_map<std::string, Marks> MarksOf(const std::vector<fieldbook::Chec
   return marks;
 }
 
-// The values off in one station: the cells the table marks.
+// The values off in one station: the cells the table marks. `again`: 0 for
+// the round's own rows, else 1 + the re-observation's place in its `again`.
 struct OffCells {
-  std::vector<std::pair<std::size_t, std::size_t>> two_c;            // round, row: the outlying 2C
-  std::vector<std::pair<std::size_t, std::size_t>> reduced;          // round, row: the outlying round's value
-  std::vector<std::pair<std::size_t, std::string>> closing;          // round, face: the reading that does not close
+  std::vector<std::tuple<std::size_t, std::size_t, std::size_t>> two_c;    // round, again, row: the outlying 2C
+  std::vector<std::tuple<std::size_t, std::size_t, std::size_t>> reduced;  // round, again, row: the outlying round's value
+  std::vector<std::tuple<std::size_t, std::size_t, std::string>> closing;  // round, again, face: the reading that does not close
 };
 
 // Per station, in the reduction's order.
@@ -74,9 +86,9 @@ std::vector<OffCells> OffCellsOf(const std::vector<fieldbook::OffValue>& off, st
   for (const fieldbook::OffValue& v : off) {
     OffCells& cells = all[v.station];
     switch (v.check) {
-      case fieldbook::Check::TwoCRange: cells.two_c.emplace_back(v.round, v.row); break;
-      case fieldbook::Check::RoundSpread: cells.reduced.emplace_back(v.round, v.row); break;
-      case fieldbook::Check::HalfRoundClosure: cells.closing.emplace_back(v.round, v.face); break;
+      case fieldbook::Check::TwoCRange: cells.two_c.emplace_back(v.round, v.again, v.row); break;
+      case fieldbook::Check::RoundSpread: cells.reduced.emplace_back(v.round, v.again, v.row); break;
+      case fieldbook::Check::HalfRoundClosure: cells.closing.emplace_back(v.round, v.again, v.face); break;
       case fieldbook::Check::Rounds:
       case fieldbook::Check::Instrument: break;
     }
@@ -87,6 +99,46 @@ std::vector<OffCells> OffCellsOf(const std::vector<fieldbook::OffValue>& off, st
 template <class T>
 bool Has(const std::vector<T>& v, const T& x) {
   return std::find(v.begin(), v.end(), x) != v.end();
+}
+
+// The target's cell: a replaced reading says so, and the book's remark for
+// the row follows the name.
+std::string NameCell(const fieldbook::ReducedRow& row, std::string_view note) {
+  std::string cell = "<td class=\"name\">" + Html(row.target);
+  if (row.replaced) cell += " <span class=\"replaced\">已重测</span>";
+  if (!note.empty()) cell += " <span class=\"row-note\">" + Html(note) + "</span>";
+  return cell + "</td>";
+}
+
+// A replaced row's values struck through: "<td …>value</td>" as "<td …><s>value</s></td>".
+std::string Struck(std::string cell, const fieldbook::ReducedRow& row) {
+  if (!row.replaced) return cell;
+  const std::size_t open = cell.find('>') + 1;
+  cell.insert(cell.size() - std::string_view("</td>").size(), "</s>");
+  cell.insert(open, "<s>");
+  return cell;
+}
+
+// The rows of a round's re-observation `a`, below the round's own: marked
+// 重测, its readings, 2C and reduced directions as the round's are.
+void AgainRows(std::string& h, const fieldbook::ReducedRound& round, std::size_t r, std::size_t a,
+               const OffCells& off) {
+  const fieldbook::ReducedRound& redo = round.again[a];
+  const auto closing_over = [&](const char* face) {
+    return Has(off.closing, std::make_tuple(r, a + 1, std::string(face)));
+  };
+  for (std::size_t k = 0; k < redo.rows.size(); ++k) {
+    const fieldbook::ReducedRow& row = redo.rows[k];
+    h += row.replaced ? "<tr class=\"again replaced\">" : "<tr class=\"again\">";
+    h += k == 0 ? "<td>" + std::to_string(round.round) + " 重测</td>" : "<td>重测</td>";
+    h += NameCell(row, redo.Note(k));
+    h += Struck(Cell(Angle(row.left), row.closing && closing_over("盘左")), row) +
+         Struck(Cell(Angle(row.right), row.closing && closing_over("盘右")), row);
+    h += Struck(Cell(SignedSecondsText(row.two_c, 1), !row.closing && Has(off.two_c, std::make_tuple(r, a + 1, k))), row);
+    h += Struck(Cell(Angle(row.mean)), row);
+    h += row.closing ? "<td></td>" : Struck(Cell(Angle(row.reduced), Has(off.reduced, std::make_tuple(r, a + 1, k))), row);
+    h += "<td></td></tr>\n";
+  }
 }
 
 void StationTable(std::string& h, const fieldbook::ReducedStation& s, const Marks& m, const OffCells& off,
@@ -101,15 +153,15 @@ void StationTable(std::string& h, const fieldbook::ReducedStation& s, const Mark
       const fieldbook::ReducedRow& row = round.rows[k];
       // Only the values off: the reading of the face that does not close,
       // the outlying 2C, the outlying round's value.
-      const bool closing_over_left = row.closing && Has(off.closing, std::make_pair(r, std::string("盘左")));
-      const bool closing_over_right = row.closing && Has(off.closing, std::make_pair(r, std::string("盘右")));
-      h += "<tr>";
+      const bool closing_over_left = row.closing && Has(off.closing, std::make_tuple(r, std::size_t{0}, std::string("盘左")));
+      const bool closing_over_right = row.closing && Has(off.closing, std::make_tuple(r, std::size_t{0}, std::string("盘右")));
+      h += row.replaced ? "<tr class=\"replaced\">" : "<tr>";
       h += k == 0 ? "<td>" + std::to_string(round.round) + "</td>" : "<td></td>";
-      h += "<td class=\"name\">" + Html(row.target) + "</td>";
-      h += Cell(Angle(row.left), closing_over_left) + Cell(Angle(row.right), closing_over_right);
-      h += Cell(SignedSecondsText(row.two_c, 1), !row.closing && Has(off.two_c, std::make_pair(r, k)));
-      h += Cell(Angle(row.mean));
-      h += row.closing ? "<td></td>" : Cell(Angle(row.reduced), Has(off.reduced, std::make_pair(r, k)));
+      h += NameCell(row, round.Note(k));
+      h += Struck(Cell(Angle(row.left), closing_over_left), row) + Struck(Cell(Angle(row.right), closing_over_right), row);
+      h += Struck(Cell(SignedSecondsText(row.two_c, 1), !row.closing && Has(off.two_c, std::make_tuple(r, std::size_t{0}, k))), row);
+      h += Struck(Cell(Angle(row.mean)), row);
+      h += row.closing ? "<td></td>" : Struck(Cell(Angle(row.reduced), Has(off.reduced, std::make_tuple(r, std::size_t{0}, k))), row);
       if (r == 0 && !row.closing) {
         h += Cell(Angle(s.directions[k]));
       } else {
@@ -117,14 +169,21 @@ void StationTable(std::string& h, const fieldbook::ReducedStation& s, const Mark
       }
       h += "</tr>\n";
     }
+    for (std::size_t a = 0; a < round.again.size(); ++a) AgainRows(h, round, r, a, off);
   }
   h += "</tbody></table>\n";
   // The three checks against their limits, the largest value of each.
   double closure = 0, two_c = 0, spread = 0;
+  bool again_closure = false, again_two_c = false;  // a re-observation's over its limit
+  for (const auto& [round, again, face] : m.again) (face.empty() ? again_two_c : again_closure) = true;
   for (const fieldbook::ReducedRound& round : s.rounds) {
-    if (std::fabs(round.closure_left) > std::fabs(closure)) closure = round.closure_left;
-    if (std::fabs(round.closure_right) > std::fabs(closure)) closure = round.closure_right;
-    two_c = std::max(two_c, round.two_c_range);
+    const auto largest = [&](const fieldbook::ReducedRound& x) {
+      if (std::fabs(x.closure_left) > std::fabs(closure)) closure = x.closure_left;
+      if (std::fabs(x.closure_right) > std::fabs(closure)) closure = x.closure_right;
+      two_c = std::max(two_c, x.two_c_range);
+    };
+    largest(round);
+    for (const fieldbook::ReducedRound& redo : round.again) largest(redo);
   }
   for (double x : s.spreads) spread = std::max(spread, x);
   auto check = [&](const char* name, const std::string& value, std::optional<double> limit, bool over) {
@@ -135,9 +194,9 @@ void StationTable(std::string& h, const fieldbook::ReducedStation& s, const Mark
   bool closed = false;
   for (const auto& round : s.rounds) closed = closed || round.closed;
   std::string line;
-  line += closed ? check("半测回归零差", SignedSecondsText(closure, 1), limits.closure, !m.closure.empty())
+  line += closed ? check("半测回归零差", SignedSecondsText(closure, 1), limits.closure, !m.closure.empty() || again_closure)
                  : std::string("半测回归零差 不归零");
-  line += "；" + check("2C 互差", SecondsText(two_c, 1), limits.two_c, !m.two_c.empty());
+  line += "；" + check("2C 互差", SecondsText(two_c, 1), limits.two_c, !m.two_c.empty() || again_two_c);
   line += "；" + check("各测回较差", SecondsText(spread, 1), limits.spread, !m.spread.empty());
   line += "；测回数 " + std::to_string(s.rounds.size());
   if (limits.rounds) {
