@@ -1,7 +1,10 @@
 // The station reduction as the classic direction-method table, as CSV for
 // spreadsheets.
 #include <cmath>
+#include <map>
 #include <set>
+#include <string_view>
+#include <utility>
 #include <string>
 #include <tuple>
 
@@ -26,13 +29,52 @@ std::string Reading(double seconds, std::string_view what) {
   return report::DmsDotted(within / 36000, 1, what);
 }
 
+// One round's rows, or a re-observation's (`again` 1 + its place in the
+// round's; its first row names the round, as the book's 重测 row does).
+void RoundRows(std::string& csv, const fieldbook::ReducedStation& station, const fieldbook::ReducedRound& rows,
+               int round_number, bool first_of_station, bool first_round, std::size_t again,
+               const std::set<std::tuple<std::size_t, std::size_t, std::size_t>>& off) {
+  for (std::size_t k = 0; k < rows.rows.size(); ++k) {
+    const fieldbook::ReducedRow& row = rows.rows[k];
+    if (first_of_station && k == 0) csv += report::CsvText(station.name);
+    csv += ',';
+    if (k == 0) csv += std::to_string(round_number);
+    csv += ',';
+    csv += report::CsvText(row.target);
+    csv += ',' + Reading(row.left, "盘左读数");
+    csv += ',' + Reading(row.right, "盘右读数");
+    csv += ',' + report::Fixed(row.two_c, 1, "2C");
+    csv += ',' + Reading(row.mean, "平均读数");
+    // The closing pointing is the zero direction again: its value is the zero's.
+    csv += ',';
+    if (!row.closing) csv += Reading(row.reduced, "归零方向值");
+    csv += ',';
+    if (first_round && again == 0 && !row.closing) csv += Reading(station.Direction(row.target), "各测回平均方向值");
+    // 备注: a re-observation's row, a reading replaced by one, a value off,
+    // and what the book wrote beside the row.
+    std::string remark;
+    const auto add = [&remark](std::string_view part) {
+      if (part.empty()) return;
+      if (!remark.empty()) remark += "；";
+      remark += part;
+    };
+    if (again > 0) add("重测");
+    if (row.replaced) add("已重测");
+    if (off.count({again, k, 0}) > 0) add("超限");
+    add(rows.Note(k));
+    csv += ',' + report::CsvText(remark);
+    csv += "\r\n";
+  }
+}
+
 }  // namespace
 
 std::string StationsCsv(const fieldbook::Reduction& reduction, const fieldbook::BookChecks& checks) {
-  // The rows a check finds off, by station, round and row.
-  std::set<std::tuple<std::size_t, std::size_t, std::size_t>> off;
+  // The rows a check finds off, by station and round: (again, row, 0).
+  std::map<std::pair<std::size_t, std::size_t>, std::set<std::tuple<std::size_t, std::size_t, std::size_t>>> off;
   for (const fieldbook::OffValue& v : fieldbook::OffValues(reduction, checks.Told()))
-    off.emplace(v.station, v.round, v.row);
+    off[{v.station, v.round}].emplace(v.again, v.row, 0);
+  const std::set<std::tuple<std::size_t, std::size_t, std::size_t>> none;
 
   std::string csv(kBom);
   csv += "测站,测回,目标,盘左,盘右,2C,平均读数,归零方向值,各测回平均方向值,备注\r\n";
@@ -40,26 +82,11 @@ std::string StationsCsv(const fieldbook::Reduction& reduction, const fieldbook::
     const fieldbook::ReducedStation& station = reduction.stations[s];
     for (std::size_t r = 0; r < station.rounds.size(); ++r) {
       const fieldbook::ReducedRound& round = station.rounds[r];
-      for (std::size_t k = 0; k < round.rows.size(); ++k) {
-        const fieldbook::ReducedRow& row = round.rows[k];
-        if (r == 0 && k == 0) csv += report::CsvText(station.name);
-        csv += ',';
-        if (k == 0) csv += std::to_string(round.round);
-        csv += ',';
-        csv += report::CsvText(row.target);
-        csv += ',' + Reading(row.left, "盘左读数");
-        csv += ',' + Reading(row.right, "盘右读数");
-        csv += ',' + report::Fixed(row.two_c, 1, "2C");
-        csv += ',' + Reading(row.mean, "平均读数");
-        // The closing pointing is the zero direction again: its value is the zero's.
-        csv += ',';
-        if (!row.closing) csv += Reading(row.reduced, "归零方向值");
-        csv += ',';
-        if (r == 0 && !row.closing) csv += Reading(station.Direction(row.target), "各测回平均方向值");
-        csv += ',';
-        if (off.count({s, r, k}) > 0) csv += "超限";
-        csv += "\r\n";
-      }
+      const auto found = off.find({s, r});
+      const auto& round_off = found == off.end() ? none : found->second;
+      RoundRows(csv, station, round, round.round, r == 0, r == 0, 0, round_off);
+      for (std::size_t a = 0; a < round.again.size(); ++a)
+        RoundRows(csv, station, round.again[a], round.round, false, r == 0, a + 1, round_off);
     }
   }
   return csv;

@@ -126,6 +126,37 @@ TEST(StationsCsv, TheReadingThatIsOffIsMarkedAndNoOther) {
   }
 }
 
+// A re-observed direction: the re-observation's rows follow their round,
+// the first naming it, each said 重测; the reading it replaces is said 已重测
+// and is no longer off; what the book wrote beside a row follows.
+TEST(StationsCsv, AReobservationFollowsItsRoundAndTheReplacedReadingIsSaid) {
+  std::string book = "等级,四等\n" + std::string(kWorked);
+  const auto replace = [&book](const std::string& from, const std::string& to) {
+    ASSERT_NE(book.find(from), std::string::npos) << from;
+    book.replace(book.find(from), from.size(), to);
+  };
+  replace("测站,测回,目标,盘左,盘右\n", "测站,测回,目标,盘左,盘右,备注\n");
+  // P3's 2C -126″ in round 2, then P3 observed again with the zero direction.
+  replace(",,P3,255.3018,75.3024\n", ",,P3,255.2918,75.3124,有风\n");
+  replace(",,P1,90.0012,270.0016\n",
+          ",,P1,90.0012,270.0016\nO,2,P1,90.0010,270.0014,重测\n,,P3,255.3018,75.3024\n");
+  const Reduction r = Stations(book);
+  const std::vector<std::vector<testing::CsvCell>> cells = ParseCsv(StationsCsv(r, CheckBook(r, std::nullopt)));
+  ASSERT_EQ(cells.size(), 1u + 15u);
+  std::vector<std::vector<std::string>> o_round_2;
+  for (std::size_t k = 6; k <= 12; ++k) {
+    ASSERT_EQ(cells[k].size(), 10u) << k;
+    o_round_2.push_back({cells[k][1].text, cells[k][2].text, cells[k][9].text});
+  }
+  const std::vector<std::vector<std::string>> expected{
+      {"2", "P1", ""}, {"", "P2", ""}, {"", "P3", "已重测；有风"}, {"", "P4", ""}, {"", "P1", ""},
+      {"2", "P1", "重测"}, {"", "P3", "重测"}};
+  EXPECT_EQ(o_round_2, expected);
+  // The re-observed P3 reduces to its own zero direction, the opening
+  // pointing's mean 90°00′12″ (no closing pointing): 255°30′21″ -> 165°30′09″.
+  EXPECT_EQ(cells[12][7].text, "165.30090");
+}
+
 TEST(StationsCsv, NamesStayTextAndAReadingNearFullCircleIsZero) {
   // Names a spreadsheet would take as formulas, and one with a quote; the
   // first reading 359°59′59.96″, which is 0°00′00.0″ at 0.1″.
