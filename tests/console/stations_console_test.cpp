@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "support/books.h"
 #include "support/console_runner.h"
 #include "support/files.h"
 #include "support/report_reading.h"
@@ -192,32 +193,6 @@ TEST(ConsoleStations, AGsiPolygonGivesTheTableOfItsCsvBook) {
   }
 }
 
-// The peer's direction sets: station -> target -> direction in seconds. A
-// set is a `D` line naming the station, its first target and how many follow,
-// then a `D` line per target; each ends in d m s and the standard deviation.
-std::map<std::string, std::map<std::string, double>> PeerDirections(const std::string& msr) {
-  std::map<std::string, std::map<std::string, double>> sets;
-  std::istringstream lines(msr);
-  std::string line, station;
-  while (std::getline(lines, line)) {
-    if (!line.starts_with("D ")) continue;
-    std::istringstream words(line.substr(2));
-    std::vector<std::string> w;
-    for (std::string word; words >> word;) w.push_back(word);
-    if (w.size() == 7) {  // station, target, count, d, m, s, deviation
-      station = w[0];
-      w.erase(w.begin());
-      w.erase(w.begin() + 1);
-    }
-    if (w.size() != 5) {
-      ADD_FAILURE() << "a D line the test does not read: " << line;
-      continue;
-    }
-    sets[station][w[0]] = std::stod(w[1]) * 3600 + std::stod(w[2]) * 60 + std::stod(w[3]);
-  }
-  return sets;
-}
-
 TEST(ConsoleStations, TheSharedGsiSampleIsTheTableAloneAsThePeerReducedIt) {
   const fs::path sample = kSamples / "gsisample.gsi";
   ASSERT_TRUE(fs::is_regular_file(sample)) << kSamples
@@ -236,7 +211,9 @@ TEST(ConsoleStations, TheSharedGsiSampleIsTheTableAloneAsThePeerReducedIt) {
   for (const TableRow& row : ReadTable(table)) {
     if (!row.direction.empty()) ours[row.station][row.target] = SecondsOf(row.direction);
   }
-  const auto peer = PeerDirections(testing::ReadBytes(kSamples / "gsisample.msr"));
+  const testing::PeerSets read_peer = testing::PeerDirections(testing::ReadBytes(kSamples / "gsisample.msr"));
+  EXPECT_TRUE(read_peer.unread.empty()) << "D lines the test does not read: " << read_peer.unread.size();
+  const auto& peer = read_peer.directions;
   ASSERT_EQ(ours.size(), peer.size());
   for (const auto& [station, set] : peer) {
     SCOPED_TRACE("station " + station);

@@ -8,12 +8,11 @@
 #include <cctype>
 #include <cmath>
 #include <filesystem>
-#include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "fieldbook/fieldbook.h"
+#include "support/books.h"
 #include "support/files.h"
 
 namespace quorvel::fieldbook {
@@ -30,37 +29,13 @@ double Signed(double s) {
   return s >= kCircle / 2 ? s - kCircle : s;
 }
 
-// The peer's direction sets: station -> target -> direction in seconds. A
-// set is a `D` line naming the station, its first target and how many follow,
-// then a `D` line per target; each ends in d m s and the standard deviation.
-std::map<std::string, std::map<std::string, double>> PeerDirections(const std::string& msr) {
-  std::map<std::string, std::map<std::string, double>> sets;
-  std::istringstream lines(msr);
-  std::string line, station;
-  while (std::getline(lines, line)) {
-    if (!line.starts_with("D ")) continue;
-    std::istringstream words(line.substr(2));
-    std::vector<std::string> w;
-    for (std::string word; words >> word;) w.push_back(word);
-    if (w.size() == 7) {  // station, target, count, d, m, s, deviation
-      station = w[0];
-      w.erase(w.begin());      // the station
-      w.erase(w.begin() + 1);  // the count
-    }
-    if (w.size() != 5) {
-      ADD_FAILURE() << "a D line the test does not read: " << line;
-      continue;
-    }
-    sets[station][w[0]] = std::stod(w[1]) * 3600 + std::stod(w[2]) * 60 + std::stod(w[3]);
-  }
-  return sets;
-}
-
 TEST(Gsi, TheSharedSampleAgainstThePeersDirections) {
   ASSERT_TRUE(std::filesystem::is_regular_file(kSamples / "gsisample.gsi"))
       << kSamples << ": the shared sample is not there (CMake's QUORVEL_GSI_SAMPLES names its folder)";
   const std::string gsi = testing::ReadBytes(kSamples / "gsisample.gsi");
-  const auto peer = PeerDirections(testing::ReadBytes(kSamples / "gsisample.msr"));
+  const testing::PeerSets read_peer = testing::PeerDirections(testing::ReadBytes(kSamples / "gsisample.msr"));
+  EXPECT_TRUE(read_peer.unread.empty()) << "D lines the test does not read: " << read_peer.unread.size();
+  const auto& peer = read_peer.directions;
   ASSERT_FALSE(peer.empty());
   // Five set-ups that are no central polygon: the stations reduce on their own.
   EXPECT_EQ(ReduceFieldBook(gsi, "gsisample.gsi").error, "gsisample.gsi: 没有一个测站照准了其余所有测站，找不到中心点");

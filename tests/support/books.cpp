@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <sstream>
 #include <vector>
 
 namespace quorvel::testing {
@@ -160,6 +161,29 @@ std::string GeneratedGsi(const BookGeometry& g, const BookOptions& options) {
     from = to;
   }
   return gsi;
+}
+
+PeerSets PeerDirections(const std::string& msr) {
+  PeerSets peer;
+  std::istringstream lines(msr);
+  std::string line, station;
+  while (std::getline(lines, line)) {
+    if (!line.starts_with("D ")) continue;
+    std::istringstream words(line.substr(2));
+    std::vector<std::string> w;
+    for (std::string word; words >> word;) w.push_back(word);
+    if (w.size() == 7) {  // station, target, count, d, m, s, deviation
+      station = w[0];
+      w.erase(w.begin());      // the station
+      w.erase(w.begin() + 1);  // the count
+    }
+    if (w.size() != 5) {
+      peer.unread.push_back(line);
+      continue;
+    }
+    peer.directions[station][w[0]] = std::stod(w[1]) * 3600 + std::stod(w[2]) * 60 + std::stod(w[3]);
+  }
+  return peer;
 }
 
 }  // namespace quorvel::testing

@@ -4,6 +4,7 @@
 // readings that come from the true azimuths (to 0.1″), so that the angles a
 // book gives and the coordinates computed from it are known in advance.
 // The tests, the benchmark and the fuzzer's corpus use them. No GoogleTest here.
+#include <map>
 #include <string>
 #include <vector>
 
@@ -54,5 +55,16 @@ std::string GeneratedBook(const BookGeometry& g, const BookOptions& options = {}
 // angles in DDDMMSSs with the zenith angle, distances and heights. A point
 // name is written as it is (an instrument's are ASCII, at most 16 characters).
 std::string GeneratedGsi(const BookGeometry& g, const BookOptions& options = {});
+
+// The peer's reduction of the shared GSI sample (its .msr records): its
+// direction sets, station -> target -> direction in seconds. A set is a `D`
+// line naming the station, its first target and how many follow, then a `D`
+// line per target; each ends in d m s and the standard deviation. `unread`:
+// the D lines of any other shape, which the test should see empty.
+struct PeerSets {
+  std::map<std::string, std::map<std::string, double>> directions;
+  std::vector<std::string> unread;
+};
+PeerSets PeerDirections(const std::string& msr);
 
 }  // namespace quorvel::testing
