@@ -9,7 +9,10 @@
 # 1. Builds with Debian's Emscripten (cmake/emscripten.cmake) in build-web/,
 #    warnings as errors: quorvel.html, the terminal front end and the test
 #    programs, all for node but the page.
-# 2. The page's size: at most 1 MB, at most 350 KB gzipped.
+# 2. The page's size: at most 1 MB, at most 375 KB gzipped (the field book's
+#    re-observation plan, its 备注 column, its header rows in the replies
+#    table and the GSI reader took it from 333 KB to 362 KB; the gate is
+#    there to catch what nobody meant to add).
 # 3. The test programs (ctest in build-web), each under node: the
 #    GoogleTest suite but what needs processes, time zones or POSIX files.
 # 4. The terminal front end under node: for every golden transcript,
@@ -59,7 +62,7 @@ size=$(stat -c %s "$page")
 packed=$(gzip -9c "$page" | wc -c)
 echo "page: $page, $size bytes, $packed gzipped"
 [ "$size" -le 1048576 ] || fail "the page is $size bytes, over 1 MB"
-[ "$packed" -le 358400 ] || fail "the page is $packed bytes gzipped, over 350 KB"
+[ "$packed" -le 384000 ] || fail "the page is $packed bytes gzipped, over 375 KB"
 
 step "the test programs under node"
 (cd "$build" && ctest --output-on-failure -j2 --timeout 600) || fail "ctest in $build"
