@@ -117,6 +117,20 @@ std::string BookSummary(const Reduction& reduction, const BookChecks& checks, st
                      std::to_string(book.instrument) + "″级仪器；中心点 " + reduction.stations[net.central].name +
                      "，" + std::to_string(net.n()) + " 个三角形，起算点 A 为 " + net.outer[0] + "。";
   for (const std::string& note : ReadingNotes(reduction)) text += "\n" + note;
+  // The rounds observed again (备注 重测), the first few named.
+  constexpr std::size_t kNamed = 6;
+  std::string again;
+  std::size_t again_count = 0;
+  for (const ReducedStation& s : reduction.stations) {
+    for (const ReducedRound& round : s.rounds) {
+      if (round.again.empty()) continue;
+      if (++again_count <= kNamed)
+        again += (again.empty() ? "" : "，") + std::string("测站 ") + s.name + " 第 " + std::to_string(round.round) + " 测回";
+    }
+  }
+  if (again_count > 0)
+    text += "\n手簿中有重测：" + again + (again_count > kNamed ? "等 " + std::to_string(again_count) + " 个测回" : "") +
+            "；计算用重测的方向。";
   const BookValues values = ValuesOf(reduction);
   std::string given;
   for (std::string_view name : kStartingNames)

@@ -278,6 +278,11 @@ TEST(Reobserved, TheExampleReobservedIsTheExample) {
   EXPECT_EQ(again.network.angles, example.network.angles);
   const BookChecks checks = CheckBook(again, Grade::Class1);
   EXPECT_TRUE(checks.Told().passed());
+  // The message a book opens with names the round observed again; the example's has none.
+  EXPECT_NE(BookSummary(again, checks, "b.csv").find("\n手簿中有重测：测站 中心点 第 2 测回；计算用重测的方向。\n"),
+            std::string::npos)
+      << BookSummary(again, checks, "b.csv");
+  EXPECT_EQ(BookSummary(example, CheckBook(example, Grade::Class1), "b.csv").find("重测"), std::string::npos);
   // As a spreadsheet saves it: every row padded to nine cells, CRLF, a BOM.
   std::string padded = "\xEF\xBB\xBF";
   for (std::size_t from = 0; from < text.size();) {
