@@ -317,10 +317,12 @@ class GsiReader {
     if (const AngleFault fault = AngleOf(hz, p.hz); fault != AngleFault::None) return AngleMessage(fault, hz, "水平角");
     if (const AngleFault fault = AngleOf(v, zenith); fault != AngleFault::None) return AngleMessage(fault, v, "天顶距");
     if (slope.there() || horizontal.there()) {
-      if (book_.distances.empty()) ReserveDistances(line);
-      book_.distances.push_back({station_, std::string(p.target),
-                                 slope.there() ? ReadDistance(slope) : std::nullopt,
-                                 horizontal.there() ? ReadDistance(horizontal) : std::nullopt, line_});
+      MeasuredDistances& distances = book_.distances;
+      if (distances.measured.empty()) ReserveDistances(line);
+      if (station_point_ == kNoPoint) station_point_ = PointOf(station_id_);
+      distances.measured.push_back({station_point_, PointOf(point, p.target),
+                                    slope.there() ? ReadDistance(slope) : std::nullopt,
+                                    horizontal.there() ? ReadDistance(horizontal) : std::nullopt, line_});
     }
     return Point(p, zenith > kHalfCircle);
   }
@@ -332,7 +334,32 @@ class GsiReader {
   void ReserveDistances(std::string_view line) {
     constexpr std::size_t kAtOnce = std::size_t{1} << 17;
     const auto left = static_cast<std::size_t>(bytes_.data() + bytes_.size() - line.data());
-    book_.distances.reserve(std::min(left / (line.size() + 1) + 1, kAtOnce));
+    book_.distances.measured.reserve(std::min(left / (line.size() + 1) + 1, kAtOnce));
+  }
+
+  // A distance's point: its place among the distances' points, the name
+  // entered there when it is new.
+  std::uint32_t PointOf(std::string_view name) {
+    std::vector<std::string>& points = book_.distances.points;
+    const auto [at, fresh] = point_at_.FindOrAdd(name, points.size());
+    if (fresh) points.emplace_back(name);
+    return static_cast<std::uint32_t>(at);
+  }
+
+  // The same for the point number word `w` whose id is `id`, looked up first
+  // by the word's own characters among the words met lately: most pointings
+  // name a point met a moment ago (face II the targets face I pointed, the
+  // next round the same ones again), and eight or sixteen characters compared
+  // cost less than a name hashed. Equal words are the same point.
+  std::uint32_t PointOf(const Word& w, std::string_view id) {
+    const std::string_view data = w.data();  // eight or sixteen characters
+    std::uint64_t low = 0, high = 0;
+    std::memcpy(&low, data.data(), 8);
+    if (data.size() > 8) std::memcpy(&high, data.data() + 8, 8);
+    Recent& recent = recent_[((low ^ (high * 0x9E3779B97F4A7C15ull)) * 0xC2B2AE3D27D4EB4Full) >> (64 - kRecentBits)];
+    if (recent.point != kNoPoint && recent.low == low && recent.high == high) return recent.point;
+    recent = {low, high, PointOf(id)};
+    return recent.point;
   }
 
   // What is wrong with the `count`th word of a line.
@@ -355,6 +382,8 @@ class GsiReader {
   std::optional<std::string> SetUp(std::string_view station) {
     if (auto error = CloseRound()) return error;
     station_ = std::string(station);
+    station_id_ = station;
+    station_point_ = kNoPoint;
     const auto [at, fresh] = station_at_.FindOrAdd(station_, rounds_of_.size());
     if (fresh) rounds_of_.push_back(0);
     set_up_ = at;
@@ -456,6 +485,20 @@ class GsiReader {
   int round_ = 0;                                  // the round being read
   std::vector<Pointing> face_one_, face_two_;       // its pointings so far
   NameTable<std::string_view> in_round_;           // face I's targets of a large round
+  // The distances' points by name (as the bytes hold them), and the set-up's
+  // among them once one of its pointings measured a distance.
+  static constexpr std::uint32_t kNoPoint = ~std::uint32_t{0};
+  NameTable<std::string_view> point_at_;
+  std::string_view station_id_;  // the set-up's, as the bytes hold it
+  // Point number words met lately, by their characters (a sixteen-character
+  // word's second eight in `high`, an eight-character one's 0).
+  struct Recent {
+    std::uint64_t low = 0, high = 0;
+    std::uint32_t point = kNoPoint;
+  };
+  static constexpr int kRecentBits = 8;
+  std::array<Recent, std::size_t{1} << kRecentBits> recent_{};
+  std::uint32_t station_point_ = kNoPoint;
   bool hashed_ = false;                            // whether in_round_ holds this round's
 };
 

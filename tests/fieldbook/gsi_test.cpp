@@ -7,8 +7,10 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -91,9 +93,9 @@ TEST(Gsi, TheSharedSampleAgainstThePeersDirections) {
   }
   // The distances stay on the record: station 8's first pointing, at 9.
   ASSERT_FALSE(r.book.distances.empty());
-  const MeasuredDistance& first = r.book.distances.front();
-  EXPECT_EQ(first.station, "8");
-  EXPECT_EQ(first.target, "9");
+  const MeasuredDistance& first = r.book.distances[0];
+  EXPECT_EQ(r.book.distances.Station(first), "8");
+  EXPECT_EQ(r.book.distances.Target(first), "9");
   EXPECT_EQ(first.line, 2);
   ASSERT_TRUE(first.slope && first.horizontal);
   EXPECT_NEAR(*first.slope, 57.8473, 1e-9);
@@ -222,6 +224,79 @@ TEST(Gsi, KeepsUtf8PointNumbers) {
   for (const Observation& o : read.book->observations) EXPECT_EQ(o.station, "中心");
   EXPECT_EQ(read.book->observations[0].target, "甲");
   EXPECT_EQ(read.book->observations[1].target, "乙");
+}
+
+// The distances measured with the pointings, each point's name kept once:
+// the same point in either width and padding is one point, a unit in feet
+// keeps no value, a pointing without distance words keeps no distance.
+TEST(Gsi, KeepsTheDistancesByPointName) {
+  const std::string gsi =
+      "410001+00000002 42....+0000000O 43....+00001500\n"
+      "110002+0000000A 21.324+00000000 22.324+09000000 31..00+00012345 32..06+00123440\n"
+      "*110003+000000000000000B 21.324+0000000012000000 22.324+0000000009000000 32..18+0000000001234567\n"
+      "110004+0000000B 21.324+30000000 22.324+27000000 31..01+00012345\n"
+      "110005+0000000A 21.324+18000000 22.324+27000000\n"
+      "*84..16+0000000000001000 85..16+0000000000002000 11....+000000000000000A\n"
+      "110008+0000000O 21.324+00000000 22.324+09000000 31..00+00001000\n"
+      "110009+0000000O 21.324+18000000 22.324+27000000 31..00+00001001\n";
+  const BookOrError read = ParseFieldBook(gsi, "g.gsi");
+  ASSERT_TRUE(read.ok()) << read.error;
+  ASSERT_EQ(read.book->observations.size(), 3u);
+  const MeasuredDistances& d = read.book->distances;
+  EXPECT_EQ(d.points, (std::vector<std::string>{"O", "A", "B"}));
+  const struct {
+    const char* station;
+    const char* target;
+    std::optional<double> slope, horizontal;
+    int line;
+  } expected[] = {
+      {"O", "A", 12.345, 12.344, 2},
+      {"O", "B", std::nullopt, 12.34567, 3},
+      {"O", "B", std::nullopt, std::nullopt, 4},  // feet
+      {"A", "O", 1.0, std::nullopt, 7},
+      {"A", "O", 1.001, std::nullopt, 8},
+  };
+  ASSERT_EQ(d.size(), std::size(expected));
+  for (std::size_t k = 0; k < d.size(); ++k) {
+    SCOPED_TRACE("distance " + std::to_string(k));
+    EXPECT_EQ(d.Station(d[k]), expected[k].station);
+    EXPECT_EQ(d.Target(d[k]), expected[k].target);
+    EXPECT_EQ(d[k].line, expected[k].line);
+    ASSERT_EQ(d[k].slope.has_value(), expected[k].slope.has_value());
+    ASSERT_EQ(d[k].horizontal.has_value(), expected[k].horizontal.has_value());
+    if (d[k].slope) {
+      EXPECT_NEAR(*d[k].slope, *expected[k].slope, 1e-12);
+    }
+    if (d[k].horizontal) {
+      EXPECT_NEAR(*d[k].horizontal, *expected[k].horizontal, 1e-12);
+    }
+  }
+}
+
+// A round of more targets than the reader keeps lately met words for: every
+// distance still names its own target, every name once.
+TEST(Gsi, KeepsTheDistancesOfManyTargets) {
+  constexpr int kTargets = 700;
+  const auto pointing = [](int t, bool face_two) {
+    char line[128];
+    std::snprintf(line, sizeof line, "*110001+%016d 21.324+%016d 22.324+%016d 31..00+%016d\n", t,
+                  ((face_two ? 180 : 0) + t % 180) * 100000, face_two ? 27000000 : 9000000, 1000 + t);
+    return std::string(line);
+  };
+  std::string gsi = "410001+00000002 42....+0000000O 43....+00001500\n";
+  for (int t = 1; t <= kTargets; ++t) gsi += pointing(t, false);
+  for (int t = kTargets; t >= 1; --t) gsi += pointing(t, true);
+  const BookOrError read = ParseFieldBook(gsi, "g.gsi");
+  ASSERT_TRUE(read.ok()) << read.error;
+  const MeasuredDistances& d = read.book->distances;
+  ASSERT_EQ(d.size(), 2u * kTargets);
+  EXPECT_EQ(d.points.size(), kTargets + 1u);
+  for (std::size_t k = 0; k < d.size(); ++k) {
+    const int t = k < kTargets ? static_cast<int>(k) + 1 : 2 * kTargets - static_cast<int>(k);
+    ASSERT_EQ(d.Station(d[k]), "O") << k;
+    ASSERT_EQ(d.Target(d[k]), std::to_string(t)) << k;
+    ASSERT_NEAR(*d[k].slope, (1000 + t) / 1000.0, 1e-12) << k;
+  }
 }
 
 struct BadGsi {
