@@ -118,7 +118,14 @@ inline bool EightDigits(const char* p, std::uint64_t& n) {
 inline bool Number(std::string_view digits, std::uint64_t& n) {
   n = 0;
   if constexpr (std::endian::native == std::endian::little) {
-    // A word's data, eight or sixteen digits, eight at a time.
+    // A word's data, eight or sixteen digits, eight at a time; sixteen
+    // whose first eight are zeros (most: angles, distances under 100 km)
+    // are their last eight.
+    if (digits.size() == 16) {
+      std::uint64_t first = 0;
+      std::memcpy(&first, digits.data(), 8);
+      if (first == 0x3030303030303030ull) return EightDigits(digits.data() + 8, n);
+    }
     if (digits.size() == 8 || digits.size() == 16) {
       for (std::size_t at = 0; at < digits.size(); at += 8) {
         std::uint64_t part = 0;
@@ -219,6 +226,27 @@ inline std::optional<double> ReadDistance(const Word& w) {
   }
 }
 
+// Where a line's words are kept, by what they are.
+enum WordSlot : unsigned char {
+  kSkipped, kPoint, kHz, kV, kSlope, kHorizontal, kCode, kCodeStation, kCoordinates, kWordSlots
+};
+
+// The slot of each word index: 11 the point number, 21 Hz, 22 V, 31 and 32
+// the distances, 41 and 42 a code block and its station, 84 to 86 the
+// station's coordinates; every other index is skipped.
+constexpr std::array<unsigned char, 100> kSlotOf = [] {
+  std::array<unsigned char, 100> slots{};
+  slots[11] = kPoint;
+  slots[21] = kHz;
+  slots[22] = kV;
+  slots[31] = kSlope;
+  slots[32] = kHorizontal;
+  slots[41] = kCode;
+  slots[42] = kCodeStation;
+  slots[84] = slots[85] = slots[86] = kCoordinates;
+  return slots;
+}();
+
 struct Pointing {
   std::string_view target;  // as the bytes hold it
   double hz = 0;            // seconds
@@ -259,17 +287,19 @@ class GsiReader {
     const bool wide = line.starts_with('*');
     if (wide) line.remove_prefix(1);
     const std::size_t size = wide ? 23 : 15;
-    // The words read, by index; a word not there has no index.
-    Word point, hz, v, slope, horizontal, code, code_station;
-    bool coordinates = false;
+    // The words read, by index; a word not there has no index. Every other
+    // word goes to words[kSkipped].
+    std::array<Word, kWordSlots> words{};
     std::size_t count = 0;
     // The words in place: each begins after blanks and, of the right width,
     // ends at a blank or the line's end.
     const char* at = line.data();
     const char* const end = at + line.size();
-    while (true) {
-      while (at != end && *at == ' ') ++at;
-      if (at == end) break;
+    while (at != end) {
+      if (*at == ' ') {
+        ++at;
+        continue;
+      }
       ++count;
       const auto left = static_cast<std::size_t>(end - at);
       const bool whole = left == size || (left > size && at[size] == ' ');
@@ -279,21 +309,13 @@ class GsiReader {
         const std::string_view rest(at, left);
         return WordFault(whole ? rest.substr(0, size) : rest.substr(0, rest.find(' ')), count, wide);
       }
-      Word* slot = nullptr;
-      switch ((at[0] - '0') * 10 + (at[1] - '0')) {
-        case 11: slot = &point; break;
-        case 21: slot = &hz; break;
-        case 22: slot = &v; break;
-        case 31: slot = &slope; break;
-        case 32: slot = &horizontal; break;
-        case 41: slot = &code; break;
-        case 42: slot = &code_station; break;
-        case 84: case 85: case 86: coordinates = true; break;
-        default: break;
-      }
-      if (slot) slot->text = std::string_view(at, size);
+      words[kSlotOf[static_cast<std::size_t>((at[0] - '0') * 10 + (at[1] - '0'))]].text = std::string_view(at, size);
       at += size;
+      if (at != end) ++at;  // the blank after it
     }
+    const Word &point = words[kPoint], &hz = words[kHz], &v = words[kV], &slope = words[kSlope],
+               &horizontal = words[kHorizontal], &code = words[kCode], &code_station = words[kCodeStation];
+    const bool coordinates = words[kCoordinates].there();
     std::string_view id;
     if (code.there()) {
       const std::string_view c = PointId(code.data());
