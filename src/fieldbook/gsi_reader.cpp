@@ -98,15 +98,28 @@ inline bool IsAscii(std::string_view text) {
   return any < 0x80;
 }
 
+constexpr std::uint64_t kEightZeros = 0x3030303030303030ull;  // "00000000"
+
+// The eight characters at `p` as one number, the first in the lowest byte.
+inline std::uint64_t EightAt(const char* p) {
+  std::uint64_t chunk = 0;
+  std::memcpy(&chunk, p, 8);
+  return chunk;
+}
+
+// Whether all eight characters of a chunk are digits: a digit is 0x3_, and
+// stays so with 6 added (0x3A … 0x3F do not).
+inline bool AllDigits(std::uint64_t chunk) {
+  constexpr std::uint64_t kHigh = 0xF0F0F0F0F0F0F0F0ull;
+  return ((chunk & kHigh) == kEightZeros) & (((chunk + 0x0606060606060606ull) & kHigh) == kEightZeros);
+}
+
 // Eight digits at `p` as the number they write, all eight at once (the
 // first digit in the lowest byte); false where one is not a digit.
 inline bool EightDigits(const char* p, std::uint64_t& n) {
-  std::uint64_t chunk = 0;
-  std::memcpy(&chunk, p, 8);
-  constexpr std::uint64_t kHigh = 0xF0F0F0F0F0F0F0F0ull, kZeros = 0x3030303030303030ull;
-  // A digit is 0x3_, and stays so with 6 added (0x3A … 0x3F do not).
-  if ((chunk & kHigh) != kZeros || ((chunk + 0x0606060606060606ull) & kHigh) != kZeros) return false;
-  chunk -= kZeros;
+  std::uint64_t chunk = EightAt(p);
+  if (!AllDigits(chunk)) return false;
+  chunk -= kEightZeros;
   chunk = (chunk * 10 + (chunk >> 8)) & 0x00FF00FF00FF00FFull;      // pairs of digits
   chunk = (chunk * 100 + (chunk >> 16)) & 0x0000FFFF0000FFFFull;    // fours
   n = (chunk * 10000 + (chunk >> 32)) & 0xFFFFFFFFull;             // the eight
@@ -121,11 +134,7 @@ inline bool Number(std::string_view digits, std::uint64_t& n) {
     // A word's data, eight or sixteen digits, eight at a time; sixteen
     // whose first eight are zeros (most: angles, distances under 100 km)
     // are their last eight.
-    if (digits.size() == 16) {
-      std::uint64_t first = 0;
-      std::memcpy(&first, digits.data(), 8);
-      if (first == 0x3030303030303030ull) return EightDigits(digits.data() + 8, n);
-    }
+    if (digits.size() == 16 && EightAt(digits.data()) == kEightZeros) return EightDigits(digits.data() + 8, n);
     if (digits.size() == 8 || digits.size() == 16) {
       for (std::size_t at = 0; at < digits.size(); at += 8) {
         std::uint64_t part = 0;
@@ -172,8 +181,29 @@ inline AngleFault AngleOf(const Word& w, double& seconds) {
   const char unit = w.text[5];
   if (unit == '5') return AngleFault::Mil;
   if (unit != '2' && unit != '3' && unit != '4') return AngleFault::Unit;
+  if (w.sign() != '+') return AngleFault::NotAngle;
+  const std::string_view data = w.data();
+  if constexpr (std::endian::native == std::endian::little) {
+    // DDDMMSSs as eight digits (sixteen: the first eight zeros), split
+    // where they are: degrees, minutes, seconds, tenths.
+    if (unit == '4' && (data.size() == 8 || (data.size() == 16 && EightAt(data.data()) == kEightZeros))) {
+      std::uint64_t digits = EightAt(data.data() + data.size() - 8);
+      if (!AllDigits(digits)) return AngleFault::NotAngle;
+      digits -= kEightZeros;
+      const std::uint64_t pairs = digits * 10 + (digits >> 8);  // byte k: ten times digit k and digit k + 1
+      const auto degrees = static_cast<std::uint32_t>((digits & 0xFF) * 100 + ((pairs >> 8) & 0xFF));
+      const auto minutes = static_cast<int>((pairs >> 24) & 0xFF);
+      const auto secs = static_cast<int>((pairs >> 40) & 0xFF);
+      const auto tenths = static_cast<int>(digits >> 56);
+      if (degrees >= 360) return AngleFault::Degrees;
+      if (minutes >= 60) return AngleFault::Minutes;
+      if (secs >= 60) return AngleFault::Seconds;
+      seconds = static_cast<double>(degrees) * 3600.0 + minutes * 60.0 + secs + tenths * 0.1;
+      return AngleFault::None;
+    }
+  }
   std::uint64_t n = 0;
-  if (w.sign() != '+' || !Number(w.data(), n)) return AngleFault::NotAngle;
+  if (!Number(data, n)) return AngleFault::NotAngle;
   if (unit == '2') {
     if (n >= 40000000) return AngleFault::BeyondGon;
     seconds = static_cast<double>(n) * 3240.0 / 100000.0;  // 1 gon = 0.9° = 3240″
