@@ -285,7 +285,7 @@ struct Pointing {
 
 class GsiReader {
  public:
-  GsiReader(std::string_view file_name, const std::function<void(Observation&)>* sink)
+  GsiReader(std::string_view file_name, const std::function<void(Observation*, std::size_t)>* sink)
       : shown_(Shown(file_name)), sink_(sink) {
     book_.file_name = std::string(file_name);
   }
@@ -503,20 +503,22 @@ class GsiReader {
       failed_at_ = face_two_.front().line;
       return RoundNamed() + "盘右照准的目标与盘左的不对应（盘右应照准盘左的每个目标，逆序或同序）";
     }
+    // The rows go to the sink together, or else into the book.
+    std::vector<Observation>& rows = sink_ ? round_rows_ : book_.observations;
+    if (sink_) rows.clear();
+    const std::size_t first = rows.size();
+    rows.resize(first + n);
     for (std::size_t k = 0; k < n; ++k) {
-      Observation o;
+      Observation& o = rows[first + k];
       o.station = station_;
       o.round = round_;
-      o.target = std::string(face_one_[k].target);
+      o.target = face_one_[k].target;
       o.left = face_one_[k].hz;
       o.right = face_two_[reverse ? n - 1 - k : k].hz;
       o.line = face_one_[k].line;
-      ++rows_;
-      if (sink_)
-        (*sink_)(o);
-      else
-        book_.observations.push_back(std::move(o));
     }
+    rows_ += n;
+    if (sink_) (*sink_)(rows.data(), n);
     face_one_.clear();
     face_two_.clear();
     hashed_ = false;
@@ -524,7 +526,8 @@ class GsiReader {
   }
 
   std::string shown_;
-  const std::function<void(Observation&)>* sink_;  // where the rows go; none: the book keeps them
+  const std::function<void(Observation*, std::size_t)>* sink_;  // where the rounds go; none: the book keeps them
+  std::vector<Observation> round_rows_;  // the round handed to the sink
   std::string_view bytes_;  // the file's
   FieldBook book_;
   int line_ = 0;             // the line being read
@@ -572,7 +575,7 @@ bool LooksLikeGsi(std::string_view bytes) {
 }
 
 BookOrError ParseGsi(std::string_view bytes, std::string_view file_name,
-                     const std::function<void(Observation&)>* sink) {
+                     const std::function<void(Observation*, std::size_t)>* sink) {
   return GsiReader(file_name, sink).Read(bytes);
 }
 
