@@ -324,7 +324,7 @@ class GsiReader {
     // The words in place: each begins after blanks and, of the right width,
     // ends at a blank or the line's end.
     const char* at = line.data();
-    const char* const end = at + line.size();
+    const char* const end = RegularWords(line, size, words) ? at : at + line.size();
     while (at != end) {
       if (*at == ' ') {
         ++at;
@@ -525,7 +525,45 @@ class GsiReader {
     return {};
   }
 
+  // Whether the line's words are one blank apart from its first character
+  // to its last (as an instrument writes them), all of them words. Then they
+  // are put in `words` as the words one by one would be. The heads are
+  // mostly those the line before had at the same places: those are known to
+  // be heads, with their slots.
+  bool RegularWords(std::string_view line, std::size_t size, std::array<Word, kWordSlots>& words) {
+    const std::size_t stride = size + 1, count = (size == 23 ? (line.size() + 1) / 24 : (line.size() + 1) / 16);
+    if (count == 0 || count > known_heads_.size() || count * stride != line.size() + 1) return false;
+    bool apart = true;
+    for (std::size_t k = 1; k < count; ++k) apart &= line[k * stride - 1] == ' ';
+    if (!apart) return false;
+    for (std::size_t k = 0; k < count; ++k) {
+      const char* word = line.data() + k * stride;
+      KnownHead& known = known_heads_[k];
+      if (const std::uint64_t head = HeadOf(word); head != known.head) {
+        if (!WholeWordHead(word)) return false;  // told as the words one by one tell it
+        known = {head, kSlotOf[static_cast<std::size_t>((word[0] - '0') * 10 + (word[1] - '0'))]};
+      }
+      words[known.slot].text = std::string_view(word, size);
+    }
+    return true;
+  }
+
+  // A word's head as heads are compared: its first seven characters, the
+  // eighth (the data's first) left out.
+  static std::uint64_t HeadOf(const char* p) {
+    std::uint64_t head = 0;
+    std::memcpy(&head, p, 8);
+    return head & (std::endian::native == std::endian::little ? 0x00FFFFFFFFFFFFFFull : 0xFFFFFFFFFFFFFF00ull);
+  }
+
   std::string shown_;
+  // The heads of the words the last lines had, by their place in the line,
+  // with their slots (all ones: none; a head has its eighth byte cleared).
+  struct KnownHead {
+    std::uint64_t head = ~std::uint64_t{0};
+    unsigned char slot = kSkipped;
+  };
+  std::array<KnownHead, 8> known_heads_{};
   const std::function<void(Observation*, std::size_t)>* sink_;  // where the rounds go; none: the book keeps them
   std::vector<Observation> round_rows_;  // the round handed to the sink
   std::string_view bytes_;  // the file's

@@ -316,6 +316,13 @@ const std::string kFaceTwo =
     "110006+0000000B 21.324+30000000 22.324+27000000\n"
     "110007+0000000A 21.324+18000000 22.324+27000000\n";
 
+// `n` replacement characters (U+FFFD), as a message shows what is no text.
+std::string Replacements(int n) {
+  std::string shown;
+  for (int k = 0; k < n; ++k) shown += "\xEF\xBF\xBD";
+  return shown;
+}
+
 class BadGsiFiles : public ::testing::TestWithParam<BadGsi> {};
 
 TEST_P(BadGsiFiles, AreRefusedInOneLineWithFileAndLine) {
@@ -341,6 +348,9 @@ INSTANTIATE_TEST_SUITE_P(
                "g.gsi:2: 第 2 个词“21.324+000000000”过长：GSI-8 的词应有 15 个字符"},
         BadGsi{"not a word", kSetUp + "110002+0000000A 21,324+00000000 22.324+09000000\n",
                "g.gsi:2: 第 2 个词“21,324+00000000”不是 GSI 的词（两位词号、四个信息字符、正负号、数据）"},
+        BadGsi{"a word of NUL characters where no line had a word before",
+               kSetUp + "110002+0000000A 21.324+00000000 22.324+09000000 " + std::string(15, '\0') + "\n",
+               "g.gsi:2: 第 4 个词“" + Replacements(15) + "”不是 GSI 的词（两位词号、四个信息字符、正负号、数据）"},
         BadGsi{"mil", kSetUp + "110002+0000000A 21.325+00000000 22.324+09000000\n",
                "g.gsi:2: 水平角的单位是密位（mil，单位代码 5），不读密位的角度"},
         BadGsi{"unit not read", kSetUp + "110002+0000000A 21.324+00000000 22.327+09000000\n",
