@@ -283,6 +283,54 @@ struct Pointing {
   int line = 0;
 };
 
+constexpr std::uint32_t kNoPoint = ~std::uint32_t{0};  // no point (yet)
+
+// Point number words by their characters (a sixteen-character word's first
+// eight in `low`, its second in `high`; an eight-character one's high 0), to
+// their points among the distances': open addressing over the two numbers.
+class WordPoints {
+ public:
+  // The word's point, kNoPoint where the word is new (the caller sets it
+  // before the next call).
+  std::uint32_t& At(std::uint64_t low, std::uint64_t high) {
+    if ((entered_ + 1) * 2 > slots_.size()) Grow();
+    Slot& slot = SlotOf(low, high);
+    if (slot.point == kNoPoint) {
+      slot.low = low;
+      slot.high = high;
+      ++entered_;
+    }
+    return slot.point;
+  }
+
+ private:
+  struct Slot {
+    std::uint64_t low = 0, high = 0;
+    std::uint32_t point = kNoPoint;  // kNoPoint: the slot is empty
+  };
+  Slot& SlotOf(std::uint64_t low, std::uint64_t high) {
+    const std::size_t mask = slots_.size() - 1;
+    // The characters that tell point numbers apart are mostly the last, the
+    // highest bytes: folded down before and after mixing.
+    std::uint64_t hash = low * 0x9E3779B97F4A7C15ull + high;
+    hash ^= hash >> 32;
+    hash *= 0xC2B2AE3D27D4EB4Full;
+    hash ^= hash >> 29;
+    for (std::size_t at = static_cast<std::size_t>(hash) & mask;; at = (at + 1) & mask) {
+      Slot& slot = slots_[at];
+      if (slot.point == kNoPoint || (slot.low == low && slot.high == high)) return slot;
+    }
+  }
+  void Grow() {
+    std::vector<Slot> grown(std::max<std::size_t>(64, slots_.size() * 2));
+    grown.swap(slots_);
+    for (const Slot& slot : grown)
+      if (slot.point != kNoPoint) SlotOf(slot.low, slot.high) = slot;
+  }
+  std::vector<Slot> slots_;
+  std::size_t entered_ = 0;
+};
+
 class GsiReader {
  public:
   GsiReader(std::string_view file_name, const std::function<void(Observation*, std::size_t)>* sink)
@@ -398,20 +446,19 @@ class GsiReader {
     return static_cast<std::uint32_t>(at);
   }
 
-  // The same for the point number word `w` whose id is `id`, looked up first
-  // by the word's own characters among the words met lately: most pointings
-  // name a point met a moment ago (face II the targets face I pointed, the
-  // next round the same ones again), and eight or sixteen characters compared
-  // cost less than a name hashed. Equal words are the same point.
+  // The same for the point number word `w` whose id is `id`, looked up
+  // first by the word's own characters: a file names a point by the same
+  // word again and again, and eight or sixteen characters compared cost less
+  // than a name hashed. Equal words are the same point; words that differ
+  // (in their padding, their width) may be too, which the name decides.
   std::uint32_t PointOf(const Word& w, std::string_view id) {
     const std::string_view data = w.data();  // eight or sixteen characters
     std::uint64_t low = 0, high = 0;
     std::memcpy(&low, data.data(), 8);
     if (data.size() > 8) std::memcpy(&high, data.data() + 8, 8);
-    Recent& recent = recent_[((low ^ (high * 0x9E3779B97F4A7C15ull)) * 0xC2B2AE3D27D4EB4Full) >> (64 - kRecentBits)];
-    if (recent.point != kNoPoint && recent.low == low && recent.high == high) return recent.point;
-    recent = {low, high, PointOf(id)};
-    return recent.point;
+    std::uint32_t& point = word_points_.At(low, high);
+    if (point == kNoPoint) point = PointOf(id);
+    return point;
   }
 
   // What is wrong with the `count`th word of a line.
@@ -580,17 +627,9 @@ class GsiReader {
   NameTable<std::string_view> in_round_;           // face I's targets of a large round
   // The distances' points by name (as the bytes hold them), and the set-up's
   // among them once one of its pointings measured a distance.
-  static constexpr std::uint32_t kNoPoint = ~std::uint32_t{0};
   NameTable<std::string_view> point_at_;
   std::string_view station_id_;  // the set-up's, as the bytes hold it
-  // Point number words met lately, by their characters (a sixteen-character
-  // word's second eight in `high`, an eight-character one's 0).
-  struct Recent {
-    std::uint64_t low = 0, high = 0;
-    std::uint32_t point = kNoPoint;
-  };
-  static constexpr int kRecentBits = 8;
-  std::array<Recent, std::size_t{1} << kRecentBits> recent_{};
+  WordPoints word_points_;
   std::uint32_t station_point_ = kNoPoint;
   bool hashed_ = false;                            // whether in_round_ holds this round's
 };
