@@ -580,11 +580,11 @@ class GsiReader {
   bool RegularWords(std::string_view line, std::size_t size, std::array<Word, kWordSlots>& words) {
     const std::size_t stride = size + 1, count = (size == 23 ? (line.size() + 1) / 24 : (line.size() + 1) / 16);
     if (count == 0 || count > known_heads_.size() || count * stride != line.size() + 1) return false;
-    bool apart = true;
-    for (std::size_t k = 1; k < count; ++k) apart &= line[k * stride - 1] == ' ';
-    if (!apart) return false;
+    // Where a line is not so, the words before the place it is not are
+    // as the words one by one put them.
     for (std::size_t k = 0; k < count; ++k) {
       const char* word = line.data() + k * stride;
+      if (k + 1 < count && word[size] != ' ') return false;
       KnownHead& known = known_heads_[k];
       if (const std::uint64_t head = HeadOf(word); head != known.head) {
         if (!WholeWordHead(word)) return false;  // told as the words one by one tell it
