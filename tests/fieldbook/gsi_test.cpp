@@ -173,6 +173,50 @@ std::string OneRound(const std::string& a_left, bool wide) {
   return text;
 }
 
+// The same file with its words spaced otherwise (blanks before a line's
+// first word, two between words, after the last, CR LF line ends) reads as
+// the same book: rows, readings and distances alike.
+TEST(Gsi, ReadsTheSameWhateverTheBlanksBetweenWords) {
+  for (const char* file : {"polygon-gsi16-dms.gsi", "polygon-gsi8-gon.gsi"}) {
+    SCOPED_TRACE(file);
+    const std::string gsi = testing::ReadBytes(kHere / file);
+    std::string spaced;
+    std::istringstream lines(gsi);
+    int number = 0;
+    for (std::string line; std::getline(lines, line); ++number) {
+      if (line.ends_with('\r')) line.pop_back();
+      if (number % 3 == 1) line.insert(line.starts_with('*') ? 1 : 0, " ");
+      if (number % 4 == 2) line.insert(line.find(' ', 1), " ");
+      if (number % 5 == 3) line += " ";
+      spaced += line + (number % 2 ? "\r\n" : "\n");
+    }
+    const BookOrError plain = ParseFieldBook(gsi, file), other = ParseFieldBook(spaced, file);
+    ASSERT_TRUE(plain.ok()) << plain.error;
+    ASSERT_TRUE(other.ok()) << other.error;
+    const auto& a = plain.book->observations;
+    const auto& b = other.book->observations;
+    ASSERT_EQ(a.size(), b.size());
+    for (std::size_t k = 0; k < a.size(); ++k) {
+      EXPECT_EQ(a[k].station, b[k].station) << k;
+      EXPECT_EQ(a[k].round, b[k].round) << k;
+      EXPECT_EQ(a[k].target, b[k].target) << k;
+      EXPECT_EQ(a[k].left, b[k].left) << k;
+      EXPECT_EQ(a[k].right, b[k].right) << k;
+      EXPECT_EQ(a[k].line, b[k].line) << k;
+    }
+    const MeasuredDistances &da = plain.book->distances, &db = other.book->distances;
+    EXPECT_EQ(da.points, db.points);
+    ASSERT_EQ(da.size(), db.size());
+    for (std::size_t k = 0; k < da.size(); ++k) {
+      EXPECT_EQ(da[k].station, db[k].station) << k;
+      EXPECT_EQ(da[k].target, db[k].target) << k;
+      EXPECT_EQ(da[k].slope, db[k].slope) << k;
+      EXPECT_EQ(da[k].horizontal, db[k].horizontal) << k;
+      EXPECT_EQ(da[k].line, db[k].line) << k;
+    }
+  }
+}
+
 TEST(Gsi, TheAngleUnitsInEitherWidth) {
   const struct {
     const char* name;
@@ -342,6 +386,9 @@ INSTANTIATE_TEST_SUITE_P(
                "g.gsi:2: 第 2 个词“21.324+0000000”不完整：GSI-8 的词应有 15 个字符，这个只有 14 个"},
         BadGsi{"word cut short, sixteen wide", "*110001+000000000000000O 84..16+00000000000\n",
                "g.gsi:1: 第 2 个词“84..16+00000000000”不完整：GSI-16 的词应有 23 个字符，这个只有 18 个"},
+        BadGsi{"word cut short after two blanks, the line as long as three words",
+               kSetUp + "110002+0000000A 21.324+00000000  22.324+0900000\n",
+               "g.gsi:2: 第 3 个词“22.324+0900000”不完整：GSI-8 的词应有 15 个字符，这个只有 14 个"},
         BadGsi{"word cut in its head", kSetUp + "110002+0000000A 21.32\n",
                "g.gsi:2: 第 2 个词“21.32”不完整：GSI-8 的词应有 15 个字符，这个只有 5 个"},
         BadGsi{"word too long", kSetUp + "110002+0000000A 21.324+000000000 22.324+09000000\n",
