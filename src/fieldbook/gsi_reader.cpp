@@ -399,17 +399,17 @@ class GsiReader {
       const std::string_view c = PointId(code.data());
       if (c != "2" && c != "21") return {};  // a code block of another kind
       if (!code_station.there()) return "设站的代码块（41）没有测站点号（42）";
-      if (auto error = IdOf(code_station, id)) return error;
+      if (!IdOf(code_station, id)) return NotText(id);
       return SetUp(id);
     }
     if (!hz.there()) {
       if (!coordinates) return {};
       if (!point.there()) return "设站的一行（测站坐标 84–86）没有测站点号（11）";
-      if (auto error = IdOf(point, id)) return error;
+      if (!IdOf(point, id)) return NotText(id);
       return SetUp(id);
     }
     if (!point.there()) return "照准没有点号（11）";
-    if (auto error = IdOf(point, id)) return error;
+    if (!IdOf(point, id)) return NotText(id);
     if (station_.empty()) return "照准" + Quoted(id) + "之前没有设站（测站坐标 84–86 或代码块 41、42 的一行）";
     if (!v.there()) return "照准" + Quoted(id) + "没有天顶距（22），分不出盘左盘右";
     Pointing p{id, 0, line_};
@@ -471,12 +471,13 @@ class GsiReader {
     return ordinal + Quoted(w) + "过长：" + width;
   }
 
-  // A point number word's id, which becomes a name everywhere: UTF-8 text.
-  static inline std::optional<std::string> IdOf(const Word& w, std::string_view& id) {
+  // A point number word's id, which becomes a name everywhere; whether it
+  // is UTF-8 text (else NotText says so).
+  static bool IdOf(const Word& w, std::string_view& id) {
     id = PointId(w.data());
-    if (IsAscii(id) || IsUtf8(id)) return std::nullopt;
-    return "点号" + Quoted(id) + "不是 UTF-8 文本";
+    return IsAscii(id) || IsUtf8(id);
   }
+  static std::string NotText(std::string_view id) { return "点号" + Quoted(id) + "不是 UTF-8 文本"; }
 
   std::optional<std::string> SetUp(std::string_view station) {
     if (auto error = CloseRound()) return error;
