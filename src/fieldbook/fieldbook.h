@@ -19,6 +19,7 @@
 // book's answers to a computation are the session's. Standard library only.
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -62,11 +63,25 @@ struct HeaderNote {
 };
 
 // A distance an instrument measured with one pointing, as its file gives it;
-// kept for a network that will use sides, used by nothing yet.
+// kept for a network that will use sides, used by nothing yet. The station and
+// the target are named by their place in MeasuredDistances::points, so that a
+// file of many pointings holds each name once, not twice a pointing.
 struct MeasuredDistance {
-  std::string station, target;
+  std::uint32_t station = 0, target = 0;    // in MeasuredDistances::points
   std::optional<double> slope, horizontal;  // metres; none where not measured or in feet
   int line = 0;
+};
+
+// An instrument's file's distances, in the order measured, and the points
+// they name.
+struct MeasuredDistances {
+  std::vector<std::string> points;         // each once, in the order first named
+  std::vector<MeasuredDistance> measured;
+  bool empty() const { return measured.empty(); }
+  std::size_t size() const { return measured.size(); }
+  const MeasuredDistance& operator[](std::size_t k) const { return measured[k]; }
+  std::string_view Station(const MeasuredDistance& d) const { return points[d.station]; }
+  std::string_view Target(const MeasuredDistance& d) const { return points[d.target]; }
 };
 
 struct FieldBook {
@@ -77,7 +92,7 @@ struct FieldBook {
   std::map<std::string, std::string> starting;   // "Xa" -> "3412.508", as written
   std::vector<Observation> observations;         // in the order observed
   std::vector<HeaderNote> notes;                 // the other header lines, in their order
-  std::vector<MeasuredDistance> distances;       // an instrument's file's, in the order measured
+  MeasuredDistances distances;                   // an instrument's file's
 };
 
 // Errors, here and in files/: a call that can fail returns what it gives

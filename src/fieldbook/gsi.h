@@ -15,9 +15,10 @@ namespace quorvel::fieldbook {
 bool LooksLikeGsi(std::string_view bytes);
 
 // Reads a GSI file's set-ups and pointings as rows of the book: a round's
-// face I and face II pointings of one target make its row. With `sink` every
-// row goes there as its round ends instead of into the book.
+// face I and face II pointings of one target make its row. With `sink` each
+// round's rows go there as the round ends (theirs to take) instead of into
+// the book.
 BookOrError ParseGsi(std::string_view bytes, std::string_view file_name,
-                     const std::function<void(Observation&)>* sink = nullptr);
+                     const std::function<void(Observation*, std::size_t)>* sink = nullptr);
 
 }  // namespace quorvel::fieldbook

@@ -98,15 +98,28 @@ inline bool IsAscii(std::string_view text) {
   return any < 0x80;
 }
 
+constexpr std::uint64_t kEightZeros = 0x3030303030303030ull;  // "00000000"
+
+// The eight characters at `p` as one number, the first in the lowest byte.
+inline std::uint64_t EightAt(const char* p) {
+  std::uint64_t chunk = 0;
+  std::memcpy(&chunk, p, 8);
+  return chunk;
+}
+
+// Whether all eight characters of a chunk are digits: a digit is 0x3_, and
+// stays so with 6 added (0x3A … 0x3F do not).
+inline bool AllDigits(std::uint64_t chunk) {
+  constexpr std::uint64_t kHigh = 0xF0F0F0F0F0F0F0F0ull;
+  return ((chunk & kHigh) == kEightZeros) & (((chunk + 0x0606060606060606ull) & kHigh) == kEightZeros);
+}
+
 // Eight digits at `p` as the number they write, all eight at once (the
 // first digit in the lowest byte); false where one is not a digit.
 inline bool EightDigits(const char* p, std::uint64_t& n) {
-  std::uint64_t chunk = 0;
-  std::memcpy(&chunk, p, 8);
-  constexpr std::uint64_t kHigh = 0xF0F0F0F0F0F0F0F0ull, kZeros = 0x3030303030303030ull;
-  // A digit is 0x3_, and stays so with 6 added (0x3A … 0x3F do not).
-  if ((chunk & kHigh) != kZeros || ((chunk + 0x0606060606060606ull) & kHigh) != kZeros) return false;
-  chunk -= kZeros;
+  std::uint64_t chunk = EightAt(p);
+  if (!AllDigits(chunk)) return false;
+  chunk -= kEightZeros;
   chunk = (chunk * 10 + (chunk >> 8)) & 0x00FF00FF00FF00FFull;      // pairs of digits
   chunk = (chunk * 100 + (chunk >> 16)) & 0x0000FFFF0000FFFFull;    // fours
   n = (chunk * 10000 + (chunk >> 32)) & 0xFFFFFFFFull;             // the eight
@@ -118,7 +131,10 @@ inline bool EightDigits(const char* p, std::uint64_t& n) {
 inline bool Number(std::string_view digits, std::uint64_t& n) {
   n = 0;
   if constexpr (std::endian::native == std::endian::little) {
-    // A word's data, eight or sixteen digits, eight at a time.
+    // A word's data, eight or sixteen digits, eight at a time; sixteen
+    // whose first eight are zeros (most: angles, distances under 100 km)
+    // are their last eight.
+    if (digits.size() == 16 && EightAt(digits.data()) == kEightZeros) return EightDigits(digits.data() + 8, n);
     if (digits.size() == 8 || digits.size() == 16) {
       for (std::size_t at = 0; at < digits.size(); at += 8) {
         std::uint64_t part = 0;
@@ -165,8 +181,29 @@ inline AngleFault AngleOf(const Word& w, double& seconds) {
   const char unit = w.text[5];
   if (unit == '5') return AngleFault::Mil;
   if (unit != '2' && unit != '3' && unit != '4') return AngleFault::Unit;
+  if (w.sign() != '+') return AngleFault::NotAngle;
+  const std::string_view data = w.data();
+  if constexpr (std::endian::native == std::endian::little) {
+    // DDDMMSSs as eight digits (sixteen: the first eight zeros), split
+    // where they are: degrees, minutes, seconds, tenths.
+    if (unit == '4' && (data.size() == 8 || (data.size() == 16 && EightAt(data.data()) == kEightZeros))) {
+      std::uint64_t digits = EightAt(data.data() + data.size() - 8);
+      if (!AllDigits(digits)) return AngleFault::NotAngle;
+      digits -= kEightZeros;
+      const std::uint64_t pairs = digits * 10 + (digits >> 8);  // byte k: ten times digit k and digit k + 1
+      const auto degrees = static_cast<std::uint32_t>((digits & 0xFF) * 100 + ((pairs >> 8) & 0xFF));
+      const auto minutes = static_cast<int>((pairs >> 24) & 0xFF);
+      const auto secs = static_cast<int>((pairs >> 40) & 0xFF);
+      const auto tenths = static_cast<int>(digits >> 56);
+      if (degrees >= 360) return AngleFault::Degrees;
+      if (minutes >= 60) return AngleFault::Minutes;
+      if (secs >= 60) return AngleFault::Seconds;
+      seconds = static_cast<double>(degrees) * 3600.0 + minutes * 60.0 + secs + tenths * 0.1;
+      return AngleFault::None;
+    }
+  }
   std::uint64_t n = 0;
-  if (w.sign() != '+' || !Number(w.data(), n)) return AngleFault::NotAngle;
+  if (!Number(data, n)) return AngleFault::NotAngle;
   if (unit == '2') {
     if (n >= 40000000) return AngleFault::BeyondGon;
     seconds = static_cast<double>(n) * 3240.0 / 100000.0;  // 1 gon = 0.9° = 3240″
@@ -219,15 +256,84 @@ inline std::optional<double> ReadDistance(const Word& w) {
   }
 }
 
+// Where a line's words are kept, by what they are.
+enum WordSlot : unsigned char {
+  kSkipped, kPoint, kHz, kV, kSlope, kHorizontal, kCode, kCodeStation, kCoordinates, kWordSlots
+};
+
+// The slot of each word index: 11 the point number, 21 Hz, 22 V, 31 and 32
+// the distances, 41 and 42 a code block and its station, 84 to 86 the
+// station's coordinates; every other index is skipped.
+constexpr std::array<unsigned char, 100> kSlotOf = [] {
+  std::array<unsigned char, 100> slots{};
+  slots[11] = kPoint;
+  slots[21] = kHz;
+  slots[22] = kV;
+  slots[31] = kSlope;
+  slots[32] = kHorizontal;
+  slots[41] = kCode;
+  slots[42] = kCodeStation;
+  slots[84] = slots[85] = slots[86] = kCoordinates;
+  return slots;
+}();
+
 struct Pointing {
   std::string_view target;  // as the bytes hold it
   double hz = 0;            // seconds
   int line = 0;
 };
 
+constexpr std::uint32_t kNoPoint = ~std::uint32_t{0};  // no point (yet)
+
+// Point number words by their characters (a sixteen-character word's first
+// eight in `low`, its second in `high`; an eight-character one's high 0), to
+// their points among the distances': open addressing over the two numbers.
+class WordPoints {
+ public:
+  // The word's point, kNoPoint where the word is new (the caller sets it
+  // before the next call).
+  std::uint32_t& At(std::uint64_t low, std::uint64_t high) {
+    if ((entered_ + 1) * 2 > slots_.size()) Grow();
+    Slot& slot = SlotOf(low, high);
+    if (slot.point == kNoPoint) {
+      slot.low = low;
+      slot.high = high;
+      ++entered_;
+    }
+    return slot.point;
+  }
+
+ private:
+  struct Slot {
+    std::uint64_t low = 0, high = 0;
+    std::uint32_t point = kNoPoint;  // kNoPoint: the slot is empty
+  };
+  Slot& SlotOf(std::uint64_t low, std::uint64_t high) {
+    const std::size_t mask = slots_.size() - 1;
+    // The characters that tell point numbers apart are mostly the last, the
+    // highest bytes: folded down before and after mixing.
+    std::uint64_t hash = low * 0x9E3779B97F4A7C15ull + high;
+    hash ^= hash >> 32;
+    hash *= 0xC2B2AE3D27D4EB4Full;
+    hash ^= hash >> 29;
+    for (std::size_t at = static_cast<std::size_t>(hash) & mask;; at = (at + 1) & mask) {
+      Slot& slot = slots_[at];
+      if (slot.point == kNoPoint || (slot.low == low && slot.high == high)) return slot;
+    }
+  }
+  void Grow() {
+    std::vector<Slot> grown(std::max<std::size_t>(64, slots_.size() * 2));
+    grown.swap(slots_);
+    for (const Slot& slot : grown)
+      if (slot.point != kNoPoint) SlotOf(slot.low, slot.high) = slot;
+  }
+  std::vector<Slot> slots_;
+  std::size_t entered_ = 0;
+};
+
 class GsiReader {
  public:
-  GsiReader(std::string_view file_name, const std::function<void(Observation&)>* sink)
+  GsiReader(std::string_view file_name, const std::function<void(Observation*, std::size_t)>* sink)
       : shown_(Shown(file_name)), sink_(sink) {
     book_.file_name = std::string(file_name);
   }
@@ -259,17 +365,19 @@ class GsiReader {
     const bool wide = line.starts_with('*');
     if (wide) line.remove_prefix(1);
     const std::size_t size = wide ? 23 : 15;
-    // The words read, by index; a word not there has no index.
-    Word point, hz, v, slope, horizontal, code, code_station;
-    bool coordinates = false;
+    // The words read, by index; a word not there has no index. Every other
+    // word goes to words[kSkipped].
+    std::array<Word, kWordSlots> words{};
     std::size_t count = 0;
     // The words in place: each begins after blanks and, of the right width,
     // ends at a blank or the line's end.
     const char* at = line.data();
-    const char* const end = at + line.size();
-    while (true) {
-      while (at != end && *at == ' ') ++at;
-      if (at == end) break;
+    const char* const end = RegularWords(line, size, words) ? at : at + line.size();
+    while (at != end) {
+      if (*at == ' ') {
+        ++at;
+        continue;
+      }
       ++count;
       const auto left = static_cast<std::size_t>(end - at);
       const bool whole = left == size || (left > size && at[size] == ' ');
@@ -279,37 +387,29 @@ class GsiReader {
         const std::string_view rest(at, left);
         return WordFault(whole ? rest.substr(0, size) : rest.substr(0, rest.find(' ')), count, wide);
       }
-      Word* slot = nullptr;
-      switch ((at[0] - '0') * 10 + (at[1] - '0')) {
-        case 11: slot = &point; break;
-        case 21: slot = &hz; break;
-        case 22: slot = &v; break;
-        case 31: slot = &slope; break;
-        case 32: slot = &horizontal; break;
-        case 41: slot = &code; break;
-        case 42: slot = &code_station; break;
-        case 84: case 85: case 86: coordinates = true; break;
-        default: break;
-      }
-      if (slot) slot->text = std::string_view(at, size);
+      words[kSlotOf[static_cast<std::size_t>((at[0] - '0') * 10 + (at[1] - '0'))]].text = std::string_view(at, size);
       at += size;
+      if (at != end) ++at;  // the blank after it
     }
+    const Word &point = words[kPoint], &hz = words[kHz], &v = words[kV], &slope = words[kSlope],
+               &horizontal = words[kHorizontal], &code = words[kCode], &code_station = words[kCodeStation];
+    const bool coordinates = words[kCoordinates].there();
     std::string_view id;
     if (code.there()) {
       const std::string_view c = PointId(code.data());
       if (c != "2" && c != "21") return {};  // a code block of another kind
       if (!code_station.there()) return "设站的代码块（41）没有测站点号（42）";
-      if (auto error = IdOf(code_station, id)) return error;
+      if (!IdOf(code_station, id)) return NotText(id);
       return SetUp(id);
     }
     if (!hz.there()) {
       if (!coordinates) return {};
       if (!point.there()) return "设站的一行（测站坐标 84–86）没有测站点号（11）";
-      if (auto error = IdOf(point, id)) return error;
+      if (!IdOf(point, id)) return NotText(id);
       return SetUp(id);
     }
     if (!point.there()) return "照准没有点号（11）";
-    if (auto error = IdOf(point, id)) return error;
+    if (!IdOf(point, id)) return NotText(id);
     if (station_.empty()) return "照准" + Quoted(id) + "之前没有设站（测站坐标 84–86 或代码块 41、42 的一行）";
     if (!v.there()) return "照准" + Quoted(id) + "没有天顶距（22），分不出盘左盘右";
     Pointing p{id, 0, line_};
@@ -317,10 +417,12 @@ class GsiReader {
     if (const AngleFault fault = AngleOf(hz, p.hz); fault != AngleFault::None) return AngleMessage(fault, hz, "水平角");
     if (const AngleFault fault = AngleOf(v, zenith); fault != AngleFault::None) return AngleMessage(fault, v, "天顶距");
     if (slope.there() || horizontal.there()) {
-      if (book_.distances.empty()) ReserveDistances(line);
-      book_.distances.push_back({station_, std::string(p.target),
-                                 slope.there() ? ReadDistance(slope) : std::nullopt,
-                                 horizontal.there() ? ReadDistance(horizontal) : std::nullopt, line_});
+      MeasuredDistances& distances = book_.distances;
+      if (distances.measured.empty()) ReserveDistances(line);
+      if (station_point_ == kNoPoint) station_point_ = PointOf(station_id_);
+      distances.measured.push_back({station_point_, PointOf(point, p.target),
+                                    slope.there() ? ReadDistance(slope) : std::nullopt,
+                                    horizontal.there() ? ReadDistance(horizontal) : std::nullopt, line_});
     }
     return Point(p, zenith > kHalfCircle);
   }
@@ -332,7 +434,31 @@ class GsiReader {
   void ReserveDistances(std::string_view line) {
     constexpr std::size_t kAtOnce = std::size_t{1} << 17;
     const auto left = static_cast<std::size_t>(bytes_.data() + bytes_.size() - line.data());
-    book_.distances.reserve(std::min(left / (line.size() + 1) + 1, kAtOnce));
+    book_.distances.measured.reserve(std::min(left / (line.size() + 1) + 1, kAtOnce));
+  }
+
+  // A distance's point: its place among the distances' points, the name
+  // entered there when it is new.
+  std::uint32_t PointOf(std::string_view name) {
+    std::vector<std::string>& points = book_.distances.points;
+    const auto [at, fresh] = point_at_.FindOrAdd(name, points.size());
+    if (fresh) points.emplace_back(name);
+    return static_cast<std::uint32_t>(at);
+  }
+
+  // The same for the point number word `w` whose id is `id`, looked up
+  // first by the word's own characters: a file names a point by the same
+  // word again and again, and eight or sixteen characters compared cost less
+  // than a name hashed. Equal words are the same point; words that differ
+  // (in their padding, their width) may be too, which the name decides.
+  std::uint32_t PointOf(const Word& w, std::string_view id) {
+    const std::string_view data = w.data();  // eight or sixteen characters
+    std::uint64_t low = 0, high = 0;
+    std::memcpy(&low, data.data(), 8);
+    if (data.size() > 8) std::memcpy(&high, data.data() + 8, 8);
+    std::uint32_t& point = word_points_.At(low, high);
+    if (point == kNoPoint) point = PointOf(id);
+    return point;
   }
 
   // What is wrong with the `count`th word of a line.
@@ -345,16 +471,19 @@ class GsiReader {
     return ordinal + Quoted(w) + "过长：" + width;
   }
 
-  // A point number word's id, which becomes a name everywhere: UTF-8 text.
-  static inline std::optional<std::string> IdOf(const Word& w, std::string_view& id) {
+  // A point number word's id, which becomes a name everywhere; whether it
+  // is UTF-8 text (else NotText says so).
+  static bool IdOf(const Word& w, std::string_view& id) {
     id = PointId(w.data());
-    if (IsAscii(id) || IsUtf8(id)) return std::nullopt;
-    return "点号" + Quoted(id) + "不是 UTF-8 文本";
+    return IsAscii(id) || IsUtf8(id);
   }
+  static std::string NotText(std::string_view id) { return "点号" + Quoted(id) + "不是 UTF-8 文本"; }
 
   std::optional<std::string> SetUp(std::string_view station) {
     if (auto error = CloseRound()) return error;
     station_ = std::string(station);
+    station_id_ = station;
+    station_point_ = kNoPoint;
     const auto [at, fresh] = station_at_.FindOrAdd(station_, rounds_of_.size());
     if (fresh) rounds_of_.push_back(0);
     set_up_ = at;
@@ -422,28 +551,69 @@ class GsiReader {
       failed_at_ = face_two_.front().line;
       return RoundNamed() + "盘右照准的目标与盘左的不对应（盘右应照准盘左的每个目标，逆序或同序）";
     }
+    // The rows go to the sink together, or else into the book.
+    std::vector<Observation>& rows = sink_ ? round_rows_ : book_.observations;
+    if (sink_) rows.clear();
+    const std::size_t first = rows.size();
+    rows.resize(first + n);
     for (std::size_t k = 0; k < n; ++k) {
-      Observation o;
+      Observation& o = rows[first + k];
       o.station = station_;
       o.round = round_;
-      o.target = std::string(face_one_[k].target);
+      o.target = face_one_[k].target;
       o.left = face_one_[k].hz;
       o.right = face_two_[reverse ? n - 1 - k : k].hz;
       o.line = face_one_[k].line;
-      ++rows_;
-      if (sink_)
-        (*sink_)(o);
-      else
-        book_.observations.push_back(std::move(o));
     }
+    rows_ += n;
+    if (sink_) (*sink_)(rows.data(), n);
     face_one_.clear();
     face_two_.clear();
     hashed_ = false;
     return {};
   }
 
+  // Whether the line's words are one blank apart from its first character
+  // to its last (as an instrument writes them), all of them words. Then they
+  // are put in `words` as the words one by one would be. The heads are
+  // mostly those the line before had at the same places: those are known to
+  // be heads, with their slots.
+  bool RegularWords(std::string_view line, std::size_t size, std::array<Word, kWordSlots>& words) {
+    const std::size_t stride = size + 1, count = (size == 23 ? (line.size() + 1) / 24 : (line.size() + 1) / 16);
+    if (count == 0 || count > known_heads_.size() || count * stride != line.size() + 1) return false;
+    // Where a line is not so, the words before the place it is not are
+    // as the words one by one put them.
+    for (std::size_t k = 0; k < count; ++k) {
+      const char* word = line.data() + k * stride;
+      if (k + 1 < count && word[size] != ' ') return false;
+      KnownHead& known = known_heads_[k];
+      if (const std::uint64_t head = HeadOf(word); head != known.head) {
+        if (!WholeWordHead(word)) return false;  // told as the words one by one tell it
+        known = {head, kSlotOf[static_cast<std::size_t>((word[0] - '0') * 10 + (word[1] - '0'))]};
+      }
+      words[known.slot].text = std::string_view(word, size);
+    }
+    return true;
+  }
+
+  // A word's head as heads are compared: its first seven characters, the
+  // eighth (the data's first) left out.
+  static std::uint64_t HeadOf(const char* p) {
+    std::uint64_t head = 0;
+    std::memcpy(&head, p, 8);
+    return head & (std::endian::native == std::endian::little ? 0x00FFFFFFFFFFFFFFull : 0xFFFFFFFFFFFFFF00ull);
+  }
+
   std::string shown_;
-  const std::function<void(Observation&)>* sink_;  // where the rows go; none: the book keeps them
+  // The heads of the words the last lines had, by their place in the line,
+  // with their slots (all ones: none; a head has its eighth byte cleared).
+  struct KnownHead {
+    std::uint64_t head = ~std::uint64_t{0};
+    unsigned char slot = kSkipped;
+  };
+  std::array<KnownHead, 8> known_heads_{};
+  const std::function<void(Observation*, std::size_t)>* sink_;  // where the rounds go; none: the book keeps them
+  std::vector<Observation> round_rows_;  // the round handed to the sink
   std::string_view bytes_;  // the file's
   FieldBook book_;
   int line_ = 0;             // the line being read
@@ -456,6 +626,12 @@ class GsiReader {
   int round_ = 0;                                  // the round being read
   std::vector<Pointing> face_one_, face_two_;       // its pointings so far
   NameTable<std::string_view> in_round_;           // face I's targets of a large round
+  // The distances' points by name (as the bytes hold them), and the set-up's
+  // among them once one of its pointings measured a distance.
+  NameTable<std::string_view> point_at_;
+  std::string_view station_id_;  // the set-up's, as the bytes hold it
+  WordPoints word_points_;
+  std::uint32_t station_point_ = kNoPoint;
   bool hashed_ = false;                            // whether in_round_ holds this round's
 };
 
@@ -477,7 +653,7 @@ bool LooksLikeGsi(std::string_view bytes) {
 }
 
 BookOrError ParseGsi(std::string_view bytes, std::string_view file_name,
-                     const std::function<void(Observation&)>* sink) {
+                     const std::function<void(Observation*, std::size_t)>* sink) {
   return GsiReader(file_name, sink).Read(bytes);
 }
 

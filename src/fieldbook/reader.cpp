@@ -515,8 +515,9 @@ BookOrError ParseFieldBook(std::string_view bytes, std::string_view file_name) {
 }
 
 BookOrError ParseFieldBookRows(std::string_view bytes, std::string_view file_name,
-                               const std::function<void(Observation&)>& row) {
-  if (LooksLikeGsi(bytes)) return ParseGsi(bytes, file_name, &row);
+                               const std::function<void(Observation&)>& row,
+                               const std::function<void(Observation*, std::size_t)>& round) {
+  if (LooksLikeGsi(bytes)) return ParseGsi(bytes, file_name, &round);
   return Reader(file_name, &row).Read(bytes);
 }
 

@@ -144,9 +144,13 @@ class Reducer {
   std::size_t last_ = 0;                   // the station of the last round
 };
 
-// Reads a book's bytes as ParseFieldBook does, but hands every row to `row`
-// as it is read instead of keeping it: the book returned has no observations.
+// Reads a book's bytes as ParseFieldBook does, but hands its rows on as they
+// are read instead of keeping them: the book returned has no observations. A
+// text book's go to `row` one at a time; a GSI file's to `round` a round at a
+// time (the rows of one station and round, as observed, theirs to take), as
+// its reader makes them whole.
 BookOrError ParseFieldBookRows(std::string_view bytes, std::string_view file_name,
-                               const std::function<void(Observation&)>& row);
+                               const std::function<void(Observation&)>& row,
+                               const std::function<void(Observation*, std::size_t)>& round);
 
 }  // namespace quorvel::fieldbook

@@ -532,12 +532,17 @@ ReductionOrError ReduceBytes(std::string_view bytes, std::string_view file_name,
     if (!round.empty() && !refused) refused = reducer.Round(round.data(), round.size());
     round.clear();
   };
-  BookOrError read = ParseFieldBookRows(bytes, file_name, [&](Observation& row) {
-    if (!round.empty() && (row.station != round.front().station || row.round != round.front().round ||
-                           row.again != round.front().again))
-      reduce();
-    round.push_back(std::move(row));
-  });
+  BookOrError read = ParseFieldBookRows(
+      bytes, file_name,
+      [&](Observation& row) {
+        if (!round.empty() && (row.station != round.front().station || row.round != round.front().round ||
+                               row.again != round.front().again))
+          reduce();
+        round.push_back(std::move(row));
+      },
+      [&](Observation* rows, std::size_t count) {
+        if (!refused) refused = reducer.Round(rows, count);
+      });
   if (!read.ok()) return {std::nullopt, std::move(read.error)};
   reduce();
   if (refused) return {std::nullopt, std::move(*refused)};

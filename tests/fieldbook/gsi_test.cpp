@@ -7,7 +7,10 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -66,9 +69,9 @@ TEST(Gsi, TheSharedSampleAgainstThePeersDirections) {
   }
   // The distances stay on the record: station 8's first pointing, at 9.
   ASSERT_FALSE(r.book.distances.empty());
-  const MeasuredDistance& first = r.book.distances.front();
-  EXPECT_EQ(first.station, "8");
-  EXPECT_EQ(first.target, "9");
+  const MeasuredDistance& first = r.book.distances[0];
+  EXPECT_EQ(r.book.distances.Station(first), "8");
+  EXPECT_EQ(r.book.distances.Target(first), "9");
   EXPECT_EQ(first.line, 2);
   ASSERT_TRUE(first.slope && first.horizontal);
   EXPECT_NEAR(*first.slope, 57.8473, 1e-9);
@@ -146,6 +149,50 @@ std::string OneRound(const std::string& a_left, bool wide) {
   return text;
 }
 
+// The same file with its words spaced otherwise (blanks before a line's
+// first word, two between words, after the last, CR LF line ends) reads as
+// the same book: rows, readings and distances alike.
+TEST(Gsi, ReadsTheSameWhateverTheBlanksBetweenWords) {
+  for (const char* file : {"polygon-gsi16-dms.gsi", "polygon-gsi8-gon.gsi"}) {
+    SCOPED_TRACE(file);
+    const std::string gsi = testing::ReadBytes(kHere / file);
+    std::string spaced;
+    std::istringstream lines(gsi);
+    int number = 0;
+    for (std::string line; std::getline(lines, line); ++number) {
+      if (line.ends_with('\r')) line.pop_back();
+      if (number % 3 == 1) line.insert(line.starts_with('*') ? 1 : 0, " ");
+      if (number % 4 == 2) line.insert(line.find(' ', 1), " ");
+      if (number % 5 == 3) line += " ";
+      spaced += line + (number % 2 ? "\r\n" : "\n");
+    }
+    const BookOrError plain = ParseFieldBook(gsi, file), other = ParseFieldBook(spaced, file);
+    ASSERT_TRUE(plain.ok()) << plain.error;
+    ASSERT_TRUE(other.ok()) << other.error;
+    const auto& a = plain.book->observations;
+    const auto& b = other.book->observations;
+    ASSERT_EQ(a.size(), b.size());
+    for (std::size_t k = 0; k < a.size(); ++k) {
+      EXPECT_EQ(a[k].station, b[k].station) << k;
+      EXPECT_EQ(a[k].round, b[k].round) << k;
+      EXPECT_EQ(a[k].target, b[k].target) << k;
+      EXPECT_EQ(a[k].left, b[k].left) << k;
+      EXPECT_EQ(a[k].right, b[k].right) << k;
+      EXPECT_EQ(a[k].line, b[k].line) << k;
+    }
+    const MeasuredDistances &da = plain.book->distances, &db = other.book->distances;
+    EXPECT_EQ(da.points, db.points);
+    ASSERT_EQ(da.size(), db.size());
+    for (std::size_t k = 0; k < da.size(); ++k) {
+      EXPECT_EQ(da[k].station, db[k].station) << k;
+      EXPECT_EQ(da[k].target, db[k].target) << k;
+      EXPECT_EQ(da[k].slope, db[k].slope) << k;
+      EXPECT_EQ(da[k].horizontal, db[k].horizontal) << k;
+      EXPECT_EQ(da[k].line, db[k].line) << k;
+    }
+  }
+}
+
 TEST(Gsi, TheAngleUnitsInEitherWidth) {
   const struct {
     const char* name;
@@ -199,6 +246,80 @@ TEST(Gsi, KeepsUtf8PointNumbers) {
   EXPECT_EQ(read.book->observations[1].target, "乙");
 }
 
+// The distances measured with the pointings, each point's name kept once:
+// the same point in either width and padding is one point, a unit in feet
+// keeps no value, a pointing without distance words keeps no distance.
+TEST(Gsi, KeepsTheDistancesByPointName) {
+  const std::string gsi =
+      "410001+00000002 42....+0000000O 43....+00001500\n"
+      "110002+0000000A 21.324+00000000 22.324+09000000 31..00+00012345 32..06+00123440\n"
+      "*110003+000000000000000B 21.324+0000000012000000 22.324+0000000009000000 31..00+0000000100000000 "
+      "32..18+0000000001234567\n"
+      "110004+0000000B 21.324+30000000 22.324+27000000 31..01+00012345\n"
+      "110005+0000000A 21.324+18000000 22.324+27000000\n"
+      "*84..16+0000000000001000 85..16+0000000000002000 11....+000000000000000A\n"
+      "110008+0000000O 21.324+00000000 22.324+09000000 31..00+00001000\n"
+      "110009+0000000O 21.324+18000000 22.324+27000000 31..00+00001001\n";
+  const BookOrError read = ParseFieldBook(gsi, "g.gsi");
+  ASSERT_TRUE(read.ok()) << read.error;
+  ASSERT_EQ(read.book->observations.size(), 3u);
+  const MeasuredDistances& d = read.book->distances;
+  EXPECT_EQ(d.points, (std::vector<std::string>{"O", "A", "B"}));
+  const struct {
+    const char* station;
+    const char* target;
+    std::optional<double> slope, horizontal;
+    int line;
+  } expected[] = {
+      {"O", "A", 12.345, 12.344, 2},
+      {"O", "B", 100000.0, 12.34567, 3},
+      {"O", "B", std::nullopt, std::nullopt, 4},  // feet
+      {"A", "O", 1.0, std::nullopt, 7},
+      {"A", "O", 1.001, std::nullopt, 8},
+  };
+  ASSERT_EQ(d.size(), std::size(expected));
+  for (std::size_t k = 0; k < d.size(); ++k) {
+    SCOPED_TRACE("distance " + std::to_string(k));
+    EXPECT_EQ(d.Station(d[k]), expected[k].station);
+    EXPECT_EQ(d.Target(d[k]), expected[k].target);
+    EXPECT_EQ(d[k].line, expected[k].line);
+    ASSERT_EQ(d[k].slope.has_value(), expected[k].slope.has_value());
+    ASSERT_EQ(d[k].horizontal.has_value(), expected[k].horizontal.has_value());
+    if (d[k].slope) {
+      EXPECT_NEAR(*d[k].slope, *expected[k].slope, 1e-12);
+    }
+    if (d[k].horizontal) {
+      EXPECT_NEAR(*d[k].horizontal, *expected[k].horizontal, 1e-12);
+    }
+  }
+}
+
+// A round of more targets than the reader keeps lately met words for: every
+// distance still names its own target, every name once.
+TEST(Gsi, KeepsTheDistancesOfManyTargets) {
+  constexpr int kTargets = 700;
+  const auto pointing = [](int t, bool face_two) {
+    char line[128];
+    std::snprintf(line, sizeof line, "*110001+%016d 21.324+%016d 22.324+%016d 31..00+%016d\n", t,
+                  ((face_two ? 180 : 0) + t % 180) * 100000, face_two ? 27000000 : 9000000, 1000 + t);
+    return std::string(line);
+  };
+  std::string gsi = "410001+00000002 42....+0000000O 43....+00001500\n";
+  for (int t = 1; t <= kTargets; ++t) gsi += pointing(t, false);
+  for (int t = kTargets; t >= 1; --t) gsi += pointing(t, true);
+  const BookOrError read = ParseFieldBook(gsi, "g.gsi");
+  ASSERT_TRUE(read.ok()) << read.error;
+  const MeasuredDistances& d = read.book->distances;
+  ASSERT_EQ(d.size(), 2u * kTargets);
+  EXPECT_EQ(d.points.size(), kTargets + 1u);
+  for (std::size_t k = 0; k < d.size(); ++k) {
+    const int t = k < kTargets ? static_cast<int>(k) + 1 : 2 * kTargets - static_cast<int>(k);
+    ASSERT_EQ(d.Station(d[k]), "O") << k;
+    ASSERT_EQ(d.Target(d[k]), std::to_string(t)) << k;
+    ASSERT_NEAR(*d[k].slope, (1000 + t) / 1000.0, 1e-12) << k;
+  }
+}
+
 struct BadGsi {
   std::string name;
   std::string text;
@@ -214,6 +335,13 @@ const std::string kFaceTwo =
     "110005+0000000C 21.324+06000000 22.324+27000000\n"
     "110006+0000000B 21.324+30000000 22.324+27000000\n"
     "110007+0000000A 21.324+18000000 22.324+27000000\n";
+
+// `n` replacement characters (U+FFFD), as a message shows what is no text.
+std::string Replacements(int n) {
+  std::string shown;
+  for (int k = 0; k < n; ++k) shown += "\xEF\xBF\xBD";
+  return shown;
+}
 
 class BadGsiFiles : public ::testing::TestWithParam<BadGsi> {};
 
@@ -234,12 +362,18 @@ INSTANTIATE_TEST_SUITE_P(
                "g.gsi:2: 第 2 个词“21.324+0000000”不完整：GSI-8 的词应有 15 个字符，这个只有 14 个"},
         BadGsi{"word cut short, sixteen wide", "*110001+000000000000000O 84..16+00000000000\n",
                "g.gsi:1: 第 2 个词“84..16+00000000000”不完整：GSI-16 的词应有 23 个字符，这个只有 18 个"},
+        BadGsi{"word cut short after two blanks, the line as long as three words",
+               kSetUp + "110002+0000000A 21.324+00000000  22.324+0900000\n",
+               "g.gsi:2: 第 3 个词“22.324+0900000”不完整：GSI-8 的词应有 15 个字符，这个只有 14 个"},
         BadGsi{"word cut in its head", kSetUp + "110002+0000000A 21.32\n",
                "g.gsi:2: 第 2 个词“21.32”不完整：GSI-8 的词应有 15 个字符，这个只有 5 个"},
         BadGsi{"word too long", kSetUp + "110002+0000000A 21.324+000000000 22.324+09000000\n",
                "g.gsi:2: 第 2 个词“21.324+000000000”过长：GSI-8 的词应有 15 个字符"},
         BadGsi{"not a word", kSetUp + "110002+0000000A 21,324+00000000 22.324+09000000\n",
                "g.gsi:2: 第 2 个词“21,324+00000000”不是 GSI 的词（两位词号、四个信息字符、正负号、数据）"},
+        BadGsi{"a word of NUL characters where no line had a word before",
+               kSetUp + "110002+0000000A 21.324+00000000 22.324+09000000 " + std::string(15, '\0') + "\n",
+               "g.gsi:2: 第 4 个词“" + Replacements(15) + "”不是 GSI 的词（两位词号、四个信息字符、正负号、数据）"},
         BadGsi{"mil", kSetUp + "110002+0000000A 21.325+00000000 22.324+09000000\n",
                "g.gsi:2: 水平角的单位是密位（mil，单位代码 5），不读密位的角度"},
         BadGsi{"unit not read", kSetUp + "110002+0000000A 21.324+00000000 22.327+09000000\n",
@@ -290,6 +424,15 @@ INSTANTIATE_TEST_SUITE_P(
                "g.gsi:2: 水平角“00000600”的秒数应小于 60"},
         BadGsi{"degrees", kSetUp + "110002+0000000A 21.324+36000000 22.324+09000000\n",
                "g.gsi:2: 水平角“36000000”的度数应小于 360"},
+        BadGsi{"degrees, sixteen wide",
+               kSetUp + "*110002+000000000000000A 21.324+0000000136000000 22.324+0000000009000000\n",
+               "g.gsi:2: 水平角“0000000136000000”的度数应小于 360"},
+        BadGsi{"letters in the first eight of sixteen",
+               kSetUp + "*110002+000000000000000A 21.324+x000000000000000 22.324+0000000009000000\n",
+               "g.gsi:2: 水平角“x000000000000000”不是角度"},
+        BadGsi{"letters in the last eight of sixteen",
+               kSetUp + "*110002+000000000000000A 21.324+0000000000000000 22.324+000000000900000:\n",
+               "g.gsi:2: 天顶距“000000000900000:”不是角度"},
         BadGsi{"gon beyond the circle", kSetUp + "110002+0000000A 21.322+40000000 22.324+09000000\n",
                "g.gsi:2: 水平角“40000000”超出 400 gon"},
         BadGsi{"negative", kSetUp + "110002+0000000A 21.324-00100000 22.324+09000000\n",
