@@ -60,11 +60,23 @@ std::vector<StationPlan> PlanOf(const Reduction& reduction, const GradeResult& r
       const OffValue& v = *next;
       any = true;
       const ReducedRound& round = station.rounds[v.round];
-      const bool zero_direction = v.row == 0 || round.rows[v.row].closing;
+      // A value off in a re-observation is asked again in its round: the
+      // round's row of the same target.
+      const ReducedRound& holder = v.again == 0 ? round : round.again[v.again - 1];
+      const ReducedRow& off_row = holder.rows[v.row];
+      const bool zero_direction = v.row == 0 || off_row.closing;
       const std::optional<standard::Redo> redo = standard::RedoFor(v.check, zero_direction);
       if (!redo) continue;
       if (*redo == standard::Redo::DirectionWithZero) {
-        rounds[v.round].rows.insert(v.row);
+        std::size_t row = v.row;
+        if (v.again > 0) {
+          const auto same = std::find_if(round.rows.begin(), round.rows.end(), [&](const ReducedRow& r) {
+            return !r.closing && r.target == off_row.target;
+          });
+          if (same == round.rows.end()) continue;
+          row = static_cast<std::size_t>(same - round.rows.begin());
+        }
+        rounds[v.round].rows.insert(row);
       } else {
         rounds[v.round].whole = true;
       }

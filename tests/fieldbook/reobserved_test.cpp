@@ -330,13 +330,21 @@ TEST(Reobserved, AReobservationsOwnChecksAreTold) {
     Check check;
     std::string face;
     std::size_t row;    // the row off, in the re-observation
+    std::string plan;   // what O's plan asks, of the round's own targets
   };
   const Case cases[] = {
       // C's 2C 20″ off, its mean where it was.
-      {"2C", "O,2,A,45.0000,225.0000,重测\n,,B,135.0000,315.0000\n,,C,225.0010,44.5950\n", Check::TwoCRange, "", 2},
+      {"2C", "O,2,A,45.0000,225.0000,重测\n,,B,135.0000,315.0000\n,,C,225.0010,44.5950\n", Check::TwoCRange, "", 2,
+       "重测第 2 测回的方向 C（联测零方向 A）"},
+      // The same with B not observed again: the re-observation's second row is C, the round's is B.
+      {"2C, B left out", "O,2,A,45.0000,225.0000,重测\n,,C,225.0010,44.5950\n,,D,315.0000,135.0000\n",
+       Check::TwoCRange, "", 1,
+       "重测第 2 测回的方向 C（联测零方向 A）"},
+      // One round of two observed again is more than a third of them: the
+      // station, all the rounds 四等 asks of a 2″ instrument.
       {"归零差", "O,2,A,45.0000,225.0000,重测\n,,B,135.0000,315.0000\n,,C,225.0000,45.0000\n,,D,315.0000,135.0000\n"
                  ",,A,45.0015,225.0000\n",
-       Check::HalfRoundClosure, "盘左", 4},
+       Check::HalfRoundClosure, "盘左", 4, "重测该测站（全部 6 个测回）"},
   };
   for (const Case& c : cases) {
     const Reduction r = Reduced(FourBook(kRound2, c.again));
@@ -355,6 +363,11 @@ TEST(Reobserved, AReobservationsOwnChecksAreTold) {
     EXPECT_EQ(off[0].round, 1u);
     EXPECT_EQ(off[0].again, 1u);
     EXPECT_EQ(off[0].row, c.row) << c.name;
+    const std::vector<std::string> plan = PlanLines(r, told);
+    const auto o = std::find_if(plan.begin(), plan.end(),
+                                [](const std::string& line) { return line.starts_with("测站 O 的重测："); });
+    ASSERT_NE(o, plan.end()) << c.name;
+    EXPECT_NE(o->find(c.plan), std::string::npos) << c.name << ": " << *o;
   }
   // The same 20″ 2C in round 2's own C is told of the round; re-observed
   // well, nothing is.
