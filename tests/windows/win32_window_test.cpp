@@ -506,15 +506,16 @@ class Answerer {
   UINT_PTR timer_ = 0;
 };
 
-// Closes, with Cancel, every file dialog that comes up while it lives, and
-// notes its title.
-class FilePicker {
+// Answers every file dialog of Windows' that comes up while it lives, once
+// each, noting its title: the file typed into its name box (the combo box
+// cmb13, 0x47C) and 打开 pressed, as a person does; or, with no file, Cancel.
+class FileDialogs {
  public:
-  FilePicker() {
+  explicit FileDialogs(fs::path file = {}) : file_(std::move(file)) {
     current = this;
     timer_ = SetTimer(nullptr, 0, 20, Tick);
   }
-  ~FilePicker() {
+  ~FileDialogs() {
     KillTimer(nullptr, timer_);
     current = nullptr;
   }
@@ -524,15 +525,19 @@ class FilePicker {
   static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
     if (current == nullptr) return;
     EnumThreadWindows(GetCurrentThreadId(), [](HWND hwnd, LPARAM) -> BOOL {
-      if (ClassOf(hwnd) == L"#32770" && IsWindowVisible(hwnd) && GetPropW(hwnd, L"seen") == nullptr) {
+      const bool typing = !current->file_.empty();
+      if (ClassOf(hwnd) == L"#32770" && IsWindowVisible(hwnd) && GetPropW(hwnd, L"seen") == nullptr &&
+          (!typing || GetDlgItem(hwnd, 0x47C) != nullptr)) {
         SetPropW(hwnd, L"seen", hwnd);
         current->titles.push_back(TextOf(hwnd));
-        PostMessageW(hwnd, WM_COMMAND, IDCANCEL, 0);
+        if (typing) SetDlgItemTextW(hwnd, 0x47C, current->file_.c_str());
+        PostMessageW(hwnd, WM_COMMAND, typing ? IDOK : IDCANCEL, 0);
       }
       return TRUE;
     }, 0);
   }
-  static inline FilePicker* current = nullptr;
+  static inline FileDialogs* current = nullptr;
+  fs::path file_;
   UINT_PTR timer_ = 0;
 };
 
@@ -746,7 +751,7 @@ TEST_F(Window, EveryMenuEntryReachesItsCommand) {
           const std::wstring title = Wide(item.command == session::Command::OpenReplies   ? session::kOpenRepliesTitle
                                           : item.command == session::Command::SaveReplies ? session::kSaveRepliesTitle
                                                                                           : session::kSaveReportTitle);
-          FilePicker picker;
+          FileDialogs picker;
           run();
           ASSERT_EQ(picker.titles.size(), 1u);
           EXPECT_EQ(picker.titles[0], title);
@@ -1102,40 +1107,6 @@ TEST_F(Window, TheRepliesTableEditsInPlace) {
   EXPECT_EQ(FindReply(last, "N")->value, "5");
 }
 
-// Picks `file` in the file dialog that comes up while it lives, as a person
-// types its name into the dialog's name box and presses 打开; notes its title.
-class FileTyper {
- public:
-  explicit FileTyper(fs::path file) : file_(std::move(file)) {
-    current = this;
-    timer_ = SetTimer(nullptr, 0, 20, Tick);
-  }
-  ~FileTyper() {
-    KillTimer(nullptr, timer_);
-    current = nullptr;
-  }
-  std::vector<std::wstring> titles;
-
- private:
-  static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
-    if (current == nullptr) return;
-    EnumThreadWindows(GetCurrentThreadId(), [](HWND hwnd, LPARAM) -> BOOL {
-      // The name box of Windows' file dialog: the combo box cmb13 (0x47C).
-      if (ClassOf(hwnd) == L"#32770" && IsWindowVisible(hwnd) && GetDlgItem(hwnd, 0x47C) != nullptr &&
-          GetPropW(hwnd, L"seen") == nullptr) {
-        SetPropW(hwnd, L"seen", hwnd);
-        current->titles.push_back(TextOf(hwnd));
-        SetDlgItemTextW(hwnd, 0x47C, current->file_.c_str());
-        PostMessageW(hwnd, WM_COMMAND, IDOK, 0);
-      }
-      return TRUE;
-    }, 0);
-  }
-  static inline FileTyper* current = nullptr;
-  fs::path file_;
-  UINT_PTR timer_ = 0;
-};
-
 // A reply typed into the replies table by its name: the name in the search
 // box and Enter, then the value over the reply and Enter. Two steps.
 void TypeRow(std::vector<TableDriver::Step>& steps, const std::string& name, const std::string& value) {
@@ -1181,7 +1152,7 @@ TEST_F(Window, AGsiFileOpenedWithCtrlOIsComputedFromItsTable) {
   TypeRow(steps, "等级", "四等");
   steps.push_back([](HWND table) { CtrlEnter(SearchOf(table)); });
   TableDriver drive(std::move(steps));
-  FileTyper picker(gsi);
+  FileDialogs picker(gsi);
   Answerer answer;  // the messages, closed with OK; no dialog is expected
   ASSERT_TRUE(Press(*form_, "Ctrl+O"));
   HoldKeys(false, false);
