@@ -20,6 +20,7 @@
 #include "core/utf8.h"
 #include "fieldbook/fieldbook.h"
 #include "session/book_answers.h"
+#include "support/case_name.h"
 #include "support/books.h"
 #include "support/expect.h"
 #include "support/files.h"
@@ -412,11 +413,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   "B,1,O,0.0000,180.0000\n,,C,30.0000,210.0000\n,,A,60.0000,240.0000\n"
                                   "C,1,O,0.0000,180.0000\n,,A,30.0000,210.0000\n,,B,60.0000,240.0000\n",
                 "book.csv:5: 外围点“A”没有照准“C”"}),
-    [](const auto& param_info) {
-      std::string name;
-      for (char c : std::string(param_info.param.name)) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-      return name;
-    });
+    testing::CaseName());
 
 // From bytes, each round is reduced as its rows are read: the answer must be
 // that of reading the whole book first and reducing it then.

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "fieldbook/fieldbook.h"
+#include "support/case_name.h"
 #include "support/books.h"
 #include "support/files.h"
 
@@ -450,11 +451,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "110006+0000000B 21.324+30000000 22.324+27000000\n"
                    "110007+0000000A 21.324+18100010 22.324+27000000\n",
                "g.gsi:2: 盘右读数与盘左读数 ± 180° 相差超过 1°"}),
-    [](const auto& param_info) {
-      std::string name;
-      for (char c : std::string(param_info.param.name)) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-      return name;
-    });
+    testing::CaseName());
 
 }  // namespace
 }  // namespace quorvel::fieldbook

@@ -18,6 +18,7 @@
 #include "fieldbook/fieldbook.h"
 #include "report/stations.h"
 #include "standard/standard.h"
+#include "support/case_name.h"
 #include "support/books.h"
 #include "support/files.h"
 
@@ -449,11 +450,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    ",,C,225.0000,45.0000\n"),
                  "book.csv:28: 测站、测回为空，而第 25 行开始的重测已在第 27 行归零"},
         BadAgain{"seven cells", FourBook(kRound2, "O,2,A,45.0000,225.0000,重测,x\n"), "book.csv:25: 观测行应有 6 项"}),
-    [](const auto& param_info) {
-      std::string name;
-      for (char c : std::string(param_info.param.name)) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-      return name;
-    });
+    testing::CaseName());
 
 }  // namespace
 }  // namespace quorvel::fieldbook
