@@ -1,6 +1,17 @@
+#include <charconv>
+#include <system_error>
+
 #include "entry/prompts.h"
 
 namespace quorvel::prompts {
+
+std::optional<Counted> CountedOf(std::string_view name) {
+  if (name.size() < 2 || (name[0] != 'D' && name[0] != 'A' && name[0] != 'B' && name[0] != 'C')) return std::nullopt;
+  std::size_t number = 0;
+  const auto [end, error] = std::from_chars(name.data() + 1, name.data() + name.size(), number);
+  if (error != std::errc() || end != name.data() + name.size() || number == 0) return std::nullopt;
+  return Counted{name[0], number};
+}
 
 std::string PointDescription(std::size_t k) { return "第 " + std::to_string(k) + " 个点名"; }
 

@@ -54,6 +54,14 @@ inline constexpr std::array<Angle, 3> kAngles{{
 inline constexpr std::string_view kN = "N";
 inline constexpr std::string_view kNDescription = "三角形的个数 N";
 
+// A counted value's name taken apart: D3 is point 3, B7 triangle 7's forward
+// angle; nothing for N, the starting data and anything else.
+struct Counted {
+  char letter = 'D';       // D (a point's name) or A, B, C (an angle)
+  std::size_t number = 0;  // from 1
+};
+std::optional<Counted> CountedOf(std::string_view name);
+
 // The descriptions of the counted values: "第 3 个点名", "三角形 7 前进角 B".
 std::string PointDescription(std::size_t k);
 std::string AngleDescription(std::size_t triangle, const Angle& angle);

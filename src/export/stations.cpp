@@ -6,7 +6,6 @@
 #include <string_view>
 #include <utility>
 #include <string>
-#include <tuple>
 
 #include "export/export.h"
 #include "report/format.h"
@@ -33,7 +32,7 @@ std::string Reading(double seconds, std::string_view what) {
 // round's; its first row names the round, as the book's 重测 row does).
 void RoundRows(std::string& csv, const fieldbook::ReducedStation& station, const fieldbook::ReducedRound& rows,
                int round_number, bool first_of_station, bool first_round, std::size_t again,
-               const std::set<std::tuple<std::size_t, std::size_t, std::size_t>>& off) {
+               const std::set<std::pair<std::size_t, std::size_t>>& off) {
   for (std::size_t k = 0; k < rows.rows.size(); ++k) {
     const fieldbook::ReducedRow& row = rows.rows[k];
     if (first_of_station && k == 0) csv += report::CsvText(station.name);
@@ -60,7 +59,7 @@ void RoundRows(std::string& csv, const fieldbook::ReducedStation& station, const
     };
     if (again > 0) add("重测");
     if (row.replaced) add("已重测");
-    if (off.count({again, k, 0}) > 0) add("超限");
+    if (off.count({again, k}) > 0) add("超限");
     add(rows.Note(k));
     csv += ',' + report::CsvText(remark);
     csv += "\r\n";
@@ -70,11 +69,11 @@ void RoundRows(std::string& csv, const fieldbook::ReducedStation& station, const
 }  // namespace
 
 std::string StationsCsv(const fieldbook::Reduction& reduction, const fieldbook::BookChecks& checks) {
-  // The rows a check finds off, by station and round: (again, row, 0).
-  std::map<std::pair<std::size_t, std::size_t>, std::set<std::tuple<std::size_t, std::size_t, std::size_t>>> off;
+  // The rows a check finds off, by station and round: (again, row).
+  std::map<std::pair<std::size_t, std::size_t>, std::set<std::pair<std::size_t, std::size_t>>> off;
   for (const fieldbook::OffValue& v : fieldbook::OffValues(reduction, checks.Told()))
-    off[{v.station, v.round}].emplace(v.again, v.row, 0);
-  const std::set<std::tuple<std::size_t, std::size_t, std::size_t>> none;
+    off[{v.station, v.round}].emplace(v.again, v.row);
+  const std::set<std::pair<std::size_t, std::size_t>> none;
 
   std::string csv(kBom);
   csv += "测站,测回,目标,盘左,盘右,2C,平均读数,归零方向值,各测回平均方向值,备注\r\n";

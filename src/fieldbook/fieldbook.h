@@ -131,6 +131,15 @@ bool LooksLikeFieldBook(std::string_view bytes);
 // it in the message.
 BookOrError ParseFieldBook(std::string_view bytes, std::string_view file_name);
 
+// The header's own values besides the starting data, in the order a book
+// writes them.
+inline constexpr std::array<std::string_view, 3> kHeaderNames{"仪器", "等级", "起算点"};
+
+// A header value of kHeaderNames as the book is read with it: the instrument
+// (2 where the book names none), the grade and the starting point where it
+// names them, else "".
+std::string HeaderValueOf(const FieldBook& book, std::string_view name);
+
 // A header value given from elsewhere than the book (the terminal's --set
 // NAME=VALUE, for a GSI file that has none): 仪器, 等级, 起算点 or one of the
 // starting data, replacing the book's own.

@@ -209,7 +209,7 @@ bool ReadRound(std::string_view text, int& round) {
 }
 
 bool IsHeaderName(std::string_view key) {
-  return key == "仪器" || key == "等级" || key == "起算点" ||
+  return std::find(kHeaderNames.begin(), kHeaderNames.end(), key) != kHeaderNames.end() ||
          std::find(kStartingNames.begin(), kStartingNames.end(), key) != kStartingNames.end();
 }
 
@@ -502,11 +502,19 @@ std::optional<std::string> SetHeader(FieldBook& book, std::string_view name, std
   name = Trim(name);
   value = Trim(value);
   if (!IsHeaderName(name)) {
-    std::string names = "仪器、等级、起算点";
+    std::string names;
+    for (const std::string_view header : kHeaderNames) names += std::string(names.empty() ? "" : "、") + std::string(header);
     for (const std::string_view starting : kStartingNames) names += "、" + std::string(starting);
     return "“" + Shown(name, 20) + "”不是手簿表头的值（" + names + "）";
   }
   return ReadHeaderValue(book, name, value);
+}
+
+std::string HeaderValueOf(const FieldBook& book, std::string_view name) {
+  if (name == kHeaderNames[0]) return std::to_string(book.instrument);
+  if (name == kHeaderNames[1]) return book.grade ? std::string(NameOf(*book.grade)) : std::string();
+  if (name == kHeaderNames[2]) return book.start;
+  return {};
 }
 
 BookOrError ParseFieldBook(std::string_view bytes, std::string_view file_name) {

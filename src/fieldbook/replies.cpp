@@ -2,7 +2,6 @@
 // message that says what a book holds.
 #include <algorithm>
 #include <array>
-#include <charconv>
 
 #include "core/numbers.h"
 #include "fieldbook/fieldbook.h"
@@ -67,14 +66,11 @@ void BookValues::OrderNames(std::string_view xb, std::string_view yb, std::strin
 }
 
 const std::string* BookValues::Find(std::string_view name) const {
-  if (name.size() >= 2 && (name[0] == 'D' || name[0] == 'A' || name[0] == 'B' || name[0] == 'C')) {
-    std::size_t k = 0;
-    const auto [end, error] = std::from_chars(name.data() + 1, name.data() + name.size(), k);
-    if (error == std::errc() && end == name.data() + name.size() && k >= 1) {
-      if (name[0] == 'D') return k <= names.size() ? &names[k - 1] : nullptr;
-      if (k > angles.size()) return nullptr;
-      return &angles[k - 1][static_cast<std::size_t>(name[0] - 'A')];
-    }
+  if (const std::optional<prompts::Counted> counted = prompts::CountedOf(name)) {
+    const std::size_t k = counted->number;
+    if (counted->letter == 'D') return k <= names.size() ? &names[k - 1] : nullptr;
+    if (k > angles.size()) return nullptr;
+    return &angles[k - 1][static_cast<std::size_t>(counted->letter - 'A')];
   }
   const auto found = values.find(std::string(name));
   return found == values.end() ? nullptr : &found->second;

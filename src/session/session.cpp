@@ -108,25 +108,29 @@ Notice Session::RecordTo(const std::filesystem::path& file) {
 
 namespace {
 
+// The table's header rows are the book's header values, in its order.
+static_assert([] {
+  for (std::size_t k = 0; k < session::kBookHeaderRows.size(); ++k)
+    if (session::kBookHeaderRows[k].name != fieldbook::kHeaderNames[k]) return false;
+  return session::kBookHeaderRows.size() == fieldbook::kHeaderNames.size();
+}());
+
 bool IsBookHeaderName(std::string_view name) {
-  for (const session::BookHeaderRow& row : session::kBookHeaderRows)
-    if (row.name == name) return true;
-  return false;
+  return std::find(fieldbook::kHeaderNames.begin(), fieldbook::kHeaderNames.end(), name) != fieldbook::kHeaderNames.end();
 }
 
 // A name that counts points or triangles: D3, B7 (not N, nor a starting value).
-bool IsNumberedName(std::string_view name) {
-  return name.size() > 1 && (name[0] == 'D' || name[0] == 'A' || name[0] == 'B' || name[0] == 'C') &&
-         name[1] >= '0' && name[1] <= '9';
-}
+bool IsNumberedName(std::string_view name) { return prompts::CountedOf(name).has_value(); }
 
-// The value a book's header gives, as its table shows it: the instrument the
-// book is read with (2 where it names none, as its message says), the grade
-// and the starting point where it names them.
-std::string HeaderShown(const fieldbook::FieldBook& book, std::string_view name) {
-  if (name == "仪器") return std::to_string(book.instrument);
-  if (name == "等级") return book.grade ? std::string(NameOf(*book.grade)) : std::string();
-  return book.start;
+// Why one of the header values is refused, each read as the book's own line
+// (the terminal's --set) would read it; nothing when none is.
+std::optional<std::string> HeaderRefusal(const std::vector<ReplyEdit>& values) {
+  fieldbook::FieldBook scratch;
+  for (const ReplyEdit& value : values) {
+    if (std::optional<std::string> error = fieldbook::SetHeader(scratch, value.name, value.value))
+      return ShownInLine(value.name + "=" + value.value, 40) + "：" + *error;
+  }
+  return std::nullopt;
 }
 
 // Each edit's last value by name, later ones replacing earlier ones, in the
@@ -167,7 +171,7 @@ std::vector<NamedReply> Session::Table() const {
   std::vector<NamedReply> header;
   for (const session::BookHeaderRow& row : session::kBookHeaderRows) {
     header.push_back({std::string(row.name), std::string(row.description),
-                      HeaderShown(pending_book_->reduction.book, row.name), static_cast<std::size_t>(-1)});
+                      fieldbook::HeaderValueOf(pending_book_->reduction.book, row.name), static_cast<std::size_t>(-1)});
   }
   rows.insert(after, header.begin(), header.end());
   // What was typed before a refusal, shown again.
@@ -207,12 +211,7 @@ Notice Session::SetPendingHeader(const std::vector<ReplyEdit>& edits) {
     refused.show_table = true;  // the table again, with what was typed
     return refused;
   };
-  // Each value read as the terminal's --set reads it.
-  fieldbook::FieldBook scratch;
-  for (const ReplyEdit& value : typed) {
-    if (std::optional<std::string> error = fieldbook::SetHeader(scratch, value.name, value.value))
-      return again(Warning(ShownInLine(value.name + "=" + value.value, 40) + "：" + *error));
-  }
+  if (std::optional<std::string> refused = HeaderRefusal(typed)) return again(Warning(std::move(*refused)));
   std::vector<fieldbook::HeaderValue> header = book_header_;
   for (const ReplyEdit& value : typed) header.push_back({value.name, value.value});
   fieldbook::ReductionOrError reduced =
@@ -323,13 +322,9 @@ const fieldbook::Reduction* Session::BookStations() const {
 }
 
 std::optional<std::string> Session::SetBookHeader(const std::vector<ReplyEdit>& values) {
+  if (std::optional<std::string> refused = HeaderRefusal(values)) return refused;
   std::vector<fieldbook::HeaderValue> header;
-  fieldbook::FieldBook scratch;  // each value read as a book's header would read it
-  for (const ReplyEdit& value : values) {
-    if (std::optional<std::string> error = fieldbook::SetHeader(scratch, value.name, value.value))
-      return ShownInLine(value.name + "=" + value.value, 40) + "：" + *error;
-    header.push_back({value.name, value.value});
-  }
+  for (const ReplyEdit& value : values) header.push_back({value.name, value.value});
   book_header_ = std::move(header);
   return std::nullopt;
 }

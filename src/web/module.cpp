@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "core/ui.h"
+#include "entry/prompts.h"
 #include "entry/texts.h"
 #include "report/report.h"
 #include "session/reply_names.h"
@@ -201,7 +202,8 @@ EMSCRIPTEN_KEEPALIVE void quorvel_table_rows(int first, int last) {
   texts.clear();
   for (int i = std::max(first, 0); i <= last && i < static_cast<int>(quorvel::table.size()); ++i) {
     const quorvel::NamedReply& row = quorvel::table[static_cast<std::size_t>(i)];
-    const bool point_name = row.name.size() > 1 && row.name[0] == 'D' && row.name[1] >= '0' && row.name[1] <= '9';
+    const std::optional<quorvel::prompts::Counted> counted = quorvel::prompts::CountedOf(row.name);
+    const bool point_name = counted && counted->letter == 'D';
     // A field book's header values are words (等级, 起算点) or written as a book writes them (2″).
     const bool header = std::any_of(quorvel::session::kBookHeaderRows.begin(), quorvel::session::kBookHeaderRows.end(),
                                     [&](const auto& h) { return h.name == row.name; });

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,29 @@ TEST(PromptTable, NamesEveryValueOfARecordedComputationInEachStartingCase) {
     EXPECT_EQ(described["D3"], "第 3 个点名");
     EXPECT_EQ(described["B3"], "三角形 3 前进角 B");
     EXPECT_EQ(described["C5"], "三角形 5 间隔角 C");
+  }
+}
+
+// A counted value's name taken apart as the table names them; N, the
+// starting data and anything not written as the table writes it are not.
+TEST(PromptTable, ACountedNameTakenApart) {
+  struct Case {
+    const char* name;
+    char letter;
+    std::size_t number;  // 0: not a counted name
+  };
+  const Case cases[] = {{"D3", 'D', 3}, {"B7", 'B', 7}, {"A1", 'A', 1}, {"C100000", 'C', 100000}, {"N", 0, 0},
+                        {"Xa", 0, 0},   {"S1", 0, 0},   {"D0", 0, 0},   {"D", 0, 0},           {"B7x", 0, 0},
+                        {"E3", 0, 0},   {"d3", 0, 0},   {"B-7", 0, 0}};
+  for (const Case& c : cases) {
+    const std::optional<prompts::Counted> counted = prompts::CountedOf(c.name);
+    if (c.number == 0) {
+      EXPECT_FALSE(counted) << c.name;
+      continue;
+    }
+    ASSERT_TRUE(counted) << c.name;
+    EXPECT_EQ(counted->letter, c.letter) << c.name;
+    EXPECT_EQ(counted->number, c.number) << c.name;
   }
 }
 
